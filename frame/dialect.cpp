@@ -1,0 +1,258 @@
+#include "frame/dialect.h"
+
+#include <cctype>
+#include <cstdlib>
+
+namespace {
+
+bool StartsWithWord(std::string_view sql, std::string_view word) {
+  std::size_t i = 0;
+  while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i]))) ++i;
+  if (sql.size() - i < word.size()) return false;
+  for (std::size_t k = 0; k < word.size(); ++k) {
+    if (std::toupper(static_cast<unsigned char>(sql[i + k])) != word[k]) return false;
+  }
+  return true;
+}
+
+// Parses "<digits>" at the start of |s|; returns the number of characters used.
+std::size_t ParseIndex(std::string_view s, int32_t* out) {
+  std::size_t i = 0;
+  int32_t v = 0;
+  while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
+    v = v * 10 + (s[i] - '0');
+    ++i;
+  }
+  *out = v;
+  return i;
+}
+
+void RenderDateExpr(Dialect d, RenderedSql& r, int32_t k) {
+  r.binds.push_back({k, BindKind::Date});
+  switch (d) {
+    case Dialect::SqlServer: r.sql += "convert(datetime, ?, 112)"; break;
+    case Dialect::PostgreSql: r.sql += "CAST(? AS date)"; break;
+    case Dialect::Sqlite: r.sql += "?"; break;
+  }
+}
+
+void RenderDatePlus(Dialect d, RenderedSql& r, int32_t k, int32_t m) {
+  switch (d) {
+    case Dialect::SqlServer:
+      r.binds.push_back({m, BindKind::Plain});
+      r.binds.push_back({k, BindKind::Date});
+      r.sql += "dateadd(day, ?, convert(datetime, ?, 112))";
+      break;
+    case Dialect::PostgreSql:
+      r.binds.push_back({k, BindKind::Date});
+      r.binds.push_back({m, BindKind::Plain});
+      r.sql += "(CAST(? AS date) + CAST(? AS integer))";
+      break;
+    case Dialect::Sqlite:
+      r.binds.push_back({k, BindKind::Date});
+      r.binds.push_back({m, BindKind::Plain});
+      r.sql += "date(?, CAST(? AS TEXT) || ' days')";
+      break;
+  }
+}
+
+// Renders one marker (the text between the braces); false when unknown.
+bool RenderMarker(std::string_view m, Dialect d, std::string_view schema, RenderedSql& r) {
+  if (m == "S") { r.sql += Dialect_QuoteIdent(d, schema); return true; }
+  if (m == "B") { r.sql += Dialect_QuoteIdent(d, kBasisSchema); return true; }
+  if (m == "NOW") {
+    switch (d) {
+      case Dialect::SqlServer: r.sql += "CURRENT_TIMESTAMP"; break;
+      case Dialect::PostgreSql: r.sql += "LOCALTIMESTAMP(0)"; break;
+      case Dialect::Sqlite: r.sql += "datetime('now', 'localtime')"; break;
+    }
+    return true;
+  }
+  if (m == "TOP1") {
+    if (d == Dialect::SqlServer) r.sql += "TOP 1";
+    return true;
+  }
+  if (m == "LIMIT1") {
+    if (d != Dialect::SqlServer) r.sql += "LIMIT 1";
+    return true;
+  }
+  if (m.substr(0, 3) == "DT:" || m.substr(0, 3) == "TS:") {
+    bool date = m[0] == 'D';
+    std::string inner;
+    RenderedSql sub = Dialect_Render(m.substr(3), d, schema);
+    if (!sub.ok) return false;
+    for (const BindSlot& b : sub.binds) r.binds.push_back(b);
+    inner = sub.sql;
+    switch (d) {
+      case Dialect::SqlServer:
+        r.sql += date ? "convert(char(8), " + inner + ", 112)" : "convert(char(19), " + inner + ", 120)";
+        break;
+      case Dialect::PostgreSql:
+        r.sql += date ? "to_char(" + inner + ", 'YYYYMMDD')"
+                      : "to_char(" + inner + ", 'YYYY-MM-DD HH24:MI:SS')";
+        break;
+      case Dialect::Sqlite:
+        r.sql += date ? "strftime('%Y%m%d', " + inner + ")"
+                      : "strftime('%Y-%m-%d %H:%M:%S', " + inner + ")";
+        break;
+    }
+    return true;
+  }
+  // Parameters: {k}, {dk}, {tk}, {dk+m}
+  BindKind kind = BindKind::Plain;
+  std::string_view rest = m;
+  if (!rest.empty() && (rest[0] == 'd' || rest[0] == 't')) {
+    kind = rest[0] == 'd' ? BindKind::Date : BindKind::Timestamp;
+    rest.remove_prefix(1);
+  }
+  int32_t k = 0;
+  std::size_t used = ParseIndex(rest, &k);
+  if (used == 0) return false;
+  rest.remove_prefix(used);
+  if (rest.empty()) {
+    if (kind == BindKind::Date) {
+      RenderDateExpr(d, r, k);
+    } else if (kind == BindKind::Timestamp) {
+      r.binds.push_back({k, BindKind::Timestamp});
+      switch (d) {
+        case Dialect::SqlServer: r.sql += "convert(datetime, ?, 120)"; break;
+        case Dialect::PostgreSql: r.sql += "CAST(? AS timestamp)"; break;
+        case Dialect::Sqlite: r.sql += "?"; break;
+      }
+    } else {
+      r.binds.push_back({k, BindKind::Plain});
+      r.sql += "?";
+    }
+    return true;
+  }
+  if (kind == BindKind::Date && rest[0] == '+') {
+    rest.remove_prefix(1);
+    int32_t n = 0;
+    std::size_t used2 = ParseIndex(rest, &n);
+    if (used2 == 0 || used2 != rest.size()) return false;
+    RenderDatePlus(d, r, k, n);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+RenderedSql Dialect_Render(std::string_view neutral, Dialect d, std::string_view schema) {
+  RenderedSql r;
+  r.counts_rows = StartsWithWord(neutral, "UPDATE") || StartsWithWord(neutral, "DELETE");
+  r.sql.reserve(neutral.size() + 64);
+  std::size_t i = 0;
+  while (i < neutral.size()) {
+    char c = neutral[i];
+    if (c == '\'') {  // string literals pass unchanged
+      std::size_t j = neutral.find('\'', i + 1);
+      if (j == std::string_view::npos) j = neutral.size() - 1;
+      r.sql.append(neutral.substr(i, j - i + 1));
+      i = j + 1;
+      continue;
+    }
+    if (c != '{') {
+      r.sql += c;
+      ++i;
+      continue;
+    }
+    // Find the matching brace; {DT:...} may hold markers of its own.
+    int depth = 0;
+    std::size_t j = i;
+    for (; j < neutral.size(); ++j) {
+      if (neutral[j] == '{') ++depth;
+      if (neutral[j] == '}' && --depth == 0) break;
+    }
+    if (j >= neutral.size() || !RenderMarker(neutral.substr(i + 1, j - i - 1), d, schema, r)) {
+      r.ok = false;
+      return r;
+    }
+    i = j + 1;
+  }
+  return r;
+}
+
+std::string Dialect_QuoteIdent(Dialect d, std::string_view name) {
+  char open = d == Dialect::SqlServer ? '[' : '"';
+  char close = d == Dialect::SqlServer ? ']' : '"';
+  std::string q;
+  q.reserve(name.size() + 2);
+  q += open;
+  for (char c : name) {
+    if (c == '\0') break;
+    q += c;
+    if (c == close) q += close;
+  }
+  q += close;
+  return q;
+}
+
+std::string Dialect_BindValue(Dialect d, BindKind kind, std::string_view v) {
+  if (kind == BindKind::Date) {
+    if (v.empty()) v = "19000101";
+    if (d == Dialect::Sqlite && v.size() == 8) {
+      std::string s;
+      s.reserve(10);
+      s.append(v.substr(0, 4)).append("-").append(v.substr(4, 2)).append("-").append(v.substr(6, 2));
+      return s;
+    }
+    return std::string(v);
+  }
+  if (kind == BindKind::Timestamp && v.empty()) return "1900-01-01 00:00:00";
+  return std::string(v);
+}
+
+int32_t Dialect_ErrorNumber(Dialect d, std::string_view sqlstate, int32_t native,
+                            std::string_view message) {
+  switch (d) {
+    case Dialect::SqlServer:
+      return native != 0 ? native : -1;
+    case Dialect::PostgreSql:
+      if (sqlstate == "42703") return 207;
+      if (sqlstate == "42P01") return 208;
+      if (sqlstate == "23505") return 2627;
+      // psqlODBC may report the server's state only in the message text.
+      if (message.find("42703") != std::string_view::npos) return 207;
+      if (message.find("42P01") != std::string_view::npos) return 208;
+      if (message.find("23505") != std::string_view::npos) return 2627;
+      return -1;
+    case Dialect::Sqlite:
+      if (message.find("no such column") != std::string_view::npos) return 207;
+      if (message.find("has no column named") != std::string_view::npos) return 207;
+      if (message.find("no such table") != std::string_view::npos) return 208;
+      if (message.find("UNIQUE constraint failed") != std::string_view::npos ||
+          message.find("PRIMARY KEY must be unique") != std::string_view::npos ||
+          message.find("not unique") != std::string_view::npos)
+        return 2627;
+      return -1;
+  }
+  return -1;
+}
+
+Dialect Dialect_FromDbmsName(std::string_view dbms) {
+  if (dbms.find("PostgreSQL") != std::string_view::npos) return Dialect::PostgreSql;
+  if (dbms.find("SQLite") != std::string_view::npos) return Dialect::Sqlite;
+  return Dialect::SqlServer;
+}
+
+const char* Dialect_Name(Dialect d) {
+  switch (d) {
+    case Dialect::SqlServer: return "Microsoft SQL Server";
+    case Dialect::PostgreSql: return "PostgreSQL";
+    case Dialect::Sqlite: return "SQLite";
+  }
+  return "?";
+}
+
+bool Dialect_LockConcurrency(Dialect d) { return d != Dialect::PostgreSql; }
+
+std::string Dialect_SqliteSchemaFile(std::string_view folder, std::string_view schema) {
+  std::string name(schema);
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (name[i] == '/' || name[i] == '\\' || (i == 0 && name[i] == '.')) name[i] = '_';
+  }
+  std::string path(folder);
+  if (!path.empty() && path.back() != '/') path += '/';
+  return path + name + ".sqlite";
+}

@@ -1,0 +1,43 @@
+// Run log: one timestamped text line per event, appended to a file in the
+// folder "../velumetra_php/log" beside the working directory.
+//
+// The file is opened, appended to and closed for every line; nothing is held
+// open between lines.  When the file has grown past kLogRotateBytes it becomes
+// the single backup generation and a fresh file is started.  Every failure to
+// open the file drops the line silently: logging never affects the run.
+#pragma once
+
+#include <cstdio>
+
+#include "frame/text.h"
+
+// A log file larger than this many bytes (decimal) is rotated before the next
+// line is written; a file of exactly this size is still appended to.
+inline constexpr long kLogRotateBytes = 5000000;
+
+// File names of the log and of its backup, formed by Log_Init.  Empty until
+// then, so a line written earlier is dropped.
+extern Text<255> LogPfad;
+extern Text<255> LogPfadBak;
+
+// Forms LogPfad "../velumetra_php/log/dorvexrun_<schema>.log" and LogPfadBak
+// ".../dorvexrun_<schema>.bak".  The schema name comes from outside, so within
+// the file name every '/' and '\\' and a leading '.' become '_': the log always
+// stays in its folder.  A null or empty schema gives "dorvexrun_.log".
+void Log_Init(const char* schema);
+
+// Opens LogPfad for appending (creating it) and rotates it first when it is
+// larger than kLogRotateBytes: the backup is deleted, the log renamed to the
+// backup and a new log opened.  Returns the open file, which the caller
+// closes, or nullptr when the log cannot be opened.
+FILE* Log_Open();
+
+// Appends "YYYY-MM-DD HH:MM:SS  <message>\n" (local time) and closes the file.
+// The message is written literally, never used as a format.  The line is lost
+// when the log cannot be opened.
+void Log_Write(const char* message);
+
+// Formats a message like printf (at most 4095 characters; longer text is cut)
+// and hands the finished text to Log_Write.  Only |fmt| is a format: '%' in
+// the arguments is written as it is.
+void Log_Printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

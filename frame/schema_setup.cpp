@@ -1,0 +1,210 @@
+#include "frame/schema_setup.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "frame/session.h"
+#include "frame/statement.h"
+
+namespace {
+
+const Statement kBakRange("Basis_Create",
+    "SELECT {DT:min(BakDtm)}, {DT:max(BakDtm)} FROM {B}.Kvs133Bak");
+const Statement kBakInsert("Basis_Create",
+    "INSERT INTO {B}.Kvs133Bak (BakDtm, BakJhr, BakMon, BakTag, BakWch, BakWtg, BakJtg)"
+    " VALUES ({d0}, {1}, {2}, {3}, {4}, {5}, {6})");
+
+void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
+  for (std::size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size())) {
+    s.replace(p, from.size(), to);
+  }
+}
+
+// Days since 1970-01-01 of a civil date, and back.
+int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const unsigned yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<int64_t>(doe) - 719468;
+}
+
+void CivilFromDays(int64_t z, int32_t* y, int32_t* m, int32_t* d) {
+  z += 719468;
+  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const unsigned doe = static_cast<unsigned>(z - era * 146097);
+  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const unsigned mp = (5 * doy + 2) / 153;
+  *d = static_cast<int32_t>(doy - (153 * mp + 2) / 5 + 1);
+  *m = static_cast<int32_t>(mp < 10 ? mp + 3 : mp - 9);
+  *y = static_cast<int32_t>(static_cast<int64_t>(yoe) + era * 400 + (*m <= 2));
+}
+
+int32_t IsoWeekday(int64_t days) {  // 1 Monday .. 7 Sunday
+  int64_t w = (days + 3) % 7;        // 1970-01-01 was a Thursday
+  if (w < 0) w += 7;
+  return static_cast<int32_t>(w + 1);
+}
+
+int32_t IsoWeeksInYear(int32_t y) {
+  int32_t jan1 = IsoWeekday(DaysFromCivil(y, 1, 1));
+  bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  return (jan1 == 4 || (leap && jan1 == 3)) ? 53 : 52;
+}
+
+bool ParseDate(const char* s, int64_t* days) {
+  int y = 0, m = 0, d = 0;
+  if (!s || std::sscanf(s, "%4d%2d%2d", &y, &m, &d) != 3) return false;
+  *days = DaysFromCivil(y, static_cast<unsigned>(m), static_cast<unsigned>(d));
+  return true;
+}
+
+int32_t RunScript(const std::string& path, const char* schema, bool newer, std::string* error) {
+  std::vector<std::string> stmts;
+  if (!Schema_ReadScript(path, schema, newer, error, &stmts)) return -1;
+  for (const std::string& sql : stmts) {
+    int32_t rc = Session_ExecDirect(sql.c_str());
+    if (rc != 0 && rc != 100) {
+      if (error) *error = sql + ": " + g_Diag.Msg;
+      return rc;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+const char* Schema_DialectFolder() {
+  switch (Session_Dialect()) {
+    case Dialect::SqlServer: return "sqlserver";
+    case Dialect::PostgreSql: return "postgresql";
+    case Dialect::Sqlite: return "sqlite";
+  }
+  return "sqlserver";
+}
+
+bool Schema_ReadScript(const std::string& path, const char* schema, bool newer,
+                       std::string* error, std::vector<std::string>* out) {
+  std::ifstream in(path);
+  if (!in) {
+    if (error) *error = "cannot read " + path;
+    return false;
+  }
+  const Dialect d = Session_Dialect();
+  const std::string qs = Dialect_QuoteIdent(d, schema ? schema : "");
+  const std::string qb = Dialect_QuoteIdent(d, kBasisSchema);
+  std::string line, current;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::size_t comment = line.find("--");
+    if (comment != std::string::npos) {
+      if (!newer && line.find("-- newer", comment) != std::string::npos) continue;
+      line.erase(comment);
+    }
+    current += line;
+    current += '\n';
+    std::size_t end = line.find_last_not_of(" \t");
+    if (end != std::string::npos && line[end] == ';') {
+      current.erase(current.find_last_of(';'));
+      ReplaceAll(current, "{S}", qs);
+      ReplaceAll(current, "{B}", qb);
+      if (current.find_first_not_of(" \t\n") != std::string::npos) out->push_back(current);
+      current.clear();
+    }
+  }
+  if (current.find_first_not_of(" \t\n") != std::string::npos) {
+    ReplaceAll(current, "{S}", qs);
+    ReplaceAll(current, "{B}", qb);
+    out->push_back(current);
+  }
+  return true;
+}
+
+int32_t Schema_Create(const std::string& db_dir, const char* schema, bool newer_columns,
+                      std::string* error) {
+  int32_t rc = 0;
+  if (Session_Dialect() == Dialect::Sqlite) {
+    rc = Session_AttachSchema(schema);
+  } else if (Session_Dialect() == Dialect::PostgreSql) {
+    std::string sql = "CREATE SCHEMA IF NOT EXISTS " + Dialect_QuoteIdent(Dialect::PostgreSql, schema);
+    rc = Session_ExecDirect(sql.c_str());
+  }
+  if (rc != 0) {
+    if (error) *error = std::string("cannot create schema: ") + g_Diag.Msg;
+    return rc;
+  }
+  return RunScript(db_dir + "/" + Schema_DialectFolder() + "/schema.sql", schema, newer_columns, error);
+}
+
+int32_t Schema_Drop(const char* schema) {
+  const Dialect d = Session_Dialect();
+  if (d == Dialect::Sqlite) {
+    std::string file = Session_SqliteSchemaFile(schema);
+    std::string sql = "DETACH DATABASE " + Dialect_QuoteIdent(d, schema);
+    int32_t rc = Session_ExecDirect(sql.c_str());
+    std::remove(file.c_str());
+    std::remove((file + "-wal").c_str());
+    std::remove((file + "-shm").c_str());
+    return rc;
+  }
+  if (d == Dialect::PostgreSql) {
+    std::string sql = "DROP SCHEMA IF EXISTS " + Dialect_QuoteIdent(d, schema) + " CASCADE";
+    return Session_ExecDirect(sql.c_str());
+  }
+  std::string sql = "DROP SCHEMA " + Dialect_QuoteIdent(d, schema);
+  return Session_ExecDirect(sql.c_str());
+}
+
+int32_t Basis_Create(const std::string& db_dir, const char* from, const char* to,
+                     std::string* error) {
+  int64_t first = 0, last = 0;
+  if (!ParseDate(from, &first) || !ParseDate(to, &last) || last < first) {
+    if (error) *error = "bad calendar range";
+    return -1;
+  }
+  struct Range { Text<8> min, max; } range{};
+  int32_t rc = Stmt_ReadOne(kBakRange, {}, &range, [](Row& r, Range& x) {
+    r.text(x.min);
+    r.text(x.max);
+  });
+  if (rc == 208) {
+    if (Session_Dialect() == Dialect::PostgreSql) {
+      std::string sql = "CREATE SCHEMA IF NOT EXISTS " + Dialect_QuoteIdent(Dialect::PostgreSql, kBasisSchema);
+      Session_ExecDirect(sql.c_str());
+    }
+    rc = RunScript(db_dir + "/" + Schema_DialectFolder() + "/basis.sql", kBasisSchema, true, error);
+    if (rc != 0) return rc;
+  } else if (rc != 0 && rc != 100) {
+    if (error) *error = std::string("cannot read the base calendar: ") + g_Diag.Msg;
+    return rc;
+  }
+  int64_t have_min = 1, have_max = 0;  // empty range
+  if (!range.min.empty() && !range.max.empty()) {
+    ParseDate(range.min.c_str(), &have_min);
+    ParseDate(range.max.c_str(), &have_max);
+  }
+  rc = Session_Begin();
+  if (rc != 0) return rc;
+  for (int64_t day = first; day <= last; ++day) {
+    if (day >= have_min && day <= have_max) continue;
+    int32_t y, m, d;
+    CivilFromDays(day, &y, &m, &d);
+    int32_t wd = IsoWeekday(day);
+    int32_t doy = static_cast<int32_t>(day - DaysFromCivil(y, 1, 1)) + 1;
+    int32_t week = (doy - wd + 10) / 7;
+    if (week < 1) week = IsoWeeksInYear(y - 1);
+    else if (week > IsoWeeksInYear(y)) week = 1;
+    char date[16];
+    std::snprintf(date, sizeof date, "%04d%02d%02d", y, m, d);
+    rc = Stmt_Execute(kBakInsert, {P(date), P(y), P(m), P(d), P(week), P(wd), P(doy)});
+    if (rc != 0) {
+      if (error) *error = std::string("cannot fill the base calendar: ") + g_Diag.Msg;
+      Session_Commit();
+      return rc;
+    }
+  }
+  return Session_Commit();
+}

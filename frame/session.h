@@ -1,0 +1,62 @@
+// The run's one database connection and its diagnostics.
+//
+// One environment and one connection handle serve the whole run; every
+// statement uses them.  The connection is set up for its server when it
+// opens (see Dialect_*): on SQLite the configured schema and the base
+// calendar schema are attached as files beside the data source's catalog.
+#pragma once
+
+#include <cstdint>
+#include <sql.h>
+#include <sqlext.h>
+#include <string>
+
+#include "frame/dialect.h"
+#include "frame/text.h"
+
+// The diagnostics of the last failure, overwritten by each fetch.
+struct DiagSatz {
+  char SqlState[256];
+  char Msg[5000];
+  int32_t Native;  // the server's number, mapped onto the program's numbers
+};
+
+extern DiagSatz g_Diag;
+
+// The configured schema that qualifies every table (at most 20 characters).
+extern Text<20> DbSchema;
+
+// Opens the run's connection to data source |dsn|; releases an earlier one
+// first.  On a failed connect writes "Connect Error: ..." to standard output.
+// Returns 0 on success, -1 on failure.
+int32_t dbConnect(const char* user, const char* password, const char* dsn);
+
+// Clears g_Diag and fills it from diagnostic record 1 of the handle; the
+// native number is mapped for the session's server.  No result.
+void Diag_Holen(SQLSMALLINT handle_type, SQLHANDLE handle, DiagSatz* diag);
+
+// The connection handle, or SQL_NULL_HDBC before a successful connect.
+SQLHDBC Session_Connection();
+
+// The server of the open connection (SQL Server before any connect).
+Dialect Session_Dialect();
+
+// Grows with every new connection; cached statement handles of an older
+// generation are stale.
+uint32_t Session_Generation();
+
+// Makes |schema| usable on the open connection: attaches its file on SQLite
+// (creating it when missing), nothing elsewhere.  Returns 0 or an error.
+int32_t Session_AttachSchema(const char* schema);
+
+// File of |schema| in the SQLite catalog folder; empty on other servers.
+std::string Session_SqliteSchemaFile(const char* schema);
+
+// Switches automatic commit off (begin) or commits and switches it back on.
+// Returns 0 or an error number.
+int32_t Session_Begin();
+int32_t Session_Commit();
+
+// Runs one statement text as it is (no markers, no parameters); used by the
+// schema loader and the session set-up.  Returns 0, 100 or an error number.
+int32_t Session_ExecDirect(const char* sql);

@@ -1,0 +1,159 @@
+// The one way to run a statement.
+//
+// A store module defines each statement once, as a named `Statement` with
+// neutral text (markers: see frame/dialect.h).  The statement layer renders
+// it for the server of the session, prepares it once per connection and
+// re-executes the prepared handle with new parameter values.  Every
+// statement registers itself, so that tools and tests can list them all.
+//
+// Four shapes, with the program's return codes:
+//   Stmt_Execute  single statement: 0 done, 1 done with information,
+//                 100 an UPDATE or DELETE touched no row, else the error number.
+//   Stmt_ReadOne  single-row read: 0 row read, 100 no row, else the error.
+//   Cursor_Open   0 open, 1 open with information, else the error.
+//   Cursor_Read   0 row read, 100 no further row, -1 when the cursor is not
+//                 open, else the error.
+//   Cursor_Close  always 0.
+// An error number is the server's error mapped onto the program's numbers
+// (207 missing column, 208 missing table, 2627 duplicate key), or -1 when no
+// handle could be had or no number is known.
+//
+// Reads hand each row to a binder that names the record's fields in column
+// order; the row is read into a copy of the caller's record, and the copy is
+// handed back only when a row arrived.  A NULL column leaves its field as the
+// caller had it.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include "frame/dialect.h"
+#include "frame/text.h"
+
+// A statement of the program, defined once at namespace scope.
+struct Statement {
+  Statement(const char* name, std::string neutral_text);
+  // A statement made at run time (tests, tools): not registered, and its
+  // handle is released with it.
+  struct AdHoc {};
+  Statement(AdHoc, const char* name, std::string neutral_text);
+  ~Statement();
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  const char* name;  // the operation that runs it, e.g. "Plg_PKey_Read"
+  std::string text;  // neutral text with markers
+
+  // Prepared handle of the current connection, and the rendering it holds.
+  mutable SQLHSTMT handle = SQL_NULL_HSTMT;
+  mutable uint32_t generation = 0;
+  mutable bool cursor_attrs = false;
+  mutable RenderedSql rendered;
+  mutable std::string rendered_schema;
+  bool registered = true;
+};
+
+// Every statement defined in the program, in the order of their definition.
+const std::vector<const Statement*>& Statement_Alle();
+
+// One bound value.  Texts are bound as character data, integers as 32-bit,
+// doubles as 64-bit floating point rounded to six decimal places.
+struct Param {
+  enum Kind : uint8_t { kText, kInt, kDouble } kind;
+  std::string_view text;
+  int32_t i = 0;
+  double d = 0;
+};
+Param P(std::string_view s);
+inline Param P(const char* s) { return P(std::string_view(s ? s : "")); }
+template <std::size_t N>
+Param P(const Text<N>& t) { return P(t.view()); }
+Param P(int32_t v);
+Param P(double v);
+
+using Params = std::initializer_list<Param>;
+
+// Reads the columns of one fetched row, left to right.
+class Row {
+ public:
+  explicit Row(SQLHSTMT h) : h_(h) {}
+  template <std::size_t N>
+  void text(Text<N>& f) { ReadText(f.s, N); }
+  void i32(int32_t& v);
+  void f64(double& v);
+  // A 19-character YYYY-MM-DD HH:MM:SS column into its 14-digit field.
+  void ts(Text<14>& f);
+  void skip() { ++col_; }
+
+ private:
+  void ReadText(char* dst, std::size_t width);
+  SQLHSTMT h_;
+  SQLUSMALLINT col_ = 1;
+};
+
+int32_t Stmt_Execute(const Statement& st, Params params);
+
+// Shape-2 core: executes, fetches one row and calls |read(row)| on success.
+// |consult_diag| decides whether a failed fetch reports the server's error
+// number or the fetch's own result (-1).
+int32_t Stmt_ReadRow(const Statement& st, Params params, bool consult_diag,
+                     void (*read)(Row&, void*), void* ctx);
+
+template <class R, class Bind>
+int32_t Stmt_ReadOne(const Statement& st, Params params, R* rec, Bind bind,
+                     bool consult_diag = true) {
+  struct Ctx { R copy; Bind* bind; } ctx{*rec, &bind};
+  int32_t rc = Stmt_ReadRow(st, params, consult_diag,
+                            [](Row& row, void* p) {
+                              Ctx* c = static_cast<Ctx*>(p);
+                              (*c->bind)(row, c->copy);
+                            },
+                            &ctx);
+  if (rc == 0) *rec = ctx.copy;
+  return rc;
+}
+
+// A cursor slot: one per cursor kind, empty while closed.
+struct Cursor {
+  const Statement* st = nullptr;  // the statement whose handle is open
+};
+
+int32_t Cursor_Open(Cursor& c, const Statement& st, Params params);
+int32_t Cursor_ReadRow(Cursor& c, void (*read)(Row&, void*), void* ctx);
+int32_t Cursor_Close(Cursor& c);
+bool Cursor_IsOpen(const Cursor& c);
+
+template <class R, class Bind>
+int32_t Cursor_Read(Cursor& c, R* rec, Bind bind) {
+  struct Ctx { R copy; Bind* bind; } ctx{*rec, &bind};
+  int32_t rc = Cursor_ReadRow(c,
+                              [](Row& row, void* p) {
+                                Ctx* x = static_cast<Ctx*>(p);
+                                (*x->bind)(row, x->copy);
+                              },
+                              &ctx);
+  if (rc == 0) *rec = ctx.copy;
+  return rc;
+}
+
+// Runs |run(newer)| with the newer column list while |flag| is set; when
+// that fails with 207 (missing column) clears the flag for the rest of the
+// run and runs the older list in the same call.
+template <class Run>
+int32_t Stmt_NewerFallback(bool& flag, Run run) {
+  if (flag) {
+    int32_t rc = run(true);
+    if (rc != 207) return rc;
+    flag = false;
+  }
+  return run(false);
+}
+
+// Renders |st| for a dialect without a connection (tools and tests).
+RenderedSql Stmt_Render(const Statement& st, Dialect d, std::string_view schema);

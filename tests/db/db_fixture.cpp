@@ -1,0 +1,105 @@
+#include "tests/db/db_fixture.h"
+
+#include <cstdlib>
+#include <unistd.h>
+
+#include "frame/schema_setup.h"
+
+namespace {
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+const std::vector<DbTarget>& Targets() {
+  static std::vector<DbTarget> all = [] {
+    std::vector<DbTarget> t;
+    if (!Env("DORVEX_TEST_SQLITE_DSN").empty()) {
+      t.push_back({"sqlite", Env("DORVEX_TEST_SQLITE_DSN"), "", ""});
+    }
+    if (!Env("DORVEX_TEST_PG_DSN").empty()) {
+      t.push_back({"postgresql", Env("DORVEX_TEST_PG_DSN"), Env("DORVEX_TEST_PG_USER"),
+                   Env("DORVEX_TEST_PG_PASSWORD")});
+    }
+    return t;
+  }();
+  return all;
+}
+
+std::string Substitute(const std::string& sql, const std::string& schema) {
+  std::string s = sql;
+  const std::string qs = Dialect_QuoteIdent(Session_Dialect(), schema);
+  const std::string qb = Dialect_QuoteIdent(Session_Dialect(), kBasisSchema);
+  for (std::size_t p; (p = s.find("{S}")) != std::string::npos;) s.replace(p, 3, qs);
+  for (std::size_t p; (p = s.find("{B}")) != std::string::npos;) s.replace(p, 3, qb);
+  return s;
+}
+
+struct Scalar {
+  Text<200> text;
+  int32_t i;
+};
+
+}  // namespace
+
+std::vector<std::string> Db_TargetNames() {
+  std::vector<std::string> names;
+  for (const DbTarget& t : Targets()) names.push_back(t.name);
+  return names;
+}
+
+const DbTarget* Db_Target(const std::string& name) {
+  for (const DbTarget& t : Targets()) {
+    if (t.name == name) return &t;
+  }
+  return nullptr;
+}
+
+std::string Db_ScriptDir() { return std::string(DORVEX_SOURCE_DIR) + "/db"; }
+
+void DbTest::SetUp() {
+  const DbTarget* t = Db_Target(GetParam());
+  ASSERT_NE(t, nullptr);
+  static int counter = 0;
+  schema_ = "t" + std::to_string(getpid()) + "_" + std::to_string(++counter);
+  DbSchema.assign(schema_);
+  ASSERT_EQ(dbConnect(t->user.c_str(), t->password.c_str(), t->dsn.c_str()), 0);
+  Schema_Drop(schema_.c_str());
+  std::string error;
+  ASSERT_EQ(Schema_Create(Db_ScriptDir(), schema_.c_str(), NewerColumns(), &error), 0) << error;
+}
+
+void DbTest::TearDown() {
+  if (Session_Connection() != SQL_NULL_HDBC && !schema_.empty()) {
+    // A fresh connection: cached statements of the test hold no locks then.
+    const DbTarget* t = Db_Target(GetParam());
+    if (t && dbConnect(t->user.c_str(), t->password.c_str(), t->dsn.c_str()) == 0) {
+      Schema_Drop(schema_.c_str());
+    }
+  }
+}
+
+void DbTest::Sql(const std::string& sql) {
+  std::string s = Substitute(sql, schema_);
+  int32_t rc = Session_ExecDirect(s.c_str());
+  ASSERT_TRUE(rc == 0 || rc == 100) << "rc " << rc << ": " << s << "\n" << g_Diag.Msg;
+}
+
+int64_t DbTest::SqlInt(const std::string& sql) {
+  Statement st(Statement::AdHoc{}, "test", Substitute(sql, schema_));
+  Scalar v{};
+  v.i = -424242;
+  int32_t rc = Stmt_ReadOne(st, {}, &v, [](Row& r, Scalar& x) { r.i32(x.i); });
+  EXPECT_EQ(rc, 0) << sql << "\n" << g_Diag.Msg;
+  return v.i;
+}
+
+std::string DbTest::SqlText(const std::string& sql) {
+  Statement st(Statement::AdHoc{}, "test", Substitute(sql, schema_));
+  Scalar v{};
+  v.text.assign("<null>");
+  int32_t rc = Stmt_ReadOne(st, {}, &v, [](Row& r, Scalar& x) { r.text(x.text); });
+  EXPECT_EQ(rc, 0) << sql << "\n" << g_Diag.Msg;
+  return v.text.c_str();
+}

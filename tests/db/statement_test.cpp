@@ -1,0 +1,152 @@
+// The statement layer against real servers: return codes, NULL handling,
+// dates and timestamps on the wire, error numbers.
+#include "tests/db/db_fixture.h"
+
+namespace {
+
+struct EsoRow {
+  Text<5> Eso, Plg;
+  Text<50> Txt;
+  int32_t Sta;
+  Text<14> Dat;
+};
+
+const Statement kEsoRead("test_Eso_Read",
+    "SELECT EsoEso, EsoPlg, EsoTxt, EsoSta, {TS:EsoDat} FROM {S}.Kvs705Eso WHERE EsoEso = {0}");
+const Statement kEsoUpd("test_Eso_Upd",
+    "UPDATE {S}.Kvs705Eso SET EsoTxt = {1}, EsoDat = {t2} WHERE EsoEso = {0}");
+const Statement kEsoIns("test_Eso_Ins",
+    "INSERT INTO {S}.Kvs705Eso (EsoEso, EsoPlg, EsoTxt, EsoSta) VALUES ({0}, {1}, {2}, {3})");
+const Statement kEsoCur("test_Eso_Cur",
+    "SELECT EsoEso, EsoPlg, EsoTxt, EsoSta, {TS:EsoDat} FROM {S}.Kvs705Eso ORDER BY EsoEso");
+const Statement kMissingColumn("test_missing_column",
+    "SELECT EsoNichtDa FROM {S}.Kvs705Eso");
+const Statement kMissingTable("test_missing_table",
+    "SELECT 1 FROM {S}.Kvs999Xyz");
+const Statement kDatePlus("test_date_plus",
+    "SELECT {DT:BakDtm} FROM {B}.Kvs133Bak WHERE BakDtm = {d0+1}");
+const Statement kBdtRead("test_date_read",
+    "SELECT {DT:ErrBdt} FROM {S}.Kvs746Err WHERE ErrPlg = {0}");
+const Statement kBdtIns("test_date_ins",
+    "INSERT INTO {S}.Kvs746Err (ErrPlg, ErrKng, ErrBdt, ErrDat) VALUES ({0}, 'PLANG', {d1}, {NOW})");
+const Statement kIsToday("test_now",
+    "SELECT count(*) FROM {S}.Kvs746Err WHERE ErrPlg = {0} AND ErrBdt < {NOW}");
+
+void BindEso(Row& r, EsoRow& e) {
+  r.text(e.Eso);
+  r.text(e.Plg);
+  r.text(e.Txt);
+  r.i32(e.Sta);
+  r.ts(e.Dat);
+}
+
+class StatementTest : public DbTest {};
+
+DB_TEST(StatementTest, ReadsUpdatesAndReportsAbsence) {
+  ASSERT_EQ(Stmt_Execute(kEsoIns, {P("E1"), P("G1"), P("Nord"), P(int32_t{3})}), 0);
+
+  EsoRow e{};
+  e.Eso = "E1";
+  e.Sta = 77;  // a NULL column keeps what the caller had
+  ASSERT_EQ(Stmt_ReadOne(kEsoRead, {P(e.Eso)}, &e, BindEso), 0);
+  EXPECT_EQ(e.Txt, "Nord");
+  EXPECT_EQ(e.Sta, 3);
+  EXPECT_EQ(e.Dat, "");  // NULL timestamp into a cleared field
+
+  // A missing key: 100 and the record stays as it was.
+  EsoRow missing{};
+  missing.Txt = "unchanged";
+  EXPECT_EQ(Stmt_ReadOne(kEsoRead, {P("NONE")}, &missing, BindEso), 100);
+  EXPECT_EQ(missing.Txt, "unchanged");
+
+  // An update that touches no row gives 100 on every driver.
+  EXPECT_EQ(Stmt_Execute(kEsoUpd, {P("NONE"), P("x"), P("2017-09-20 14:03:59")}), 100);
+  EXPECT_EQ(Stmt_Execute(kEsoUpd, {P("E1"), P("Sued"), P("2017-09-20 14:03:59")}), 0);
+  ASSERT_EQ(Stmt_ReadOne(kEsoRead, {P("E1")}, &e, BindEso), 0);
+  EXPECT_EQ(e.Txt, "Sued");
+  EXPECT_EQ(e.Dat, "20170920140359");
+
+  // An empty timestamp is stored as the base date.
+  EXPECT_EQ(Stmt_Execute(kEsoUpd, {P("E1"), P("Sued"), P("")}), 0);
+  ASSERT_EQ(Stmt_ReadOne(kEsoRead, {P("E1")}, &e, BindEso), 0);
+  EXPECT_EQ(e.Dat, "19000101000000");
+
+  // Prepared once, run many times with other values.
+  for (int i = 0; i < 50; ++i) {
+    std::string key = "K" + std::to_string(i);
+    ASSERT_EQ(Stmt_Execute(kEsoIns, {P(key), P("G1"), P("t"), P(int32_t{i})}), 0);
+  }
+  EXPECT_EQ(SqlInt("SELECT count(*) FROM {S}.Kvs705Eso"), 51);
+}
+
+DB_TEST(StatementTest, CursorsAndTheirSlots) {
+  Cursor cur;
+  EsoRow e{};
+  EXPECT_EQ(Cursor_Read(cur, &e, BindEso), -1);  // never opened
+
+  ASSERT_EQ(Stmt_Execute(kEsoIns, {P("B"), P("G"), P("b"), P(int32_t{1})}), 0);
+  ASSERT_EQ(Stmt_Execute(kEsoIns, {P("A"), P("G"), P("a"), P(int32_t{2})}), 0);
+  ASSERT_EQ(Cursor_Open(cur, kEsoCur, {}), 0);
+  std::string order;
+  while (Cursor_Read(cur, &e, BindEso) == 0) {
+    order += e.Eso.c_str();
+    // Other statements run while the cursor is open.
+    ASSERT_EQ(Stmt_Execute(kEsoUpd, {P(e.Eso), P("seen"), P("")}), 0);
+  }
+  EXPECT_EQ(order, "AB");
+  EXPECT_EQ(Cursor_Close(cur), 0);
+  EXPECT_EQ(Cursor_Close(cur), 0);
+  EXPECT_EQ(Cursor_Read(cur, &e, BindEso), -1);
+
+  // A failed open leaves the slot empty: the next read gives -1.
+  Cursor bad;
+  EXPECT_EQ(Cursor_Open(bad, kMissingTable, {}), 208);
+  EXPECT_EQ(Cursor_Read(bad, &e, BindEso), -1);
+}
+
+DB_TEST(StatementTest, ErrorNumbersAreTheProgramsOwn) {
+  struct One { int32_t v; } one{};
+  EXPECT_EQ(Stmt_ReadOne(kMissingColumn, {}, &one, [](Row& r, One& o) { r.i32(o.v); }), 207);
+  EXPECT_EQ(Stmt_ReadOne(kMissingTable, {}, &one, [](Row& r, One& o) { r.i32(o.v); }), 208);
+  ASSERT_EQ(Stmt_Execute(kEsoIns, {P("D"), P("G"), P("d"), P(int32_t{1})}), 0);
+  EXPECT_EQ(Stmt_Execute(kEsoIns, {P("D"), P("G"), P("d"), P(int32_t{1})}), 2627);
+}
+
+DB_TEST(StatementTest, DatesOnTheWire) {
+  struct Day { Text<8> d; } day{};
+  // Day arithmetic happens in the server, across month and leap day.
+  ASSERT_EQ(Stmt_ReadOne(kDatePlus, {P("20240228"), P(int32_t{1})}, &day,
+                         [](Row& r, Day& x) { r.text(x.d); }), 0);
+  EXPECT_EQ(day.d, "20240229");
+  ASSERT_EQ(Stmt_ReadOne(kDatePlus, {P("20240301"), P(int32_t{-1})}, &day,
+                         [](Row& r, Day& x) { r.text(x.d); }), 0);
+  EXPECT_EQ(day.d, "20240229");
+  EXPECT_EQ(Stmt_ReadOne(kDatePlus, {P(kBasisFirst), P(int32_t{-1})}, &day,
+                         [](Row& r, Day& x) { r.text(x.d); }), 100);
+
+  // An empty date is stored as 1900-01-01; a date reads back as it was.
+  ASSERT_EQ(Stmt_Execute(kBdtIns, {P("P1"), P("")}), 0);
+  ASSERT_EQ(Stmt_Execute(kBdtIns, {P("P2"), P("20240229")}), 0);
+  ASSERT_EQ(Stmt_ReadOne(kBdtRead, {P("P1")}, &day, [](Row& r, Day& x) { r.text(x.d); }), 0);
+  EXPECT_EQ(day.d, "19000101");
+  ASSERT_EQ(Stmt_ReadOne(kBdtRead, {P("P2")}, &day, [](Row& r, Day& x) { r.text(x.d); }), 0);
+  EXPECT_EQ(day.d, "20240229");
+
+  // Today at midnight lies before the server's current time.
+  ASSERT_EQ(Stmt_Execute(kBdtIns, {P("P3"), P(SqlText("SELECT {DT:{NOW}} FROM {S}.Kvs746Err WHERE ErrPlg = 'P1'"))}), 0);
+  struct Count { int32_t n; } count{};
+  ASSERT_EQ(Stmt_ReadOne(kIsToday, {P("P3")}, &count, [](Row& r, Count& c) { r.i32(c.n); }), 0);
+  EXPECT_EQ(count.n, 1);
+}
+
+DB_TEST(StatementTest, QuotedSchemaNames) {
+  // The schema is always a quoted identifier; a quote inside stays data.
+  std::string odd = Dialect_QuoteIdent(dialect(), "a\"b]c");
+  EXPECT_NE(odd.find("a"), std::string::npos);
+  Sql("INSERT INTO {S}.Kvs705Eso (EsoEso, EsoPlg) VALUES ('Q', 'G')");
+  EXPECT_EQ(SqlInt("SELECT count(*) FROM {S}.Kvs705Eso WHERE EsoEso = 'Q'"), 1);
+}
+
+DB_SUITE(StatementTest);
+
+}  // namespace

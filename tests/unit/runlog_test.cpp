@@ -1,0 +1,214 @@
+#include "frame/runlog.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs each test in <tmp>/work beside <tmp>/velumetra_php/log, the layout the
+// program meets in production, and restores the working directory after.
+class RunLogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/dorvex_runlog_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    root_ = tmpl;
+    logDir_ = root_ / "velumetra_php" / "log";
+    fs::create_directories(logDir_);
+    fs::create_directories(root_ / "work");
+    oldCwd_ = fs::current_path();
+    fs::current_path(root_ / "work");
+    Log_Init("TEST");
+  }
+
+  void TearDown() override {
+    fs::current_path(oldCwd_);
+    fs::remove_all(root_);
+  }
+
+  static std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  // Every regular file below the temporary root, relative to it.
+  std::set<std::string> AllFiles() const {
+    std::set<std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(root_)) {
+      if (e.is_regular_file()) files.insert(fs::relative(e.path(), root_).string());
+    }
+    return files;
+  }
+
+  // Creates |p| with |size| bytes that start with |marker|.
+  static void MakeFile(const fs::path& p, const std::string& marker, std::uintmax_t size) {
+    { std::ofstream(p, std::ios::binary) << marker; }
+    fs::resize_file(p, size);
+  }
+
+  fs::path logFile() const { return logDir_ / "dorvexrun_TEST.log"; }
+  fs::path bakFile() const { return logDir_ / "dorvexrun_TEST.bak"; }
+
+  fs::path root_;
+  fs::path logDir_;
+  fs::path oldCwd_;
+};
+
+// The message part of a single log line (after the time and two blanks).
+std::string MessageOf(const std::string& line) {
+  static const std::regex kLine(R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}  ([^\n]*)\n$)");
+  std::smatch m;
+  if (!std::regex_match(line, m, kLine)) return "<malformed: " + line + ">";
+  return m[1];
+}
+
+}  // namespace
+
+struct PathCase {
+  const char* schema;
+  const char* log;
+  const char* bak;
+};
+
+TEST(RunLogPath, FormsNamesFromSchemaWithoutLeavingTheFolder) {
+  const PathCase cases[] = {
+      {"KVS", "../velumetra_php/log/dorvexrun_KVS.log", "../velumetra_php/log/dorvexrun_KVS.bak"},
+      {"", "../velumetra_php/log/dorvexrun_.log", "../velumetra_php/log/dorvexrun_.bak"},
+      {nullptr, "../velumetra_php/log/dorvexrun_.log", "../velumetra_php/log/dorvexrun_.bak"},
+      {"../x", "../velumetra_php/log/dorvexrun__._x.log", "../velumetra_php/log/dorvexrun__._x.bak"},
+      {"a/b", "../velumetra_php/log/dorvexrun_a_b.log", "../velumetra_php/log/dorvexrun_a_b.bak"},
+      {"a\\b", "../velumetra_php/log/dorvexrun_a_b.log", "../velumetra_php/log/dorvexrun_a_b.bak"},
+      {".hidden", "../velumetra_php/log/dorvexrun__hidden.log", "../velumetra_php/log/dorvexrun__hidden.bak"},
+      {"a.b", "../velumetra_php/log/dorvexrun_a.b.log", "../velumetra_php/log/dorvexrun_a.b.bak"},
+  };
+  for (const PathCase& c : cases) {
+    SCOPED_TRACE(c.schema ? c.schema : "(null)");
+    Log_Init(c.schema);
+    EXPECT_EQ(LogPfad.view(), c.log);
+    EXPECT_EQ(LogPfadBak.view(), c.bak);
+  }
+}
+
+TEST_F(RunLogTest, WritesTimestampTwoBlanksAndMessage) {
+  Log_Write("*** Programmstart Dorvexrun ***");
+  EXPECT_EQ(MessageOf(ReadAll(logFile())), "*** Programmstart Dorvexrun ***");
+
+  Log_Write("-Info: zweite Zeile");
+  const std::string all = ReadAll(logFile());
+  const size_t firstEnd = all.find('\n') + 1;
+  EXPECT_EQ(MessageOf(all.substr(0, firstEnd)), "*** Programmstart Dorvexrun ***");
+  EXPECT_EQ(MessageOf(all.substr(firstEnd)), "-Info: zweite Zeile");
+}
+
+TEST_F(RunLogTest, MessagesAreNeverUsedAsFormats) {
+  Log_Write("-Fehler: %s RC: %ld! %n 100%");
+  Log_Printf("-Fehler: Besetzung_Ermitteln->Bss_BssTtp_Open() RC: %ld! PLG: %s PNR: %s",
+             207L, "P%s1", "%ld%n");
+  std::istringstream lines(ReadAll(logFile()));
+  std::string line;
+  std::getline(lines, line);
+  EXPECT_EQ(MessageOf(line + "\n"), "-Fehler: %s RC: %ld! %n 100%");
+  std::getline(lines, line);
+  EXPECT_EQ(MessageOf(line + "\n"),
+            "-Fehler: Besetzung_Ermitteln->Bss_BssTtp_Open() RC: 207! PLG: P%s1 PNR: %ld%n");
+}
+
+TEST_F(RunLogTest, PrintfCutsOverlongTextSafely) {
+  const std::string longText(10000, 'x');
+  Log_Printf("-Info: %s", longText.c_str());
+  const std::string msg = MessageOf(ReadAll(logFile()));
+  EXPECT_EQ(msg.size(), 4095u);
+  EXPECT_EQ(msg.substr(0, 7), "-Info: ");
+}
+
+TEST_F(RunLogTest, FileOfExactlyThresholdIsAppendedTo) {
+  MakeFile(logFile(), "OLD", kLogRotateBytes);
+  Log_Write("-Info: angehaengt");
+  EXPECT_FALSE(fs::exists(bakFile()));
+  const std::string all = ReadAll(logFile());
+  EXPECT_EQ(all.substr(0, 3), "OLD");
+  EXPECT_GT(all.size(), static_cast<size_t>(kLogRotateBytes));
+  EXPECT_EQ(MessageOf(all.substr(kLogRotateBytes)), "-Info: angehaengt");
+}
+
+TEST_F(RunLogTest, OneByteMoreRotatesAndReplacesTheBackup) {
+  MakeFile(bakFile(), "PREVIOUS BACKUP", 100);
+  MakeFile(logFile(), "OLD", kLogRotateBytes + 1);
+  Log_Write("-Info: erste Zeile");
+
+  const std::string bak = ReadAll(bakFile());
+  EXPECT_EQ(bak.size(), static_cast<size_t>(kLogRotateBytes + 1));
+  EXPECT_EQ(bak.substr(0, 3), "OLD");
+  EXPECT_EQ(MessageOf(ReadAll(logFile())), "-Info: erste Zeile");
+
+  // The fresh file is small again: the next line is simply appended.
+  Log_Write("-Info: zweite Zeile");
+  EXPECT_EQ(ReadAll(bakFile()).size(), static_cast<size_t>(kLogRotateBytes + 1));
+  const std::string fresh = ReadAll(logFile());
+  EXPECT_EQ(std::count(fresh.begin(), fresh.end(), '\n'), 2);
+}
+
+TEST_F(RunLogTest, RotationWithoutBackupStartsFreshFile) {
+  MakeFile(logFile(), "OLD", kLogRotateBytes + 10);
+  FILE* f = Log_Open();
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  EXPECT_EQ(fs::file_size(logFile()), 0u);
+  EXPECT_EQ(fs::file_size(bakFile()), static_cast<std::uintmax_t>(kLogRotateBytes + 10));
+}
+
+TEST_F(RunLogTest, EmptySchemaWritesIntoSameFolder) {
+  Log_Init("");
+  Log_Write("-Info: ohne Schema");
+  EXPECT_EQ(MessageOf(ReadAll(logDir_ / "dorvexrun_.log")), "-Info: ohne Schema");
+}
+
+TEST_F(RunLogTest, MissingLogFolderDropsLinesAndCreatesNothing) {
+  fs::remove_all(logDir_);
+  EXPECT_EQ(Log_Open(), nullptr);
+  Log_Write("-Info: verloren");
+  Log_Printf("-Fehler: %s", "verloren");
+  EXPECT_FALSE(fs::exists(logDir_));
+  EXPECT_TRUE(AllFiles().empty());
+}
+
+TEST_F(RunLogTest, LineBeforeInitIsDropped) {
+  LogPfad.clear();
+  LogPfadBak.clear();
+  EXPECT_EQ(Log_Open(), nullptr);
+  Log_Write("-Info: zu frueh");
+  EXPECT_TRUE(AllFiles().empty());
+}
+
+TEST_F(RunLogTest, HostileSchemaStaysInLogFolder) {
+  const struct {
+    const char* schema;
+    const char* file;
+  } cases[] = {
+      {"../x", "velumetra_php/log/dorvexrun__._x.log"},
+      {"a/b", "velumetra_php/log/dorvexrun_a_b.log"},
+      {"../../../../tmp/evil", "velumetra_php/log/dorvexrun__._.._.._.._tmp_evil.log"},
+      {"..", "velumetra_php/log/dorvexrun__..log"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.schema);
+    fs::remove_all(logDir_);
+    fs::create_directories(logDir_);
+    Log_Init(c.schema);
+    Log_Write("-Info: x");
+    EXPECT_EQ(AllFiles(), std::set<std::string>{c.file});
+  }
+}
