@@ -35,6 +35,7 @@ const char kHelp[] =
     "                                 for PASS only whether it is set\n"
     "  dorvexcfg show FILE            print all four settings as the run takes them\n"
     "  dorvexcfg --help               this text\n"
+    "get and show print bytes outside printable ASCII as \\xNN.\n"
     "\n"
     "Keys (upper case, exactly as written):\n"
     "  DATABASE  ODBC data source name, at most 96 characters\n"
@@ -111,20 +112,21 @@ bool LoadKey(CipherKey* key) {
   return true;
 }
 
-// True when |s| holds control characters, a hint at a wrong key.
-bool HasControl(std::string_view s) {
+// True when |s| holds bytes outside printable ASCII, a hint at a wrong key.
+bool HasUnprintable(std::string_view s) {
   for (char c : s) {
     unsigned char u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7f) return true;
+    if (u < 0x20 || u > 0x7e) return true;
   }
   return false;
 }
 
-// Prints |s| with control characters as \xNN.
+// Prints |s| with bytes outside printable ASCII (and the backslash) as \xNN,
+// so that a value deciphered with a wrong key cannot upset the terminal.
 void PrintEscaped(std::string_view s) {
   for (char c : s) {
     unsigned char u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7f || u == '\\') {
+    if (u < 0x20 || u > 0x7e || u == '\\') {
       std::printf("\\x%02X", u);
     } else {
       std::putchar(c);
@@ -422,10 +424,10 @@ int CmdGet(const char* path, const char* key_name) {
                    "(its section is empty or its number matches 0)\n",
                    erg.Schluessel.c_str(), key_name);
     }
-    if (HasControl(erg.Wert.view())) {
+    if (HasUnprintable(erg.Wert.view())) {
       std::fprintf(stderr,
-                   "dorvexcfg: note: the value holds control characters; was it "
-                   "enciphered with another key?\n");
+                   "dorvexcfg: note: the value holds unprintable bytes (shown as \\xNN); "
+                   "was it enciphered with another key?\n");
     }
     KonfigEinstellungen s;
     Konfig_Einstellungen_Lesen(path, key, &s);

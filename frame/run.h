@@ -1,0 +1,45 @@
+// The run request and the run-wide state that the run driver owns.
+#pragma once
+
+#include <cstdint>
+
+#include "frame/text.h"
+
+struct PlgSatz;
+struct ErrSatz;
+
+// The planning request of one run, filled once from the command line; the
+// effective period is rewritten for every plan group.
+struct PrmSatz {
+  Text<5> PrmPlg;       // plan group; empty = all plan groups
+  Text<5> PrmEso;       // location; empty = the whole plan group
+  Text<5> PrmEsa;       // position; empty = the whole location
+  Text<8> PrmVon;       // requested start YYYYMMDD, "00000000" = today
+  Text<8> PrmBis;       // requested end YYYYMMDD, "00000000" = by the horizon
+  Text<3> PrmAkt;       // action code ("NEU", "AEN", ...)
+  Text<50> PrmErf;      // requesting user
+  Text<8> PrmPlanVon;   // effective start of the plan group being processed
+  Text<8> PrmPlanBis;   // effective end of the plan group being processed
+  Text<14> PrmDat;      // run timestamp YYYYMMDDHHMMSS
+  Text<14> PrmJbd;      // job timestamp of the calling application
+  Text<32> PrmJbk;      // job key of the calling application
+  int32_t PrmOpt;       // 0 none, 1 "PLAN_OPTIM", 2 "AUTO_OPTIM"
+};
+
+// The run request of the run (filled by Fill_PrmSatz in Main).
+extern PrmSatz g_Prm;
+
+// The run's error-log record, reinitialised per plan group and phase.
+extern ErrSatz g_Err;
+
+// The plan groups of the run, in processing order.
+extern PlgSatz* PlgListe;
+extern int32_t PlgAnzahl;
+
+// The run's pseudo-random generator: state := state * 214013 + 2531011
+// (mod 2^32); each draw gives bits 16 to 30 of the new state (0..32767).
+void Zufall_Starten(uint32_t seed);
+int32_t Zufall_Ziehen();
+
+// Ends the program at once with exit code 0 (exhausted memory).
+[[noreturn]] void Programm_Beenden();

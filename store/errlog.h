@@ -1,0 +1,30 @@
+// Error log Kvs746Err: the rows that tell the calling application about
+// problems in the data.  Return codes: 0 done, 100 no row deleted,
+// otherwise the error number.
+#pragma once
+
+#include <cstdint>
+
+#include "frame/text.h"
+
+struct PrmSatz;
+
+struct ErrSatz {
+  Text<5> ErrPlg;
+  Text<5> ErrKng;
+  int32_t ErrLfn;
+  Text<8> ErrPnr;
+  Text<5> ErrEso;
+  Text<5> ErrEsa;
+  Text<5> ErrKnz;
+  Text<8> ErrBdt;
+  int32_t ErrZtv, ErrZtb, ErrFnr;
+  Text<50> ErrErf;
+  Text<14> ErrJbd;
+  Text<32> ErrJbk;
+};
+
+int32_t Err_Insert(const ErrSatz* rec);
+// Deletes the rows of plan group and kind in the effective period, without
+// a day, or of a day before now, narrowed to PrmEso / PrmEsa when given.
+int32_t Err_Delete(const PrmSatz* prm, const char* plg, const char* kind);

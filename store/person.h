@@ -1,0 +1,84 @@
+// Persons and working time: person assignments Kvs710Pbv, employment
+// periods Kvs310Bsv, working-time assignments Kvs329Ztg with models
+// Kvs140Azv, substitute models Kvs162Ers, breaks Kvs143Pse, daily messages
+// Kvs327Tag, hourly rates Kvs708Pss, qualifications Kvs716Qzp / Kvs717Qea.
+// Return codes: 0 row read, 100 no (further) row, otherwise the error
+// number; cursor reads give -1 when the cursor is not open.
+#pragma once
+
+#include <cstdint>
+
+#include "frame/text.h"
+
+struct TagSatz {
+  int32_t Tag;  // YYYYMMDD
+  Text<3> Tgb, Htv, Htn;
+};
+
+struct PnrSatz {
+  Text<8> Pnr;
+  Text<5> Eso;
+  Text<5> Esa;
+  Text<8> Gvo;
+  Text<8> Gbi;
+  Text<10> Kst;
+  Text<8> Dat;
+  Text<3> Ttp;
+  Text<5> Azt;
+  int32_t Azk;
+  int32_t Rzk;
+  int32_t Zrm;
+  int32_t Kev, Keb, Glv, Glb;
+  int32_t ZtVon, ZtBis;
+  Text<3> Fc1, Fc2, Fc3;
+  Text<5> Plg;
+  int32_t Fnr;
+  int32_t Awp;
+  Text<3> Ptp;
+  Text<14> VorEnde;
+  Text<14> NchBeginn;
+  Text<10> Sst;
+  double Wrt;
+  int32_t TagAzt;
+  int32_t Id1, Id2, Id3, Id4, Id5, Id6, Id7, Id8;
+  int32_t Mfb;
+  int32_t BsvVon, BsvBis;
+  int32_t KorrAnzahl;     // KorrTage: correction days, ascending
+  int32_t* KorrTage;
+  int32_t MldAnzahl;      // Mld: daily messages, ascending by day
+  TagSatz* Mld;
+};
+
+// Mode 1 new person (releases both lists, clears everything, codes "   "),
+// mode 2 new day (clears the day's fields), other modes change nothing.
+void PnrSatz_Init(PnrSatz* rec, int32_t mode);
+
+int32_t Pbv_EsoEsa_Open(const char* eso, const char* esa, const char* von, const char* bis);
+int32_t Pbv_EsoEsa_Read(PnrSatz* rec);
+int32_t Pbv_EsoEsa_Close();
+
+int32_t getBsvGvoGbi(PnrSatz* rec);
+
+int32_t Ztg_AbzPnr_Open(const char* plg, const char* pnr, const char* von, const char* bis);
+int32_t Ztg_AbzPnr_Read(PnrSatz* rec);
+int32_t Ztg_AbzPnr_Close();
+int32_t Ztg_AbzTag_Read(PnrSatz* rec);
+
+int32_t Ers_AzePnr_Open(const PnrSatz* rec, const char* day);
+int32_t Ers_AzePnr_Read(PnrSatz* rec);
+int32_t Ers_AzePnr_Close();
+
+int32_t Pse_PsmCur_Open(const char* model);
+int32_t Pse_PsmCur_Read(int32_t* von, int32_t* bis);
+int32_t Pse_PsmCur_Close();
+
+int32_t CountTagesmeldungen(const char* pnr, const char* von, const char* bis, int32_t* count);
+int32_t Tag_GetTagesmeldungen_Open(const char* pnr, const char* von, const char* bis);
+int32_t Tag_GetTagesmeldungen_Read(TagSatz* rec);
+int32_t Tag_GetTagesmeldungen_Close();
+
+int32_t Pss_KssDat_Read(PnrSatz* rec);
+int32_t Qzp_PnrQfk_Read(const PnrSatz* rec, const char* qualification, const char* day);
+int32_t Qea_Qlf2Esa_Open(const char* esa);
+int32_t Qea_Qlf2Esa_Read(Text<5>* qualification);
+int32_t Qea_Qlf2Esa_Close();

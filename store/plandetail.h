@@ -1,0 +1,78 @@
+// Plan details Kvs730Bdp: one row per person, day and slot placed into.
+// Return codes: 0 row read / done, 100 no (further) row or no row touched,
+// otherwise the error number; cursor reads give -1 when not open.
+#pragma once
+
+#include <cstdint>
+
+#include "frame/text.h"
+
+struct PnrSatz;
+
+// Status values of BdpSts and the inactive marker of BdpAkt.
+inline constexpr const char* kBdpStsPlan = " ";
+inline constexpr const char* kBdpStsDummy = "D";
+inline constexpr const char* kBdpStsManuell = "M";
+inline constexpr const char* kBdpStsUmgesetzt = "U";
+inline constexpr const char* kBdpStsErsetzt = "O";
+inline constexpr int32_t kBdpAktInaktiv = 9999;
+
+struct BdpSatz {
+  Text<8> Pnr;
+  Text<10> Bdt;  // YYYYMMDD
+  Text<5> Eso, Esa;
+  int32_t Szv, Szb;
+  Text<3> Bsz;
+  int32_t Jhr, Mon, Woc, Jwc;
+  Text<3> Ttp;
+  int32_t Tag, Ztv, Ztb;
+  Text<10> Kst;
+  Text<3> Fc1, Fc2, Fc3;
+  Text<5> Oso, Osa;
+  int32_t Osv, Osb;
+  Text<3> Osz;
+  int32_t Osw;
+  Text<5> Plg;
+  int32_t Asw, Awp;
+  Text<1> Sts;
+  int32_t Fnr, Sta;
+  Text<14> Dat;
+  Text<60> Txt;
+  Text<50> Erf;
+  int32_t Azt;
+  int32_t Id1, Id2, Id3, Id4, Id5, Id6, Id7, Id8;
+  int32_t Rnd, Akt, Bnr, Pau, Bzt;
+  double Kos;
+};
+
+// Inserts the row with all 49 columns; BdpDat is the server's time.
+int32_t Bdp_Insert(const BdpSatz* rec);
+// Reads the row with the key Plg, Eso, Esa, Pnr, Bdt, Szv, Asw, Akt.
+int32_t Bdp_PKeyRead(BdpSatz* rec);
+// Writes all columns of the row with the record's key; BdpDat := now.
+int32_t Bdp_PKeyUpd(const BdpSatz* rec);
+
+// Active rows of a person and day, without "O" and "D" rows.
+int32_t Bdp_PnrDat_Open(const char* pnr, const char* day);
+int32_t Bdp_PnrDat_Read(BdpSatz* rec);
+int32_t Bdp_PnrDat_Close();
+
+// Active rows of the person from the day before to the day after Dat
+// without message codes and without "D" and "O" rows.
+int32_t Bdp_VorNchBsz_Open(const PnrSatz* rec);
+int32_t Bdp_VorNchBsz_Read(BdpSatz* rec);
+int32_t Bdp_VorNchBsz_Close();
+
+// BdpAzt of one active row of the person on Dat into TagAzt.
+int32_t TagArbZt_Brutto(PnrSatz* rec);
+
+// Days of the person in a range on which a row has the status.
+int32_t Bdp_ReadKorrTage_Open(const char* pnr, const char* von, const char* bis, const char* sts);
+int32_t Bdp_ReadKorrTage_Read(Text<8>* day);
+int32_t Bdp_ReadKorrTage_Close();
+
+// The person's rows of a day (Pnr, Bdt given) that are not dummy rows, one
+// per call in ascending slot start after the remembered one.
+int32_t Bdp_PnrBsz_Open(const char* pnr, const char* day);
+int32_t Bdp_PnrBsz_Read(BdpSatz* rec);
+int32_t Bdp_PnrBsz_Close();

@@ -1,0 +1,34 @@
+// Requirements: slots Kvs720Bss, target overrides Kvs724Bsa, and the
+// additional locations Kvs711Peo read inside the slot cursor.  Return
+// codes: 0 row read, 100 no (further) row, otherwise the error number;
+// cursor reads give -1 when the cursor is not open.
+#pragma once
+
+#include <cstdint>
+
+#include "frame/text.h"
+
+struct BsmSatz;
+
+struct BssSatz {
+  Text<5> Plg, Eso, Esa;
+  Text<3> Ttp;
+  int32_t Von, Bis;
+  Text<3> Bsz;
+  Text<50> Txt;
+  int32_t Sol, Max, Min;  // maximum before minimum, unlike the columns
+  double Mwt;
+  int32_t Vtg, Atg, Kgw, Kmw, Asw;
+};
+
+// Reads the slot with the key Plg, Eso, Esa, Ttp, Von, Asw.
+int32_t Bss_PKeyRead(BssSatz* rec);
+// Target override of the summary row's slot and day; |sol| untouched on 100.
+int32_t Bsa_ReadSoll(const BsmSatz* rec, int32_t* sol);
+
+// Slots of a day type that a person may fill on a day: those of the
+// location and of the person's additional locations valid on the day.
+int32_t Bss_BssTtp_Open(const char* plg, const char* eso, const char* esa, const char* ttp,
+                        const char* pnr, const char* day);
+int32_t Bss_BssTtp_Read(BssSatz* rec);
+int32_t Bss_BssTtp_Close();
