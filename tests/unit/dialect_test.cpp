@@ -1,0 +1,89 @@
+// Rendering of neutral statement text for the three servers.
+#include <gtest/gtest.h>
+
+#include "frame/dialect.h"
+
+namespace {
+
+struct Case {
+  const char* neutral;
+  Dialect d;
+  const char* sql;
+  std::vector<BindSlot> binds;
+};
+
+TEST(DialectRender, MarkersPerServer) {
+  const Case cases[] = {
+      {"SELECT a FROM {S}.T WHERE k = {0}", Dialect::SqlServer, "SELECT a FROM [s].T WHERE k = ?", {{0, BindKind::Plain}}},
+      {"SELECT a FROM {S}.T WHERE k = {0}", Dialect::PostgreSql, "SELECT a FROM \"s\".T WHERE k = ?", {{0, BindKind::Plain}}},
+      {"SELECT {DT:d} FROM {B}.Kvs133Bak WHERE d = {d0+1}", Dialect::SqlServer,
+       "SELECT convert(char(8), d, 112) FROM [KvsBasis].Kvs133Bak WHERE d = dateadd(day, ?, convert(datetime, ?, 112))",
+       {{1, BindKind::Plain}, {0, BindKind::Date}}},
+      {"SELECT {DT:d} FROM {B}.Kvs133Bak WHERE d = {d0+1}", Dialect::PostgreSql,
+       "SELECT to_char(d, 'YYYYMMDD') FROM \"KvsBasis\".Kvs133Bak WHERE d = (CAST(? AS date) + CAST(? AS integer))",
+       {{0, BindKind::Date}, {1, BindKind::Plain}}},
+      {"SELECT {DT:d} FROM {B}.Kvs133Bak WHERE d = {d0+1}", Dialect::Sqlite,
+       "SELECT strftime('%Y%m%d', d) FROM \"KvsBasis\".Kvs133Bak WHERE d = date(?, CAST(? AS TEXT) || ' days')",
+       {{0, BindKind::Date}, {1, BindKind::Plain}}},
+      {"SELECT {TOP1} {TS:x} FROM {S}.T WHERE t = {t1} AND k = {0} {LIMIT1}", Dialect::SqlServer,
+       "SELECT TOP 1 convert(char(19), x, 120) FROM [s].T WHERE t = convert(datetime, ?, 120) AND k = ? ",
+       {{1, BindKind::Timestamp}, {0, BindKind::Plain}}},
+      {"SELECT {TOP1} {TS:x} FROM {S}.T WHERE t = {t1} AND k = {0} {LIMIT1}", Dialect::PostgreSql,
+       "SELECT  to_char(x, 'YYYY-MM-DD HH24:MI:SS') FROM \"s\".T WHERE t = CAST(? AS timestamp) AND k = ? LIMIT 1",
+       {{1, BindKind::Timestamp}, {0, BindKind::Plain}}},
+      {"UPDATE {S}.T SET d = {NOW} WHERE s = '{0}' AND k = {0}", Dialect::Sqlite,
+       "UPDATE \"s\".T SET d = datetime('now', 'localtime') WHERE s = '{0}' AND k = ?", {{0, BindKind::Plain}}},
+  };
+  for (const Case& c : cases) {
+    RenderedSql r = Dialect_Render(c.neutral, c.d, "s");
+    ASSERT_TRUE(r.ok) << c.neutral;
+    EXPECT_EQ(r.sql, c.sql) << Dialect_Name(c.d);
+    ASSERT_EQ(r.binds.size(), c.binds.size()) << c.neutral;
+    for (std::size_t i = 0; i < c.binds.size(); ++i) {
+      EXPECT_EQ(r.binds[i].param, c.binds[i].param) << c.neutral;
+      EXPECT_EQ(r.binds[i].kind, c.binds[i].kind) << c.neutral;
+    }
+  }
+}
+
+TEST(DialectRender, UpdatesAndDeletesCountRowsAndBadMarkersFail) {
+  EXPECT_TRUE(Dialect_Render(" update {S}.T SET a = 1", Dialect::Sqlite, "s").counts_rows);
+  EXPECT_TRUE(Dialect_Render("DELETE FROM {S}.T", Dialect::Sqlite, "s").counts_rows);
+  EXPECT_FALSE(Dialect_Render("SELECT 1", Dialect::Sqlite, "s").counts_rows);
+  EXPECT_FALSE(Dialect_Render("SELECT {X} FROM t", Dialect::Sqlite, "s").ok);
+  EXPECT_FALSE(Dialect_Render("SELECT {0 FROM t", Dialect::Sqlite, "s").ok);
+}
+
+TEST(DialectQuoting, EmbeddedQuotesAreDoubled) {
+  EXPECT_EQ(Dialect_QuoteIdent(Dialect::SqlServer, "a]b[c"), "[a]]b[c]");
+  EXPECT_EQ(Dialect_QuoteIdent(Dialect::PostgreSql, "a\"b"), "\"a\"\"b\"");
+  EXPECT_EQ(Dialect_QuoteIdent(Dialect::Sqlite, "x\"; DROP TABLE t; --"), "\"x\"\"; DROP TABLE t; --\"");
+}
+
+TEST(DialectValues, DatesAndTimestampsOnTheWire) {
+  EXPECT_EQ(Dialect_BindValue(Dialect::Sqlite, BindKind::Date, "20240229"), "2024-02-29");
+  EXPECT_EQ(Dialect_BindValue(Dialect::Sqlite, BindKind::Date, ""), "1900-01-01");
+  EXPECT_EQ(Dialect_BindValue(Dialect::PostgreSql, BindKind::Date, ""), "19000101");
+  EXPECT_EQ(Dialect_BindValue(Dialect::SqlServer, BindKind::Timestamp, ""), "1900-01-01 00:00:00");
+  EXPECT_EQ(Dialect_BindValue(Dialect::Sqlite, BindKind::Plain, "x"), "x");
+}
+
+TEST(DialectErrors, EveryServerSpeaksTheSameNumbers) {
+  EXPECT_EQ(Dialect_ErrorNumber(Dialect::SqlServer, "42S22", 207, "Invalid column name"), 207);
+  EXPECT_EQ(Dialect_ErrorNumber(Dialect::SqlServer, "HY000", 0, ""), -1);
+  EXPECT_EQ(Dialect_ErrorNumber(Dialect::PostgreSql, "42703", 7, "column does not exist"), 207);
+  EXPECT_EQ(Dialect_ErrorNumber(Dialect::PostgreSql, "42P01", 7, ""), 208);
+  EXPECT_EQ(Dialect_ErrorNumber(Dialect::PostgreSql, "23505", 7, ""), 2627);
+  EXPECT_EQ(Dialect_ErrorNumber(Dialect::PostgreSql, "22007", 7, "invalid date"), -1);
+  EXPECT_EQ(Dialect_ErrorNumber(Dialect::Sqlite, "HY000", 1, "no such column: X"), 207);
+  EXPECT_EQ(Dialect_ErrorNumber(Dialect::Sqlite, "HY000", 1, "no such table: s.T"), 208);
+  EXPECT_EQ(Dialect_ErrorNumber(Dialect::Sqlite, "23000", 19, "UNIQUE constraint failed: T.a"), 2627);
+}
+
+TEST(DialectFiles, SchemaFileNamesStayInTheCatalogFolder) {
+  EXPECT_EQ(Dialect_SqliteSchemaFile("/d", "plan"), "/d/plan.sqlite");
+  EXPECT_EQ(Dialect_SqliteSchemaFile("/d", "../etc/x"), "/d/_._etc_x.sqlite");
+  EXPECT_EQ(Dialect_SqliteSchemaFile("/d/", "a\\b"), "/d/a_b.sqlite");
+}
+
+}  // namespace
