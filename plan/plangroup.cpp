@@ -1,0 +1,159 @@
+// Plan creation for one plan group: marks on the plan group row, the
+// effective period, the error log, and the walk over the requested scope.
+#include "plan/plangroup.h"
+
+#include "frame/run.h"
+#include "frame/runlog.h"
+#include "plan/protocol.h"
+#include "plan/staff.h"
+#include "store/calendar.h"
+#include "store/errlog.h"
+#include "store/structure.h"
+#include "util/kalender.h"
+#include "util/timeutil.h"
+
+namespace {
+
+constexpr const char* kOffen = "00000000";  // an open start or end of the period
+constexpr int32_t kErrKeineZuordnung = 1101;  // unit without group assignment
+
+}  // namespace
+
+void Einsatzplan_Erstellen(PlgSatz* plg, const char* eso, const char* esa) {
+  const char* key = plg->PlgPlg.c_str();
+
+  // In progress: the run's user and timestamp.
+  plg->PlgUsr.assign(g_Prm.PrmErf);
+  plg->PlgBeg.assign(g_Prm.PrmDat);
+  plg->PlgFts = 0;
+  int32_t rc = Plg_PKey_Upd(plg);
+  if (rc != 0) Log_Printf("-Fehler: Einsatzplan_Erstellen->Plg_PKey_Upd() RC: %ld! PLG: %s", (long)rc, key);
+
+  Planzeitraum_Vorbereiten(key, &g_Prm);
+
+  ErrLog_Init(key, &g_Err, &g_Prm, 1);
+  ErrLog_Loeschen(&g_Prm, key, 1);
+
+  // Removal of the previous plan data of the scope and period
+  // (Plandaten_Loeschen) belongs here, before the scope is planned.
+
+  const bool ohneEso = eso == nullptr || eso[0] == '\0';
+  const bool ohneEsa = esa == nullptr || esa[0] == '\0';
+  if (ohneEso) {
+    Plangruppe_Planen(key);
+  } else if (ohneEsa) {
+    Einsatzort_Planen(key, eso);
+  } else {
+    PlgEsoEsa_Planen(key, eso, esa);
+  }
+
+  // The requirement mean values of the plan group (BssMwt_Ermitteln, with
+  // the run's date) belong here, after the scope.
+
+  // Finished: the planner and the time the plan group was done.
+  plg->PlgPgm.clear();
+  plg->PlgUsr.clear();
+  plg->PlgPlr.assign(g_Prm.PrmErf);
+  Jetzt_Zeitstempel(plg->PlgPdt);
+  plg->PlgFts = 0;
+  rc = Plg_PKey_Upd(plg);
+  if (rc != 0) Log_Printf("-Fehler: Einsatzplan_Erstellen->Plg_PKey_Upd(2) RC: %ld! PLG: %s", (long)rc, key);
+}
+
+void Planzeitraum_Vorbereiten(const char* plg, PrmSatz* prm) {
+  if (prm->PrmVon == kOffen) {
+    prm->PrmPlanVon.assign(prm->PrmDat.view().substr(0, 8));
+  } else {
+    prm->PrmPlanVon.assign(prm->PrmVon);
+  }
+  if (!(prm->PrmBis == kOffen)) {
+    prm->PrmPlanBis.assign(prm->PrmBis);
+    return;
+  }
+
+  // Open end: to the end of the start's week, plus the horizon in weeks.
+  // Failed reads leave 0 and are not logged.
+  int32_t hzt = 0;
+  int32_t wtg = 0;
+  Plg_Hzt_Read(plg, &hzt);
+  Bak_Wtg_Read(prm->PrmPlanVon.c_str(), &wtg);
+  const int32_t n = hzt * 7 - wtg + 7;
+  if (Kalender_Rechnen(prm->PrmPlanVon.c_str(), n, &prm->PrmPlanBis) != 0) {
+    // Beyond the base calendar: its last day; without one the start itself
+    // (Kalender_Rechnen has left the start there).
+    Text<8> letzter{};
+    if (Bak_MaxDtm_Read(&letzter) == 0 && !letzter.empty()) prm->PrmPlanBis = letzter;
+  }
+}
+
+void Plangruppe_Planen(const char* plg) {
+  PgzSatz pgz{};
+  pgz.PgzPlg.assign(plg);
+  Pgz_PlgCur_Open(&pgz);  // a failed open makes the first read fail
+  int32_t rc = Pgz_PlgCur_Read(&pgz);
+  Text<5> ort{};
+  if (rc == 100) {
+    Err_Write(pgz, kErrKeineZuordnung, &g_Err);
+  } else {
+    ort = pgz.PgzEso;
+  }
+  while (rc == 0) {
+    Pgz_Planen(&pgz);
+    pgz = PgzSatz{};
+    rc = Pgz_PlgCur_Read(&pgz);
+    if (rc == 0 && !(pgz.PgzEso == ort)) {
+      // The last position of the location is done.
+      Protokollierung(nullptr, ort.c_str(), nullptr, &g_Prm);
+      ort = pgz.PgzEso;
+    }
+  }
+  Pgz_PlgCur_Close();
+  if (rc != 100) {
+    Log_Printf("-Fehler: Plangruppe_Planen->Pgz_PlgCur_Read() RC: %ld! PLG: %s", (long)rc, plg);
+    return;
+  }
+  if (!ort.empty()) Protokollierung(nullptr, ort.c_str(), nullptr, &g_Prm);
+  Protokollierung(plg, nullptr, nullptr, &g_Prm);
+}
+
+void Einsatzort_Planen(const char* plg, const char* eso) {
+  PgzSatz pgz{};
+  pgz.PgzPlg.assign(plg);
+  pgz.PgzEso.assign(eso);
+  Pgz_EsoCur_Open(&pgz);
+  int32_t rc = Pgz_EsoCur_Read(&pgz);
+  if (rc == 100) Err_Write(pgz, kErrKeineZuordnung, &g_Err);
+  while (rc == 0) {
+    Pgz_Planen(&pgz);
+    pgz = PgzSatz{};
+    rc = Pgz_EsoCur_Read(&pgz);
+  }
+  Pgz_EsoCur_Close();
+  if (rc != 100) {
+    Log_Printf("-Fehler: Einsatzort_Planen->Pgz_EsoCur_Read() RC: %ld! PLG: %s ESO: %s", (long)rc,
+               plg, eso);
+    return;
+  }
+  Protokollierung(nullptr, eso, nullptr, &g_Prm);
+}
+
+void PlgEsoEsa_Planen(const char* plg, const char* eso, const char* esa) {
+  PgzSatz pgz{};
+  pgz.PgzPlg.assign(plg);
+  pgz.PgzEso.assign(eso);
+  pgz.PgzEsa.assign(esa);
+  int32_t rc = Pgz_PKey_Read(&pgz);
+  if (rc == 0) {
+    // The group assignment is stamped by Personen_Ermitteln.
+    Pgz_Planen(&pgz);
+    return;
+  }
+  if (rc == 100) Err_Write(pgz, kErrKeineZuordnung, &g_Err);
+  Log_Printf("-Fehler: PlgEsoEsa_Planen->Pgz_PKey_Read() RC: %ld! PLG: %s ESO: %s ESA: %s",
+             (long)rc, plg, eso, esa);
+}
+
+void Pgz_Planen(const PgzSatz* pgz) {
+  Personen_Ermitteln(pgz);
+  // The occupancy summaries of the unit (BesetzSum_Ermitteln) follow here.
+}

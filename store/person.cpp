@@ -1,0 +1,320 @@
+#include "store/person.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "frame/statement.h"
+#include "store/calendar.h"
+#include "util/timeutil.h"
+
+namespace {
+
+constexpr const char* kKeinCode = "   ";
+constexpr int32_t kOffenesEnde = 20991231;
+
+// ---- statements -----------------------------------------------------------
+
+const Statement kPbvEsoEsa("Pbv_EsoEsa",
+    "SELECT PbvPnr, {DT:PbvGvo}, {DT:PbvGbi}, PbvEso, PbvEsa, PbvZrm, PbvAwp, PbvSst"
+    " FROM {S}.Kvs710Pbv"
+    " WHERE PbvEso = {0} AND PbvEsa = {1} AND PbvGvo <= {d3}"
+    " AND (PbvGbi >= {d2} OR PbvGbi IS NULL) AND PbvAwp <> 3"
+    " ORDER BY PbvEso, PbvEsa, PbvPnr");
+
+const Statement kBsvGvoGbi("getBsvGvoGbi",
+    "SELECT {DT:BsvGvo}, {DT:BsvGbi} FROM {S}.Kvs310Bsv"
+    " WHERE BsvPnr = {0} AND BsvGvo <= {d1} AND (BsvGbi >= {d1} OR BsvGbi IS NULL)");
+
+// The join of a person's working day with its model, the plan group and the
+// day-type calendar of the plan group.  {0} plan group, {1} person.
+constexpr const char* kZtgJoin =
+    " FROM {S}.Kvs329Ztg, {S}.Kvs140Azv, {S}.Kvs133Ka2, {S}.Kvs701Plg"
+    " WHERE ZtgPnr = {1} AND ZtgAzt = AzvNum"
+    " AND AzvGvo <= ZtgVon AND (AzvGbi >= ZtgVon OR AzvGbi IS NULL)"
+    " AND PlgPlg = {0} AND PlgKal = Ka2Num AND Ka2Dtm = ZtgVon";
+
+const Statement kZtgAbzPnr("Ztg_AbzPnr",
+    std::string("SELECT ZtgAzt, {DT:ZtgVon}, ZtgKst, Ka2Ttp, Ka2Ptp, AzvKev, AzvKeb, AzvGlv, AzvGlb") +
+        kZtgJoin + " AND ZtgVon >= {d2} AND ZtgVon <= {d3} AND AzvSol <> 0");
+
+const Statement kZtgAbzTag("Ztg_AbzTag_Read",
+    std::string("SELECT ZtgAzt, ZtgKst, Ka2Ttp, Ka2Ptp, AzvKev, AzvKeb, AzvGlv, AzvGlb") +
+        kZtgJoin + " AND ZtgVon = {d2}");
+
+const Statement kErsAzePnr("Ers_AzePnr",
+    "SELECT AzvKev, AzvKeb, AzvGlv, AzvGlb"
+    " FROM {S}.Kvs329Ztg, {S}.Kvs140Azv, {S}.Kvs162Ers"
+    " WHERE ZtgPnr = {0} AND ZtgVon = {d1} AND ZtgAgr = ErsAgr AND ZtgAzt = ErsAzt"
+    " AND ErsAze = AzvNum AND AzvSol <> 0"
+    " AND AzvGvo <= {d1} AND (AzvGbi >= {d1} OR AzvGbi IS NULL)");
+
+const Statement kPsePsmCur("Pse_PsmCur",
+    "SELECT PseVon, PseBis FROM {S}.Kvs140Azv, {S}.Kvs143Pse"
+    " WHERE AzvNum = {0} AND AzvPsm = PseNum");
+
+// Rows of Kvs327Tag of a person in a range that carry at least one code.
+constexpr const char* kTagWhere =
+    " FROM {S}.Kvs327Tag WHERE TagPnr = {0} AND TagTag >= {d1} AND TagTag <= {d2}"
+    " AND (TagTgb IS NOT NULL OR TagHtv IS NOT NULL OR TagHtn IS NOT NULL)";
+
+const Statement kTagCount("CountTagesmeldungen", std::string("SELECT count(*)") + kTagWhere);
+
+const Statement kTagGet("Tag_GetTagesmeldungen",
+    std::string("SELECT {DT:TagTag}, TagTgb, TagHtv, TagHtn") + kTagWhere + " ORDER BY TagTag");
+
+const Statement kPssKssDat("Pss_KssDat_Read",
+    "SELECT PssWrt FROM {S}.Kvs708Pss"
+    " WHERE PssKss = {0} AND PssGvo <= {d1} AND (PssGbi >= {d1} OR PssGbi IS NULL)");
+
+const Statement kQzpPnrQfk("Qzp_PnrQfk_Read",
+    "SELECT QzpQfk FROM {S}.Kvs716Qzp"
+    " WHERE QzpPnr = {0} AND QzpVon <= {d2} AND (QzpBis >= {d2} OR QzpBis IS NULL)"
+    " AND QzpQfk = {1}");
+
+const Statement kQeaQlf2Esa("Qea_Qlf2Esa",
+    "SELECT QeaQfk FROM {S}.Kvs717Qea WHERE QeaEsa = {0}");
+
+Cursor g_PbvEsoEsa;
+Cursor g_ZtgAbzPnr;
+Cursor g_ErsAzePnr;
+Cursor g_PsePsmCur;
+Cursor g_TagGet;
+Cursor g_QeaQlf2Esa;
+
+// ---- helpers --------------------------------------------------------------
+
+// The working time of the day from the time frame the assignment selects;
+// any other selector leaves it as it was.
+void ArbZt_Waehlen(PnrSatz& p) {
+  if (p.Zrm == 2) {
+    p.ZtVon = p.Glv;
+    p.ZtBis = p.Glb;
+  } else if (p.Zrm == 1) {
+    p.ZtVon = p.Kev;
+    p.ZtBis = p.Keb;
+  }
+}
+
+// Lets the plan group's own calendar replace the matching day type; a day
+// without an entry keeps the day-type calendar's value.
+int32_t PlanTyp_Uebernehmen(PnrSatz& p) {
+  int32_t gwt = 0;
+  int32_t rc = Pka_Tag_Read(p.Plg.c_str(), p.Dat.c_str(), &p.Ptp, &gwt);
+  return rc == 100 ? 0 : rc;
+}
+
+void BindModell(Row& r, PnrSatz& p) {
+  r.i32(p.Kev);
+  r.i32(p.Keb);
+  r.i32(p.Glv);
+  r.i32(p.Glb);
+}
+
+}  // namespace
+
+void PnrSatz_Init(PnrSatz* rec, int32_t mode) {
+  if (mode == 1) {
+    // The lists are grown with malloc/realloc while the person is prepared.
+    std::free(rec->KorrTage);
+    std::free(rec->Mld);
+    *rec = PnrSatz{};  // both lists null with count 0
+    rec->Fc1 = kKeinCode;
+    rec->Fc2 = kKeinCode;
+    rec->Fc3 = kKeinCode;
+  } else if (mode == 2) {
+    rec->Azt.clear();
+    rec->Dat.clear();
+    rec->Ttp.clear();
+    rec->Kst.clear();
+    rec->Ptp.clear();
+    rec->Fc1 = kKeinCode;
+    rec->Fc2 = kKeinCode;
+    rec->Fc3 = kKeinCode;
+    rec->Kev = rec->Keb = rec->Glv = rec->Glb = 0;
+    rec->ZtVon = rec->ZtBis = 0;
+    rec->Fnr = 0;
+    rec->Wrt = 0.0;
+    rec->TagAzt = 0;
+    rec->Id1 = rec->Id2 = rec->Id3 = rec->Id4 = 0;
+    rec->Id5 = rec->Id6 = rec->Id7 = rec->Id8 = 0;
+    rec->Mfb = 0;
+  }
+}
+
+// ---- person assignments -----------------------------------------------------
+
+int32_t Pbv_EsoEsa_Open(const char* eso, const char* esa, const char* von, const char* bis) {
+  return Cursor_Open(g_PbvEsoEsa, kPbvEsoEsa, {P(eso), P(esa), P(von), P(bis)});
+}
+
+int32_t Pbv_EsoEsa_Read(PnrSatz* rec) {
+  return Cursor_Read(g_PbvEsoEsa, rec, [](Row& r, PnrSatz& p) {
+    r.text(p.Pnr);
+    r.text(p.Gvo);
+    r.text(p.Gbi);
+    r.text(p.Eso);
+    r.text(p.Esa);
+    r.i32(p.Zrm);
+    r.i32(p.Awp);
+    r.text(p.Sst);
+  });
+}
+
+int32_t Pbv_EsoEsa_Close() { return Cursor_Close(g_PbvEsoEsa); }
+
+// ---- employment period ------------------------------------------------------
+
+int32_t getBsvGvoGbi(PnrSatz* rec) {
+  struct Zeitraum { Text<8> von, bis; } z{};
+  int32_t rc = Stmt_ReadOne(kBsvGvoGbi, {P(rec->Pnr), P(rec->Dat)}, &z,
+                            [](Row& r, Zeitraum& x) {
+                              r.text(x.von);
+                              r.text(x.bis);
+                            },
+                            /*consult_diag=*/false);
+  if (rc != 0) return rc;
+  rec->BsvVon = Datum_Zahl(z.von.c_str());
+  rec->BsvBis = z.bis.empty() ? kOffenesEnde : Datum_Zahl(z.bis.c_str());
+  return 0;
+}
+
+// ---- working days -----------------------------------------------------------
+
+int32_t Ztg_AbzPnr_Open(const char* plg, const char* pnr, const char* von, const char* bis) {
+  return Cursor_Open(g_ZtgAbzPnr, kZtgAbzPnr, {P(plg), P(pnr), P(von), P(bis)});
+}
+
+int32_t Ztg_AbzPnr_Read(PnrSatz* rec) {
+  int32_t rc = Cursor_Read(g_ZtgAbzPnr, rec, [](Row& r, PnrSatz& p) {
+    r.text(p.Azt);
+    r.text(p.Dat);
+    r.text(p.Kst);
+    r.text(p.Ttp);
+    r.text(p.Ptp);
+    BindModell(r, p);
+  });
+  if (rc != 0) return rc;
+  ArbZt_Waehlen(*rec);
+  rec->Fnr = 0;
+  return PlanTyp_Uebernehmen(*rec);
+}
+
+int32_t Ztg_AbzPnr_Close() { return Cursor_Close(g_ZtgAbzPnr); }
+
+int32_t Ztg_AbzTag_Read(PnrSatz* rec) {
+  int32_t rc = Stmt_ReadOne(kZtgAbzTag, {P(rec->Plg), P(rec->Pnr), P(rec->Dat)}, rec,
+                            [](Row& r, PnrSatz& p) {
+                              r.text(p.Azt);
+                              r.text(p.Kst);
+                              r.text(p.Ttp);
+                              r.text(p.Ptp);
+                              BindModell(r, p);
+                            });
+  if (rc != 0) return rc;
+  if (rec->Awp == 3) {
+    // Persons that plan creation never places have no working time.
+    rec->ZtVon = 0;
+    rec->ZtBis = 0;
+  } else {
+    ArbZt_Waehlen(*rec);
+  }
+  rec->Fnr = 0;
+  return PlanTyp_Uebernehmen(*rec);
+}
+
+int32_t Ers_AzePnr_Open(const PnrSatz* rec, const char* day) {
+  return Cursor_Open(g_ErsAzePnr, kErsAzePnr, {P(rec->Pnr), P(day)});
+}
+
+int32_t Ers_AzePnr_Read(PnrSatz* rec) {
+  int32_t rc = Cursor_Read(g_ErsAzePnr, rec, BindModell);
+  if (rc != 0) return rc;
+  ArbZt_Waehlen(*rec);
+  rec->Fnr = 0;
+  return 0;
+}
+
+int32_t Ers_AzePnr_Close() { return Cursor_Close(g_ErsAzePnr); }
+
+// ---- breaks -------------------------------------------------------------------
+
+int32_t Pse_PsmCur_Open(const char* model) {
+  return Cursor_Open(g_PsePsmCur, kPsePsmCur, {P(model)});
+}
+
+int32_t Pse_PsmCur_Read(int32_t* von, int32_t* bis) {
+  struct Pause { int32_t von, bis; } p{*von, *bis};
+  int32_t rc = Cursor_Read(g_PsePsmCur, &p, [](Row& r, Pause& x) {
+    r.i32(x.von);
+    r.i32(x.bis);
+  });
+  if (rc == 0) {
+    *von = p.von;
+    *bis = p.bis;
+  }
+  return rc;
+}
+
+int32_t Pse_PsmCur_Close() { return Cursor_Close(g_PsePsmCur); }
+
+// ---- daily messages -----------------------------------------------------------
+
+int32_t CountTagesmeldungen(const char* pnr, const char* von, const char* bis, int32_t* count) {
+  int32_t n = 0;
+  int32_t rc = Stmt_ReadOne(kTagCount, {P(pnr), P(von), P(bis)}, &n,
+                            [](Row& r, int32_t& x) { r.i32(x); });
+  if (rc == 0) *count = n;
+  return rc;
+}
+
+int32_t Tag_GetTagesmeldungen_Open(const char* pnr, const char* von, const char* bis) {
+  return Cursor_Open(g_TagGet, kTagGet, {P(pnr), P(von), P(bis)});
+}
+
+int32_t Tag_GetTagesmeldungen_Read(TagSatz* rec) {
+  // A NULL code is delivered as an empty code, whatever the entry held.
+  struct Meldung { Text<8> tag; Text<3> tgb, htv, htn; } m{};
+  int32_t rc = Cursor_Read(g_TagGet, &m, [](Row& r, Meldung& x) {
+    r.text(x.tag);
+    r.text(x.tgb);
+    r.text(x.htv);
+    r.text(x.htn);
+  });
+  if (rc != 0) return rc;
+  rec->Tag = Datum_Zahl(m.tag.c_str());
+  rec->Tgb = m.tgb;
+  rec->Htv = m.htv;
+  rec->Htn = m.htn;
+  return 0;
+}
+
+int32_t Tag_GetTagesmeldungen_Close() { return Cursor_Close(g_TagGet); }
+
+// ---- hourly rate --------------------------------------------------------------
+
+int32_t Pss_KssDat_Read(PnrSatz* rec) {
+  double wrt = 0.0;  // a NULL rate reads as 0
+  int32_t rc = Stmt_ReadOne(kPssKssDat, {P(rec->Sst), P(rec->Dat)}, &wrt,
+                            [](Row& r, double& x) { r.f64(x); },
+                            /*consult_diag=*/false);
+  if (rc == 0) rec->Wrt = wrt;
+  return rc;
+}
+
+// ---- qualifications -----------------------------------------------------------
+
+int32_t Qzp_PnrQfk_Read(const PnrSatz* rec, const char* qualification, const char* day) {
+  Text<5> qfk{};
+  return Stmt_ReadOne(kQzpPnrQfk, {P(rec->Pnr), P(qualification), P(day)}, &qfk,
+                      [](Row& r, Text<5>& x) { r.text(x); });
+}
+
+int32_t Qea_Qlf2Esa_Open(const char* esa) {
+  return Cursor_Open(g_QeaQlf2Esa, kQeaQlf2Esa, {P(esa)});
+}
+
+int32_t Qea_Qlf2Esa_Read(Text<5>* qualification) {
+  return Cursor_Read(g_QeaQlf2Esa, qualification, [](Row& r, Text<5>& x) { r.text(x); });
+}
+
+int32_t Qea_Qlf2Esa_Close() { return Cursor_Close(g_QeaQlf2Esa); }

@@ -1,0 +1,283 @@
+#include "store/plandetail.h"
+
+#include <string>
+
+#include "frame/statement.h"
+#include "store/person.h"
+
+namespace {
+
+// ---- the 49 columns ---------------------------------------------------------
+//
+// Every statement lists the columns in this order.  The insert, the key
+// update and the key conditions all take the row's values as parameters
+// {0} .. {48}, one per column in this order (BdpBdt as a date); BdpDat is
+// never a parameter, the server's time is written instead.
+
+enum class Art { Wert, Datum, Zeitpunkt };
+struct Spalte {
+  const char* name;
+  Art art;
+};
+
+constexpr Spalte kSpalten[] = {
+    {"BdpPnr", Art::Wert}, {"BdpBdt", Art::Datum}, {"BdpEso", Art::Wert},
+    {"BdpEsa", Art::Wert}, {"BdpBsz", Art::Wert},  {"BdpSzv", Art::Wert},
+    {"BdpSzb", Art::Wert}, {"BdpJhr", Art::Wert},  {"BdpMon", Art::Wert},
+    {"BdpWoc", Art::Wert}, {"BdpJwc", Art::Wert},  {"BdpTag", Art::Wert},
+    {"BdpTtp", Art::Wert}, {"BdpZtv", Art::Wert},  {"BdpZtb", Art::Wert},
+    {"BdpKst", Art::Wert}, {"BdpFc1", Art::Wert},  {"BdpFc2", Art::Wert},
+    {"BdpFc3", Art::Wert}, {"BdpOso", Art::Wert},  {"BdpOsa", Art::Wert},
+    {"BdpOsv", Art::Wert}, {"BdpOsb", Art::Wert},  {"BdpOsz", Art::Wert},
+    {"BdpPlg", Art::Wert}, {"BdpAsw", Art::Wert},  {"BdpSts", Art::Wert},
+    {"BdpFnr", Art::Wert}, {"BdpSta", Art::Wert},  {"BdpDat", Art::Zeitpunkt},
+    {"BdpTxt", Art::Wert}, {"BdpErf", Art::Wert},  {"BdpAzt", Art::Wert},
+    {"BdpId1", Art::Wert}, {"BdpId2", Art::Wert},  {"BdpId3", Art::Wert},
+    {"BdpId4", Art::Wert}, {"BdpId5", Art::Wert},  {"BdpId6", Art::Wert},
+    {"BdpId7", Art::Wert}, {"BdpId8", Art::Wert},  {"BdpRnd", Art::Wert},
+    {"BdpAkt", Art::Wert}, {"BdpBnr", Art::Wert},  {"BdpAwp", Art::Wert},
+    {"BdpPau", Art::Wert}, {"BdpBzt", Art::Wert},  {"BdpOsw", Art::Wert},
+    {"BdpKos", Art::Wert},
+};
+static_assert(sizeof kSpalten / sizeof kSpalten[0] == 49);
+
+// The value of column |i| in an insert or update.
+std::string Wert(int i) {
+  switch (kSpalten[i].art) {
+    case Art::Datum: return "{d" + std::to_string(i) + "}";
+    case Art::Zeitpunkt: return "{NOW}";
+    case Art::Wert: break;
+  }
+  return "{" + std::to_string(i) + "}";
+}
+
+// The select list of every full-row read.
+std::string SelectListe() {
+  std::string s;
+  for (const Spalte& c : kSpalten) {
+    if (!s.empty()) s += ", ";
+    switch (c.art) {
+      case Art::Datum: s += std::string("{DT:") + c.name + "}"; break;
+      case Art::Zeitpunkt: s += std::string("{TS:") + c.name + "}"; break;
+      case Art::Wert: s += c.name; break;
+    }
+  }
+  return s;
+}
+
+std::string InsertText() {
+  std::string names, values;
+  for (int i = 0; i < 49; ++i) {
+    if (i) {
+      names += ", ";
+      values += ", ";
+    }
+    names += kSpalten[i].name;
+    values += Wert(i);
+  }
+  return "INSERT INTO {S}.Kvs730Bdp (" + names + ") VALUES (" + values + ")";
+}
+
+// Row key, in the row parameters: Plg, Eso, Esa, Pnr, Bdt, Szv, Asw, Akt.
+constexpr const char* kKeyWhere =
+    " WHERE BdpPlg = {24} AND BdpEso = {2} AND BdpEsa = {3} AND BdpPnr = {0}"
+    " AND BdpBdt = {d1} AND BdpSzv = {5} AND BdpAsw = {25} AND BdpAkt = {42}";
+
+std::string UpdateText() {
+  std::string set;
+  for (int i = 0; i < 49; ++i) {
+    if (i) set += ", ";
+    set += kSpalten[i].name;
+    set += " = ";
+    set += Wert(i);
+  }
+  return "UPDATE {S}.Kvs730Bdp SET " + set + kKeyWhere;
+}
+
+// The 49 columns as every full-row read selects them, and the plain read.
+const std::string kBdpSpalten = SelectListe();
+const std::string kBdpSelect = "SELECT " + kBdpSpalten + " FROM {S}.Kvs730Bdp";
+
+// Binds the columns of kBdpSpalten.
+void BindBdp(Row& r, BdpSatz& b) {
+  r.text(b.Pnr);
+  r.text(b.Bdt);
+  r.text(b.Eso);
+  r.text(b.Esa);
+  r.text(b.Bsz);
+  r.i32(b.Szv);
+  r.i32(b.Szb);
+  r.i32(b.Jhr);
+  r.i32(b.Mon);
+  r.i32(b.Woc);
+  r.i32(b.Jwc);
+  r.i32(b.Tag);
+  r.text(b.Ttp);
+  r.i32(b.Ztv);
+  r.i32(b.Ztb);
+  r.text(b.Kst);
+  r.text(b.Fc1);
+  r.text(b.Fc2);
+  r.text(b.Fc3);
+  r.text(b.Oso);
+  r.text(b.Osa);
+  r.i32(b.Osv);
+  r.i32(b.Osb);
+  r.text(b.Osz);
+  r.text(b.Plg);
+  r.i32(b.Asw);
+  r.text(b.Sts);
+  r.i32(b.Fnr);
+  r.i32(b.Sta);
+  r.ts(b.Dat);
+  r.text(b.Txt);
+  r.text(b.Erf);
+  r.i32(b.Azt);
+  r.i32(b.Id1);
+  r.i32(b.Id2);
+  r.i32(b.Id3);
+  r.i32(b.Id4);
+  r.i32(b.Id5);
+  r.i32(b.Id6);
+  r.i32(b.Id7);
+  r.i32(b.Id8);
+  r.i32(b.Rnd);
+  r.i32(b.Akt);
+  r.i32(b.Bnr);
+  r.i32(b.Awp);
+  r.i32(b.Pau);
+  r.i32(b.Bzt);
+  r.i32(b.Osw);
+  r.f64(b.Kos);
+}
+
+// Calls |run| with the row's values as parameters {0} .. {48}.
+template <class Run>
+int32_t MitZeile(const BdpSatz& b, Run run) {
+  return run(Params{
+      P(b.Pnr), P(b.Bdt), P(b.Eso), P(b.Esa), P(b.Bsz), P(b.Szv), P(b.Szb),
+      P(b.Jhr), P(b.Mon), P(b.Woc), P(b.Jwc), P(b.Tag), P(b.Ttp), P(b.Ztv),
+      P(b.Ztb), P(b.Kst), P(b.Fc1), P(b.Fc2), P(b.Fc3), P(b.Oso), P(b.Osa),
+      P(b.Osv), P(b.Osb), P(b.Osz), P(b.Plg), P(b.Asw), P(b.Sts), P(b.Fnr),
+      P(b.Sta), P(""), P(b.Txt), P(b.Erf), P(b.Azt), P(b.Id1), P(b.Id2),
+      P(b.Id3), P(b.Id4), P(b.Id5), P(b.Id6), P(b.Id7), P(b.Id8), P(b.Rnd),
+      P(b.Akt), P(b.Bnr), P(b.Awp), P(b.Pau), P(b.Bzt), P(b.Osw), P(b.Kos),
+  });
+}
+
+// ---- statements -------------------------------------------------------------
+
+const Statement kBdpInsert("Bdp_Insert", InsertText());
+
+const Statement kBdpPKeyRead("Bdp_PKeyRead",
+    kBdpSelect + kKeyWhere + " ORDER BY BdpPnr, BdpBdt");
+
+const Statement kBdpPKeyUpd("Bdp_PKeyUpd", UpdateText());
+
+// {2} the inactive marker, {3} and {4} the statuses left out.
+const Statement kBdpPnrDat("Bdp_PnrDat",
+    kBdpSelect +
+        " WHERE BdpPnr = {0} AND BdpBdt = {d1} AND BdpAkt <> {2}"
+        " AND BdpSts <> {3} AND BdpSts <> {4}"
+        " ORDER BY BdpPnr, BdpBdt, BdpSzv, BdpSzb");
+
+// {2}/{3} the day offsets -1/+1, {4} the inactive marker, {5} "no message",
+// {6} and {7} the statuses left out.
+const Statement kBdpVorNchBsz("Bdp_VorNchBsz",
+    kBdpSelect +
+        " WHERE BdpPnr = {0} AND BdpBdt >= {d1+2} AND BdpBdt <= {d1+3} AND BdpAkt <> {4}"
+        " AND BdpFc1 = {5} AND BdpFc2 = {5} AND BdpFc3 = {5}"
+        " AND BdpSts <> {6} AND BdpSts <> {7}"
+        " ORDER BY BdpPnr, BdpBdt, BdpAkt");
+
+const Statement kTagArbZtBrutto("TagArbZt_Brutto",
+    "SELECT BdpAzt FROM {S}.Kvs730Bdp WHERE BdpPnr = {0} AND BdpBdt = {d1} AND BdpAkt <> {2}");
+
+const Statement kBdpReadKorrTage("Bdp_ReadKorrTage",
+    "SELECT DISTINCT {DT:BdpBdt} AS KorrTag FROM {S}.Kvs730Bdp"
+    " WHERE BdpPnr = {0} AND BdpBdt >= {d1} AND BdpBdt <= {d2} AND BdpSts = {3}"
+    " ORDER BY KorrTag");
+
+// {2} the dummy status, {3} the slot start read last.
+const Statement kBdpPnrBsz("Bdp_PnrBsz_Read",
+    "SELECT {TOP1} " + kBdpSpalten + " FROM {S}.Kvs730Bdp"
+    " WHERE BdpPnr = {0} AND BdpBdt = {d1} AND BdpSts <> {2} AND BdpSzv > {3}"
+    " ORDER BY BdpPnr, BdpBdt, BdpSzv {LIMIT1}");
+
+Cursor g_BdpPnrDat;
+Cursor g_BdpVorNchBsz;
+Cursor g_BdpReadKorrTage;
+
+// Slot start of the row Bdp_PnrBsz_Read delivered last; -1 before the first.
+int32_t g_PnrBszSzv = -1;
+
+constexpr const char* kKeinCode = "   ";
+
+}  // namespace
+
+int32_t Bdp_Insert(const BdpSatz* rec) {
+  return MitZeile(*rec, [](Params p) { return Stmt_Execute(kBdpInsert, p); });
+}
+
+int32_t Bdp_PKeyRead(BdpSatz* rec) {
+  return MitZeile(*rec, [rec](Params p) { return Stmt_ReadOne(kBdpPKeyRead, p, rec, BindBdp); });
+}
+
+int32_t Bdp_PKeyUpd(const BdpSatz* rec) {
+  return MitZeile(*rec, [](Params p) { return Stmt_Execute(kBdpPKeyUpd, p); });
+}
+
+int32_t Bdp_PnrDat_Open(const char* pnr, const char* day) {
+  return Cursor_Open(g_BdpPnrDat, kBdpPnrDat,
+                     {P(pnr), P(day), P(kBdpAktInaktiv), P(kBdpStsErsetzt), P(kBdpStsDummy)});
+}
+
+int32_t Bdp_PnrDat_Read(BdpSatz* rec) { return Cursor_Read(g_BdpPnrDat, rec, BindBdp); }
+
+int32_t Bdp_PnrDat_Close() { return Cursor_Close(g_BdpPnrDat); }
+
+int32_t Bdp_VorNchBsz_Open(const PnrSatz* rec) {
+  return Cursor_Open(g_BdpVorNchBsz, kBdpVorNchBsz,
+                     {P(rec->Pnr), P(rec->Dat), P(int32_t{-1}), P(int32_t{1}),
+                      P(kBdpAktInaktiv), P(kKeinCode), P(kBdpStsDummy), P(kBdpStsErsetzt)});
+}
+
+int32_t Bdp_VorNchBsz_Read(BdpSatz* rec) { return Cursor_Read(g_BdpVorNchBsz, rec, BindBdp); }
+
+int32_t Bdp_VorNchBsz_Close() { return Cursor_Close(g_BdpVorNchBsz); }
+
+int32_t TagArbZt_Brutto(PnrSatz* rec) {
+  int32_t azt = 0;  // a NULL BdpAzt reads as 0
+  int32_t rc = Stmt_ReadOne(kTagArbZtBrutto, {P(rec->Pnr), P(rec->Dat), P(kBdpAktInaktiv)},
+                            &azt, [](Row& r, int32_t& x) { r.i32(x); });
+  if (rc == 0) rec->TagAzt = azt;
+  return rc;
+}
+
+int32_t Bdp_ReadKorrTage_Open(const char* pnr, const char* von, const char* bis, const char* sts) {
+  return Cursor_Open(g_BdpReadKorrTage, kBdpReadKorrTage, {P(pnr), P(von), P(bis), P(sts)});
+}
+
+int32_t Bdp_ReadKorrTage_Read(Text<8>* day) {
+  return Cursor_Read(g_BdpReadKorrTage, day, [](Row& r, Text<8>& x) { r.text(x); });
+}
+
+int32_t Bdp_ReadKorrTage_Close() { return Cursor_Close(g_BdpReadKorrTage); }
+
+int32_t Bdp_PnrBsz_Open(const char* /*pnr*/, const char* /*day*/) {
+  g_PnrBszSzv = -1;
+  return 0;
+}
+
+int32_t Bdp_PnrBsz_Read(BdpSatz* rec) {
+  int32_t rc = Stmt_ReadOne(kBdpPnrBsz,
+                            {P(rec->Pnr), P(rec->Bdt), P(kBdpStsDummy), P(g_PnrBszSzv)},
+                            rec, BindBdp);
+  if (rc == 0) g_PnrBszSzv = rec->Szv;
+  return rc;
+}
+
+int32_t Bdp_PnrBsz_Close() {
+  g_PnrBszSzv = -1;
+  return 0;
+}
