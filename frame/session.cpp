@@ -62,6 +62,7 @@ void SetUpSession() {
   g_catalog_folder = SqliteCatalogFolder();
   Session_ExecDirect("PRAGMA busy_timeout = 10000");
   Session_ExecDirect("PRAGMA journal_mode = WAL");
+  Session_ExecDirect("PRAGMA synchronous = NORMAL");
   Session_AttachSchema(kBasisSchema);
   if (!DbSchema.empty()) Session_AttachSchema(DbSchema.c_str());
 }
@@ -182,6 +183,11 @@ int32_t Session_AttachSchema(const char* schema) {
     std::string wal("PRAGMA ");
     wal.append(Dialect_QuoteIdent(Dialect::Sqlite, schema)).append(".journal_mode = WAL");
     Session_ExecDirect(wal.c_str());
+    // In WAL mode NORMAL keeps the file consistent and spares one disk
+    // flush per statement (every statement is its own transaction).
+    std::string sync("PRAGMA ");
+    sync.append(Dialect_QuoteIdent(Dialect::Sqlite, schema)).append(".synchronous = NORMAL");
+    Session_ExecDirect(sync.c_str());
   }
   return result;
 }

@@ -33,8 +33,9 @@ int32_t Wochenjahr(int32_t jhr, int32_t mon, int32_t woc) {
 
 // Places the person into |slot| of overlap |kind|: checks, row, last end.
 void Platzieren(PnrSatz* person, const BssSatz* slot, int32_t kind) {
-  // The placement checks at level 1 (Besetzung_Pruefen) run here; they set
-  // indicators and an error number in the person record, never veto.
+  // The placement checks at level 1 (Besetzung_Pruefen) run here, for every
+  // kind-2 slot and for the kind-1 best candidate alike; they set indicators
+  // and an error number in the person record and never veto the placement.
   if (Teilabdeckung(kind)) person->Fnr = kFnrTeilabdeckung;
   AddBesetzung(person, slot, &g_Err);
   LetzteBesetzung_Merken(person, slot);
@@ -72,7 +73,7 @@ void Besetzung_Ermitteln(PnrSatz* p) {
                                                 &pct);
       served = true;
       if (fits && slot.Asw == 2) {
-        Platzieren(p, &slot, kind);
+        Platzieren(p, &slot, kind);  // with its own placement checks
       } else if (fits && slot.Asw == 1 && pct > best_pct) {
         // Strictly greater: on a tie the slot read first stays, and a slot
         // without coverage is never kept.
@@ -95,7 +96,7 @@ void Besetzung_Ermitteln(PnrSatz* p) {
     return;
   }
 
-  if (have_best) Platzieren(p, &best, best_kind);
+  if (have_best) Platzieren(p, &best, best_kind);  // with its placement checks
   if (!served) Err_Write(*p, kErrKeinPassenderSlot, &g_Err);
 }
 

@@ -53,32 +53,52 @@ struct PnrSatz {
 // mode 2 new day (clears the day's fields), other modes change nothing.
 void PnrSatz_Init(PnrSatz* rec, int32_t mode);
 
+// Assignments of location |eso| and position |esa| valid in von..bis that
+// plan creation may plan (PbvAwp not 3), by person; open-ended: empty Gbi.
 int32_t Pbv_EsoEsa_Open(const char* eso, const char* esa, const char* von, const char* bis);
 int32_t Pbv_EsoEsa_Read(PnrSatz* rec);
 int32_t Pbv_EsoEsa_Close();
 
+// Employment period of Pnr on Dat into BsvVon/BsvBis (20991231 when open);
+// 0, 100 with the cache unchanged, or the error (a failed fetch gives -1).
 int32_t getBsvGvoGbi(PnrSatz* rec);
 
+// Working days of |pnr| in von..bis whose model has a target, with the day
+// types of plan group |plg|.  The read also sets ZtVon/ZtBis by Zrm, Fnr 0
+// and the plan calendar's day type into Ptp; a failed plan calendar read
+// is the read's result, the row's fields are stored all the same.
 int32_t Ztg_AbzPnr_Open(const char* plg, const char* pnr, const char* von, const char* bis);
 int32_t Ztg_AbzPnr_Read(PnrSatz* rec);
 int32_t Ztg_AbzPnr_Close();
+// The working day Dat of Pnr in plan group Plg, whatever the target; no
+// working time for assignment kind 3.  0, 100 (record unchanged) or error.
 int32_t Ztg_AbzTag_Read(PnrSatz* rec);
 
+// Substitute models of the person's day; the read sets the time frames,
+// ZtVon/ZtBis by Zrm and Fnr 0.
 int32_t Ers_AzePnr_Open(const PnrSatz* rec, const char* day);
 int32_t Ers_AzePnr_Read(PnrSatz* rec);
 int32_t Ers_AzePnr_Close();
 
+// Breaks of working-time model |model|, one (from, to) per read.
 int32_t Pse_PsmCur_Open(const char* model);
 int32_t Pse_PsmCur_Read(int32_t* von, int32_t* bis);
 int32_t Pse_PsmCur_Close();
 
+// Daily messages with at least one code of |pnr| in von..bis: 0 with
+// |count|, 100 with |count| unchanged, or the error.
 int32_t CountTagesmeldungen(const char* pnr, const char* von, const char* bis, int32_t* count);
+// The same messages by day; a NULL code reads as an empty code.
 int32_t Tag_GetTagesmeldungen_Open(const char* pnr, const char* von, const char* bis);
 int32_t Tag_GetTagesmeldungen_Read(TagSatz* rec);
 int32_t Tag_GetTagesmeldungen_Close();
 
+// Hourly rate of key Sst on Dat into Wrt (NULL rate 0.0); 100 leaves Wrt;
+// a failed fetch gives -1.
 int32_t Pss_KssDat_Read(PnrSatz* rec);
+// 0 when Pnr holds |qualification| on |day|, 100 when not, else the error.
 int32_t Qzp_PnrQfk_Read(const PnrSatz* rec, const char* qualification, const char* day);
+// Qualifications that position |esa| requires, one code per read.
 int32_t Qea_Qlf2Esa_Open(const char* esa);
 int32_t Qea_Qlf2Esa_Read(Text<5>* qualification);
 int32_t Qea_Qlf2Esa_Close();

@@ -46,10 +46,13 @@ struct BdpSatz {
 };
 
 // Inserts the row with all 49 columns; BdpDat is the server's time.
+// 0, 2627 when the key exists, or another error.
 int32_t Bdp_Insert(const BdpSatz* rec);
-// Reads the row with the key Plg, Eso, Esa, Pnr, Bdt, Szv, Asw, Akt.
+// Reads the row with the key Plg, Eso, Esa, Pnr, Bdt, Szv, Asw, Akt;
+// 100 leaves the record.
 int32_t Bdp_PKeyRead(BdpSatz* rec);
 // Writes all columns of the row with the record's key; BdpDat := now.
+// 100 when no row has the key.
 int32_t Bdp_PKeyUpd(const BdpSatz* rec);
 
 // Active rows of a person and day, without "O" and "D" rows.
@@ -63,16 +66,19 @@ int32_t Bdp_VorNchBsz_Open(const PnrSatz* rec);
 int32_t Bdp_VorNchBsz_Read(BdpSatz* rec);
 int32_t Bdp_VorNchBsz_Close();
 
-// BdpAzt of one active row of the person on Dat into TagAzt.
+// BdpAzt of one active row of the person on Dat into TagAzt (not a sum);
+// 100 leaves TagAzt.
 int32_t TagArbZt_Brutto(PnrSatz* rec);
 
-// Days of the person in a range on which a row has the status.
+// Days of the person in von..bis on which a row has status |sts|, each
+// once, ascending.
 int32_t Bdp_ReadKorrTage_Open(const char* pnr, const char* von, const char* bis, const char* sts);
 int32_t Bdp_ReadKorrTage_Read(Text<8>* day);
 int32_t Bdp_ReadKorrTage_Close();
 
 // The person's rows of a day (Pnr, Bdt given) that are not dummy rows, one
-// per call in ascending slot start after the remembered one.
+// per call in ascending slot start after the one delivered last (100 at the
+// end).  Open and Close forget that slot start; Open's arguments are unused.
 int32_t Bdp_PnrBsz_Open(const char* pnr, const char* day);
 int32_t Bdp_PnrBsz_Read(BdpSatz* rec);
 int32_t Bdp_PnrBsz_Close();

@@ -12,6 +12,8 @@ INSERT INTO {S}.Kvs705Eso (EsoEso, EsoPlg, EsoTxt, EsoSta) VALUES ('AMB', 'KN', 
 
 INSERT INTO {S}.Kvs712Pgz (PgzPlg, PgzEso, PgzEsa, PgzTxt, PgzKst, PgzAzk, PgzRzk, PgzSta) VALUES ('KN', 'STA', 'PFL', 'Pflege Station A', '4711', 10, 11, 1);
 INSERT INTO {S}.Kvs712Pgz (PgzPlg, PgzEso, PgzEsa, PgzTxt, PgzKst, PgzAzk, PgzRzk, PgzSta) VALUES ('KN', 'STB', 'PFL', 'Pflege Station B', '4712', 10, 11, 1);
+-- Nobody is assigned to the helpers of station B yet (error 1111).
+INSERT INTO {S}.Kvs712Pgz (PgzPlg, PgzEso, PgzEsa, PgzTxt, PgzKst, PgzAzk, PgzRzk, PgzSta) VALUES ('KN', 'STB', 'HLF', 'Hilfskraefte Station B', '4712', 10, 11, 1);
 INSERT INTO {S}.Kvs712Pgz (PgzPlg, PgzEso, PgzEsa, PgzTxt, PgzKst, PgzAzk, PgzRzk, PgzSta) VALUES ('KN', 'AMB', 'EMP', 'Empfang Ambulanz', '4720', 10, 11, 1);
 
 -- Day types of calendar 001: weekdays WT, Saturdays SA, Sundays and public holidays SO.
@@ -40,6 +42,8 @@ INSERT INTO {S}.Kvs710Pbv (PbvPnr, PbvGvo, PbvGbi, PbvEso, PbvEsa, PbvZrm, PbvAw
 INSERT INTO {S}.Kvs710Pbv (PbvPnr, PbvGvo, PbvGbi, PbvEso, PbvEsa, PbvZrm, PbvAwp, PbvSst) VALUES ('1004', '2024-01-01', NULL, 'STA', 'PFL', 1, 1, '');
 INSERT INTO {S}.Kvs710Pbv (PbvPnr, PbvGvo, PbvGbi, PbvEso, PbvEsa, PbvZrm, PbvAwp, PbvSst) VALUES ('2001', '2024-01-01', NULL, 'STB', 'PFL', 1, 1, 'PFLEGE');
 INSERT INTO {S}.Kvs710Pbv (PbvPnr, PbvGvo, PbvGbi, PbvEso, PbvEsa, PbvZrm, PbvAwp, PbvSst) VALUES ('2002', '2024-01-01', NULL, 'STB', 'PFL', 1, 1, 'PFLEGE');
+-- A new nurse without working-time assignments yet (error 1411).
+INSERT INTO {S}.Kvs710Pbv (PbvPnr, PbvGvo, PbvGbi, PbvEso, PbvEsa, PbvZrm, PbvAwp, PbvSst) VALUES ('2003', '@TODAY@', NULL, 'STB', 'PFL', 1, 1, 'PFLEGE');
 INSERT INTO {S}.Kvs710Pbv (PbvPnr, PbvGvo, PbvGbi, PbvEso, PbvEsa, PbvZrm, PbvAwp, PbvSst) VALUES ('3001', '2024-01-01', NULL, 'AMB', 'EMP', 1, 2, 'EMPFANG');
 INSERT INTO {S}.Kvs710Pbv (PbvPnr, PbvGvo, PbvGbi, PbvEso, PbvEsa, PbvZrm, PbvAwp, PbvSst) VALUES ('3002', '2024-01-01', NULL, 'AMB', 'EMP', 1, 2, 'EMPFANG');
 INSERT INTO {S}.Kvs310Bsv (BsvPnr, BsvGvo, BsvGbi) VALUES ('1001', '2015-04-01', NULL);

@@ -2,6 +2,8 @@
 // dates and timestamps on the wire, error numbers.
 #include "tests/db/db_fixture.h"
 
+#include "frame/schema_setup.h"
+
 namespace {
 
 struct EsoRow {
@@ -139,12 +141,21 @@ DB_TEST(StatementTest, DatesOnTheWire) {
   EXPECT_EQ(count.n, 1);
 }
 
-DB_TEST(StatementTest, QuotedSchemaNames) {
-  // The schema is always a quoted identifier; a quote inside stays data.
-  std::string odd = Dialect_QuoteIdent(dialect(), "a\"b]c");
-  EXPECT_NE(odd.find("a"), std::string::npos);
-  Sql("INSERT INTO {S}.Kvs705Eso (EsoEso, EsoPlg) VALUES ('Q', 'G')");
-  EXPECT_EQ(SqlInt("SELECT count(*) FROM {S}.Kvs705Eso WHERE EsoEso = 'Q'"), 1);
+DB_TEST(StatementTest, SchemaNamesWithQuotesStayIdentifiers) {
+  // The schema name comes from outside: quote characters in it must not
+  // end the identifier, whatever the server.
+  const std::string odd = "q\"x]" + schema_.substr(0, 12);
+  DbSchema.assign(odd);
+  std::string error;
+  ASSERT_EQ(Schema_Create(Db_ScriptDir(), odd.c_str(), true, &error), 0) << error;
+  EXPECT_EQ(Stmt_Execute(kEsoIns, {P("Z"), P("G"), P("in odd"), P(int32_t{5})}), 0);
+  EsoRow e{};
+  EXPECT_EQ(Stmt_ReadOne(kEsoRead, {P("Z")}, &e, BindEso), 0);
+  EXPECT_EQ(e.Txt, "in odd");
+  EXPECT_EQ(Schema_Drop(odd.c_str()), 0);
+  DbSchema.assign(schema_);
+  // The test's own schema did not receive the row.
+  EXPECT_EQ(Stmt_ReadOne(kEsoRead, {P("Z")}, &e, BindEso), 100);
 }
 
 DB_SUITE(StatementTest);

@@ -1,0 +1,266 @@
+// Plan groups, locations and group assignments: key reads, cursors, updates
+// and the fallback for plan group tables without PlgOpt/PlgOpl.
+#include <string>
+
+#include "store/structure.h"
+#include "tests/db/db_fixture.h"
+
+namespace {
+
+class StructureTest : public DbTest {
+ protected:
+  void SetUp() override {
+    g_PlgNeueSpalten = true;  // run-wide: an earlier test may have cleared it
+    DbTest::SetUp();
+  }
+
+  // A plan group whose switches of level k are k1..k6 (e.g. 21..26).
+  void PlanGroup(const std::string& plg, int sta) {
+    std::string cols = "PlgPlg, PlgTxt, PlgKal, PlgHzt, PlgSta, PlgDat, PlgErf, PlgFts, PlgOpt, PlgOpl";
+    std::string vals = "'" + plg + "', 'Text " + plg + "', 'K1', 3, " + std::to_string(sta) +
+                       ", '2017-09-20 14:03:59', 'anlage', 7, 1, 2";
+    for (int k = 1; k <= 3; ++k) {
+      int i = 1;
+      for (const char* sw : {"PlgQu", "PlgAr", "PlgRu", "PlgMe", "PlgAm", "PlgRe"}) {
+        cols += std::string(", ") + sw + std::to_string(k);
+        vals += ", " + std::to_string(k * 10 + i++);
+      }
+    }
+    Sql("INSERT INTO {S}.Kvs701Plg (" + cols + ") VALUES (" + vals + ")");
+  }
+};
+
+DB_TEST(StructureTest, PlanGroupsNamedAllAndMissing) {
+  PlanGroup("P2", 0);
+  PlanGroup("P1", 9);
+  PlanGroup("P3", -1);
+
+  PlgSatz p{};
+  p.PlgPlg = "P2";
+  ASSERT_EQ(Plg_PKey_Read(&p, 1), 0);
+  EXPECT_EQ(p.PlgTxt, "Text P2");
+  EXPECT_EQ(p.PlgKal, "K1");
+  EXPECT_EQ(p.PlgHzt, 3);
+  EXPECT_EQ(p.PlgDat, "20170920140359");
+  EXPECT_EQ(p.PlgErf, "anlage");
+  EXPECT_EQ(p.PlgPdt, "");  // NULL
+  EXPECT_EQ(p.PlgFts, 7);
+  EXPECT_EQ(p.PlgOpt, 1);
+  EXPECT_EQ(p.PlgOpl, 2);
+
+  PlgSatz missing{};
+  missing.PlgPlg = "NONE";
+  missing.PlgHzt = 42;
+  EXPECT_EQ(Plg_PKey_Read(&missing, 1), 100);
+  EXPECT_EQ(missing.PlgHzt, 42);
+
+  // All plan groups, ascending by key, whatever their status.
+  ASSERT_EQ(Plg_Cur_Open(), 0);
+  std::string order;
+  PlgSatz row{};
+  while (Plg_Cur_Read(&row) == 0) {
+    order += row.PlgPlg.c_str();
+    EXPECT_EQ(row.PlgDat, "20170920140359");
+    EXPECT_EQ(row.PlgOpl, 2);
+    EXPECT_EQ(row.PlgFts, 0);  // not selected by the cursor
+    EXPECT_EQ(row.PlgQu, 0);
+    row = PlgSatz{};
+  }
+  EXPECT_EQ(Plg_Cur_Close(), 0);
+  EXPECT_EQ(order, "P1P2P3");
+  EXPECT_EQ(Plg_Cur_Read(&row), -1);
+
+  int32_t hzt = -5;
+  EXPECT_EQ(Plg_Hzt_Read("P3", &hzt), 0);
+  EXPECT_EQ(hzt, 3);
+  hzt = -5;
+  EXPECT_EQ(Plg_Hzt_Read("NONE", &hzt), 100);
+  EXPECT_EQ(hzt, -5);
+}
+
+DB_TEST(StructureTest, ReadVariantChoosesTheCheckLevel) {
+  PlanGroup("P1", 0);
+  struct Case { int32_t variant; int32_t base; } cases[] = {{0, 0}, {1, 10}, {2, 20}, {3, 30}, {4, 0}, {-1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.variant);
+    PlgSatz p{};
+    p.PlgPlg = "P1";
+    ASSERT_EQ(Plg_PKey_Read(&p, c.variant), 0);
+    const int32_t got[] = {p.PlgQu, p.PlgAr, p.PlgRu, p.PlgMe, p.PlgAm, p.PlgRe};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(got[i], c.base ? c.base + i + 1 : 0);
+    EXPECT_EQ(p.PlgHzt, 3);
+    EXPECT_EQ(p.PlgOpt, 1);
+  }
+}
+
+DB_TEST(StructureTest, UpdateWritesTheRecordAndStoresEmptyTimestampsAsBaseDate) {
+  PlanGroup("P1", 0);
+  PlgSatz p{};
+  p.PlgPlg = "P1";
+  ASSERT_EQ(Plg_PKey_Read(&p, 0), 0);
+  ASSERT_EQ(p.PlgPdt, "");
+  p.PlgPlr = "planer";
+  p.PlgUsr = "user";
+  p.PlgBeg = "20240229235959";
+  p.PlgPgm = "PGM";
+  p.PlgQu = 99;  // never written
+  p.PlgOpt = 0;  // never written
+  ASSERT_EQ(Plg_PKey_Upd(&p), 0);
+
+  EXPECT_EQ(SqlText("SELECT {TS:PlgPdt} FROM {S}.Kvs701Plg WHERE PlgPlg = 'P1'"), "1900-01-01 00:00:00");
+  EXPECT_EQ(SqlText("SELECT {TS:PlgBeg} FROM {S}.Kvs701Plg WHERE PlgPlg = 'P1'"), "2024-02-29 23:59:59");
+  EXPECT_EQ(SqlText("SELECT {TS:PlgDat} FROM {S}.Kvs701Plg WHERE PlgPlg = 'P1'"), "2017-09-20 14:03:59");
+  EXPECT_EQ(SqlInt("SELECT PlgQu1 FROM {S}.Kvs701Plg WHERE PlgPlg = 'P1'"), 11);
+  EXPECT_EQ(SqlInt("SELECT PlgOpt FROM {S}.Kvs701Plg WHERE PlgPlg = 'P1'"), 1);
+
+  PlgSatz back{};
+  back.PlgPlg = "P1";
+  ASSERT_EQ(Plg_PKey_Read(&back, 0), 0);
+  EXPECT_EQ(back.PlgPdt, "19000101000000");
+  EXPECT_EQ(back.PlgPlr, "planer");
+  EXPECT_EQ(back.PlgUsr, "user");
+  EXPECT_EQ(back.PlgPgm, "PGM");
+  EXPECT_EQ(back.PlgTxt, "Text P1");
+
+  p.PlgPlg = "NONE";
+  EXPECT_EQ(Plg_PKey_Upd(&p), 100);
+}
+
+DB_TEST(StructureTest, LocationsAndGroupAssignments) {
+  Sql("INSERT INTO {S}.Kvs705Eso (EsoEso, EsoPlg, EsoTxt, EsoSta, EsoDat, EsoErf) "
+      "VALUES ('E1', 'OTHER', 'Nord', 4, '2020-05-06 07:08:09', 'anlage')");
+  // The location key alone finds the location, whatever its plan group.
+  EsoSatz e{};
+  e.EsoEso = "E1";
+  ASSERT_EQ(Eso_PKey_Read(&e), 0);
+  EXPECT_EQ(e.EsoPlg, "OTHER");
+  EXPECT_EQ(e.EsoTxt, "Nord");
+  EXPECT_EQ(e.EsoSta, 4);
+  EXPECT_EQ(e.EsoDat, "20200506070809");
+  e.EsoPdt = "20270228120000";
+  e.EsoPlr = "tester";
+  ASSERT_EQ(Eso_PKey_Upd(&e), 0);
+  EXPECT_EQ(SqlText("SELECT {TS:EsoPdt} FROM {S}.Kvs705Eso WHERE EsoEso = 'E1'"), "2027-02-28 12:00:00");
+  EXPECT_EQ(SqlText("SELECT {TS:EsoDat} FROM {S}.Kvs705Eso WHERE EsoEso = 'E1'"), "2020-05-06 07:08:09");
+  EsoSatz none{};
+  none.EsoEso = "E9";
+  EXPECT_EQ(Eso_PKey_Read(&none), 100);
+  EXPECT_EQ(Eso_PKey_Upd(&none), 100);
+
+  for (const char* row : {"'G1', 'E2', 'A1'", "'G1', 'E1', 'A2'", "'G1', 'E1', 'A1'", "'G2', 'E1', 'A1'"}) {
+    Sql(std::string("INSERT INTO {S}.Kvs712Pgz (PgzPlg, PgzEso, PgzEsa, PgzTxt, PgzKst, PgzAzk, "
+                    "PgzRzk, PgzSta, PgzDat, PgzErf) VALUES (") + row +
+        ", 'txt', 'KST', 10, 11, 2, '2021-01-02 03:04:05', 'anlage')");
+  }
+  PgzSatz g{};
+  g.PgzPlg = "G1";
+  g.PgzEso = "E1";
+  g.PgzEsa = "A2";
+  ASSERT_EQ(Pgz_PKey_Read(&g), 0);
+  EXPECT_EQ(g.PgzKst, "KST");
+  EXPECT_EQ(g.PgzAzk, 10);
+  EXPECT_EQ(g.PgzRzk, 11);
+  EXPECT_EQ(g.PgzSta, 2);
+  EXPECT_EQ(g.PgzDat, "20210102030405");
+  EXPECT_EQ(g.PgzErf, "anlage");
+  g.PgzPlr = "tester";
+  g.PgzPdt = "20270228120000";
+  ASSERT_EQ(Pgz_PKey_Upd(&g), 0);
+  EXPECT_EQ(SqlText("SELECT PgzPlr FROM {S}.Kvs712Pgz WHERE PgzPlg = 'G1' AND PgzEso = 'E1' AND PgzEsa = 'A2'"),
+            "tester");
+  EXPECT_EQ(SqlInt("SELECT count(*) FROM {S}.Kvs712Pgz WHERE PgzPlr = 'tester'"), 1);
+  PgzSatz nog{};
+  nog.PgzPlg = "G1";
+  nog.PgzEso = "E9";
+  nog.PgzEsa = "A1";
+  EXPECT_EQ(Pgz_PKey_Read(&nog), 100);
+  EXPECT_EQ(Pgz_PKey_Upd(&nog), 100);
+
+  // The plan group's rows by location and position; then one location only.
+  PgzSatz key{};
+  key.PgzPlg = "G1";
+  key.PgzEso = "E1";
+  std::string all, eso;
+  ASSERT_EQ(Pgz_PlgCur_Open(&key), 0);
+  for (PgzSatz r{}; Pgz_PlgCur_Read(&r) == 0; r = PgzSatz{}) {
+    all += std::string(r.PgzEso.c_str()) + "/" + r.PgzEsa.c_str() + " ";
+    EXPECT_EQ(r.PgzDat, "");  // not selected by the cursor
+    EXPECT_EQ(r.PgzAzk, 10);
+  }
+  Pgz_PlgCur_Close();
+  ASSERT_EQ(Pgz_EsoCur_Open(&key), 0);
+  for (PgzSatz r{}; Pgz_EsoCur_Read(&r) == 0; r = PgzSatz{}) {
+    eso += std::string(r.PgzPlg.c_str()) + ":" + r.PgzEso.c_str() + "/" + r.PgzEsa.c_str() + " ";
+  }
+  Pgz_EsoCur_Close();
+  EXPECT_EQ(all, "E1/A1 E1/A2 E2/A1 ");
+  EXPECT_EQ(eso, "G1:E1/A1 G1:E1/A2 ");
+  PgzSatz r{};
+  EXPECT_EQ(Pgz_PlgCur_Read(&r), -1);
+  EXPECT_EQ(Pgz_EsoCur_Read(&r), -1);
+}
+
+// A plan group table of the older layout, without PlgOpt and PlgOpl.
+class StructureLegacyTest : public DbLegacyTest {
+ protected:
+  void SetUp() override {
+    g_PlgNeueSpalten = true;
+    DbLegacyTest::SetUp();
+    if (HasFatalFailure()) return;
+    Sql("INSERT INTO {S}.Kvs701Plg (PlgPlg, PlgTxt, PlgHzt, PlgQu1) VALUES ('P2', 'zwei', 2, 5)");
+    Sql("INSERT INTO {S}.Kvs701Plg (PlgPlg, PlgTxt, PlgHzt, PlgQu1) VALUES ('P1', 'eins', 1, 5)");
+  }
+  void TearDown() override {
+    DbLegacyTest::TearDown();
+    g_PlgNeueSpalten = true;  // leave the run-wide flag as later tests expect it
+  }
+};
+
+DB_TEST(StructureLegacyTest, KeyReadFallsBackAndSwitchesTheFlag) {
+  PlgSatz p{};
+  p.PlgPlg = "P2";
+  ASSERT_EQ(Plg_PKey_Read(&p, 1), 0);
+  EXPECT_FALSE(g_PlgNeueSpalten);
+  EXPECT_EQ(p.PlgTxt, "zwei");
+  EXPECT_EQ(p.PlgQu, 5);
+  EXPECT_EQ(p.PlgOpt, 0);
+  EXPECT_EQ(p.PlgOpl, 0);
+
+  // Later reads go straight to the older list, the cursor too.
+  ASSERT_EQ(Plg_Cur_Open(), 0);
+  std::string order;
+  for (PlgSatz r{}; Plg_Cur_Read(&r) == 0; r = PlgSatz{}) {
+    order += r.PlgPlg.c_str();
+    EXPECT_EQ(r.PlgOpt, 0);
+  }
+  Plg_Cur_Close();
+  EXPECT_EQ(order, "P1P2");
+  EXPECT_FALSE(g_PlgNeueSpalten);
+}
+
+DB_TEST(StructureLegacyTest, CursorFallsBackAndSwitchesTheFlag) {
+  ASSERT_EQ(Plg_Cur_Open(), 0);
+  EXPECT_FALSE(g_PlgNeueSpalten);
+  std::string order;
+  for (PlgSatz r{}; Plg_Cur_Read(&r) == 0; r = PlgSatz{}) {
+    order += r.PlgPlg.c_str();
+    EXPECT_EQ(r.PlgOpt, 0);
+    EXPECT_EQ(r.PlgOpl, 0);
+    EXPECT_EQ(r.PlgHzt, r.PlgPlg == "P1" ? 1 : 2);
+  }
+  Plg_Cur_Close();
+  EXPECT_EQ(order, "P1P2");
+
+  PlgSatz p{};
+  p.PlgPlg = "P1";
+  ASSERT_EQ(Plg_PKey_Read(&p, 0), 0);
+  EXPECT_EQ(p.PlgTxt, "eins");
+  // The update never writes the newer columns, so it works on this layout too.
+  p.PlgPlr = "tester";
+  EXPECT_EQ(Plg_PKey_Upd(&p), 0);
+}
+
+DB_SUITE(StructureTest);
+DB_SUITE(StructureLegacyTest);
+
+}  // namespace
