@@ -76,8 +76,11 @@ class RunTest : public DbTest {
         << ";DORVEXRUN;\n4;PASS;" << Hex(password.c_str()) << "\n";
   }
 
-  RunResult Run(std::vector<std::string> args) {
-    args.insert(args.begin(), DORVEXRUN_BINARY);
+  RunResult Run(std::vector<std::string> args) { return Spawn(DORVEXRUN_BINARY, std::move(args)); }
+
+  // Starts |program| in the run folder with the key setting of the test.
+  RunResult Spawn(const char* program, std::vector<std::string> args) {
+    args.insert(args.begin(), program);
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -159,6 +162,22 @@ DB_TEST(RunTest, PlansAPlanGroupAndMarksIt) {
   EXPECT_EQ(SqlText("SELECT COALESCE(PlgUsr, '') FROM {S}.Kvs701Plg"), "");
   // No group assignment: one error-log row 1101 with the job data.
   EXPECT_EQ(SqlInt("SELECT count(*) FROM {S}.Kvs746Err WHERE ErrFnr = 1101 AND ErrJbk = 'JOB-1'"), 1);
+}
+
+DB_TEST(RunTest, ReadsAConfigurationWrittenByDorvexcfg) {
+  const DbTarget* t = Db_Target(GetParam());
+  const std::string cfg = dir_ + "/run/dorvexcfg.cfg";
+  for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
+           {"DATABASE", t->dsn}, {"SCHEMA", schema_}, {"LOGIN", t->user}, {"PASS", t->password}}) {
+    ASSERT_EQ(Spawn(DORVEXCFG_BINARY, {"set", cfg, key, value}).exit_code, 0) << key;
+  }
+  Sql("INSERT INTO {S}.Kvs701Plg (PlgPlg, PlgTxt, PlgKal, PlgHzt) VALUES ('P1', 'x', '001', 1)");
+  std::vector<std::string> args = Args("P1");
+  args[0] = cfg;
+  RunResult r = Run(args);
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_TRUE(Has(r.log, "*** Programmende Dorvexrun ***")) << r.log << r.out;
+  EXPECT_EQ(SqlText("SELECT PlgPlr FROM {S}.Kvs701Plg"), "planer");
 }
 
 DB_TEST(RunTest, BadConnectionSettings) {
