@@ -166,6 +166,44 @@ DB_TEST(PlanGroupTest, PlanGroupScopeStampsLocationsAndThePlanGroup) {
   EXPECT_TRUE(log.Lines().empty());
 }
 
+// The order of the stamps shows in triggers that record every update of
+// the three structure tables (test-only SQL, per server).
+DB_TEST(PlanGroupTest, StampsFollowTheWalkOverTheLocations) {
+  if (dialect() == Dialect::Sqlite) {
+    Sql("CREATE TABLE {S}.StampLog (n INTEGER PRIMARY KEY AUTOINCREMENT, what TEXT)");
+    Sql("CREATE TRIGGER {S}.tr_plg AFTER UPDATE ON Kvs701Plg BEGIN "
+        "INSERT INTO StampLog (what) VALUES ('PLG ' || NEW.PlgPlg); END");
+    Sql("CREATE TRIGGER {S}.tr_eso AFTER UPDATE ON Kvs705Eso BEGIN "
+        "INSERT INTO StampLog (what) VALUES ('ESO ' || NEW.EsoEso); END");
+    Sql("CREATE TRIGGER {S}.tr_pgz AFTER UPDATE ON Kvs712Pgz BEGIN "
+        "INSERT INTO StampLog (what) VALUES ('PGZ ' || NEW.PgzEso || NEW.PgzEsa); END");
+  } else {
+    Sql("CREATE TABLE {S}.StampLog (n serial PRIMARY KEY, what text)");
+    const char* tables[][3] = {{"plg", "Kvs701Plg", "'PLG ' || NEW.PlgPlg"},
+                               {"eso", "Kvs705Eso", "'ESO ' || NEW.EsoEso"},
+                               {"pgz", "Kvs712Pgz", "'PGZ ' || NEW.PgzEso || NEW.PgzEsa"}};
+    for (const auto& t : tables) {
+      Sql(std::string("CREATE FUNCTION {S}.log_") + t[0] + "() RETURNS trigger AS $$ BEGIN "
+          "INSERT INTO {S}.StampLog (what) VALUES (" + t[2] + "); RETURN NEW; END $$ LANGUAGE plpgsql");
+      Sql(std::string("CREATE TRIGGER tr_") + t[0] + " AFTER UPDATE ON {S}." + t[1] +
+          " FOR EACH ROW EXECUTE FUNCTION {S}.log_" + t[0] + "()");
+    }
+  }
+  Plangruppe_Planen("G1");
+  struct L { Text<20> what; };
+  Statement st(Statement::AdHoc{}, "test", "SELECT what FROM {S}.StampLog ORDER BY n");
+  Cursor c;
+  ASSERT_EQ(Cursor_Open(c, st, {}), 0);
+  std::string order;
+  for (L l{}; Cursor_Read(c, &l, [](Row& r, L& x) { r.text(x.what); }) == 0; l = L{}) {
+    order += std::string(l.what.c_str()) + ", ";
+  }
+  Cursor_Close(c);
+  // Location EA is stamped once the first row of EB has been read, EB after
+  // the loop, the plan group last.
+  EXPECT_EQ(order, "PGZ EAA1, PGZ EAA2, ESO EA, PGZ EBA1, ESO EB, PLG G1, ");
+}
+
 DB_TEST(PlanGroupTest, LocationScopeStampsTheLocationOnly) {
   LogFile log;
   Einsatzort_Planen("G1", "EA");
