@@ -76,20 +76,30 @@ Cursor g_PlgCur;
 Cursor g_PgzPlgCur;
 Cursor g_PgzEsoCur;
 
+// The columns that the key read and the cursor share, in statement order.
+void BindPlgKopf(Row& r, PlgSatz& p) {
+  r.text(p.PlgPlg);
+  r.text(p.PlgTxt);
+  r.text(p.PlgKal);
+  r.i32(p.PlgHzt);
+  r.i32(p.PlgSta);
+  r.ts(p.PlgDat);
+  r.text(p.PlgErf);
+  r.ts(p.PlgPdt);
+  r.text(p.PlgPlr);
+}
+
+void BindPlgNeu(Row& r, PlgSatz& p) {
+  r.i32(p.PlgOpt);
+  r.i32(p.PlgOpl);
+}
+
 // Columns of the plan group key read, in statement order.
 struct PlgKeyBinder {
   bool switches;
   bool newer;
   void operator()(Row& r, PlgSatz& p) const {
-    r.text(p.PlgPlg);
-    r.text(p.PlgTxt);
-    r.text(p.PlgKal);
-    r.i32(p.PlgHzt);
-    r.i32(p.PlgSta);
-    r.ts(p.PlgDat);
-    r.text(p.PlgErf);
-    r.ts(p.PlgPdt);
-    r.text(p.PlgPlr);
+    BindPlgKopf(r, p);
     r.ts(p.PlgBeg);
     r.text(p.PlgUsr);
     r.text(p.PlgPgm);
@@ -102,10 +112,7 @@ struct PlgKeyBinder {
       r.i32(p.PlgAm);
       r.i32(p.PlgRe);
     }
-    if (newer) {
-      r.i32(p.PlgOpt);
-      r.i32(p.PlgOpl);
-    }
+    if (newer) BindPlgNeu(r, p);
   }
 };
 
@@ -141,19 +148,8 @@ int32_t Plg_Cur_Open() {
 int32_t Plg_Cur_Read(PlgSatz* rec) {
   const bool newer = g_PlgNeueSpalten;
   return Cursor_Read(g_PlgCur, rec, [newer](Row& r, PlgSatz& p) {
-    r.text(p.PlgPlg);
-    r.text(p.PlgTxt);
-    r.text(p.PlgKal);
-    r.i32(p.PlgHzt);
-    r.i32(p.PlgSta);
-    r.ts(p.PlgDat);
-    r.text(p.PlgErf);
-    r.ts(p.PlgPdt);
-    r.text(p.PlgPlr);
-    if (newer) {
-      r.i32(p.PlgOpt);
-      r.i32(p.PlgOpl);
-    }
+    BindPlgKopf(r, p);
+    if (newer) BindPlgNeu(r, p);
   });
 }
 
