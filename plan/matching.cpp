@@ -23,14 +23,6 @@ bool Teilabdeckung(int32_t kind) {
   return kind == 2 || kind == 3 || kind == 4 || kind == 8 || kind == 9;
 }
 
-// The year the calendar week belongs to: week 1 in December counts to the
-// next year, weeks 52/53 in January to the previous one.
-int32_t Wochenjahr(int32_t jhr, int32_t mon, int32_t woc) {
-  if (mon == 12 && woc == 1) return jhr + 1;
-  if (mon == 1 && woc > 51) return jhr - 1;
-  return jhr;
-}
-
 // Places the person into |slot| of overlap |kind|: checks, row, last end.
 void Platzieren(PnrSatz* person, const BssSatz* slot, int32_t kind) {
   // The placement checks at level 1 (Besetzung_Pruefen) run here, for every
@@ -177,7 +169,7 @@ void Fill_BdpSatz(BdpSatz* out, const BssSatz* slot, const PnrSatz* p, const cha
     Log_Printf("-Fehler: Fill_BdpSatz->Read_KalenderTag() RC: %ld! PLG: %s DAT: %s",
                static_cast<long>(rc), p->Plg.c_str(), p->Dat.c_str());
   }
-  out->Jwc = Wochenjahr(out->Jhr, out->Mon, out->Woc);
+  out->Jwc = Kalender_Wochenjahr(out->Jhr, out->Mon, out->Woc);
 
   out->Rnd = Zufall_Ziehen() % 100;
 }

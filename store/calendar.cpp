@@ -26,16 +26,13 @@ const Statement kBakTagRead("Bak_Tag_Read",
 const Statement kBakMaxDtmRead("Bak_MaxDtm_Read",
     "SELECT {DT:max(BakDtm)} FROM {B}.Kvs133Bak");
 
-// The year a calendar week belongs to: the last days of December can lie in
-// week 1 of the next year, the first days of January in week 52 or 53 of the
-// year before.
-int32_t WochenJahr(int32_t jahr, int32_t monat, int32_t woche) {
+}  // namespace
+
+int32_t Kalender_Wochenjahr(int32_t jahr, int32_t monat, int32_t woche) {
   if (monat == 12 && woche == 1) return jahr + 1;
   if (monat == 1 && woche > 51) return jahr - 1;
   return jahr;
 }
-
-}  // namespace
 
 int32_t Read_KalenderTag(const char* plg, KalSatz* rec) {
   KalSatz day = *rec;
@@ -51,7 +48,7 @@ int32_t Read_KalenderTag(const char* plg, KalSatz* rec) {
                               r.i32(k.KalWtg);
                             });
   if (rc != 0) return rc;
-  day.KalJwc = WochenJahr(day.KalJhr, day.KalMon, day.KalWch);
+  day.KalJwc = Kalender_Wochenjahr(day.KalJhr, day.KalMon, day.KalWch);
   rc = Pka_Tag_Read(plg, day.KalDat.c_str(), &day.KalPtp, &day.KalGwt);
   if (rc != 0 && rc != 100) return rc;
   *rec = day;

@@ -25,6 +25,10 @@ struct BakSatz {
   int32_t BakJhr, BakMon, BakTag, BakWch, BakWtg, BakJtg;
 };
 
+// The year a calendar week belongs to: week 1 in December counts to the
+// next year, weeks 52 and 53 in January to the year before.
+int32_t Kalender_Wochenjahr(int32_t jahr, int32_t monat, int32_t woche);
+
 // Fills |rec| (KalDat given) for plan group |plg|; unchanged unless 0.
 int32_t Read_KalenderTag(const char* plg, KalSatz* rec);
 // Plan calendar override of a plan group and day; both outputs are
