@@ -95,7 +95,8 @@ int32_t Slot_Laenge(int32_t SV, int32_t SB) {
 }
 
 int32_t Pause_Anteil(int32_t SV, int32_t SB, int32_t PV, int32_t PB) {
-  const bool slotCrosses = SB < SV;
+  // A slot whose start equals its end lasts a whole day, as its length does.
+  const bool slotCrosses = SB <= SV;
   if (slotCrosses) SB += kDay;
   if (PB < PV) PB += kDay;
   // In a slot across midnight, a break that is over before the slot begins

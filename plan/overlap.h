@@ -37,7 +37,7 @@ int32_t Slot_Laenge(int32_t SV, int32_t SB);
 
 // Minutes of the break PV-PB within the slot SV-SB.  A break that ends, after
 // its own midnight wrap, no later than a midnight-crossing slot starts lies on
-// the slot's following day.
+// the slot's following day.  A slot with equal start and end lasts a day.
 int32_t Pause_Anteil(int32_t SV, int32_t SB, int32_t PV, int32_t PB);
 
 // Sum of Pause_Anteil over |n| breaks {start, end}.  No breaks give 0.

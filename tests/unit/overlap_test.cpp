@@ -161,6 +161,9 @@ TEST(PauseAnteil, CountsBreakMinutesWithinTheSlot) {
       {T(22), T(6), T(21), T(22), 0},
       {T(22), T(6), T(23, 30), T(0, 30), 60},
       {T(22), T(6), T(20), T(2), 240},
+      // A slot from 06:00 to 06:00 lasts a whole day and holds both breaks.
+      {T(6), T(6), T(12), T(12, 30), 30},
+      {T(6), T(6), T(2), T(2, 30), 30},
   };
   for (const BreakCase& c : cases) {
     SCOPED_TRACE(Span(c.SV, c.SB) + " break " + Span(c.PV, c.PB));
