@@ -24,11 +24,7 @@
 namespace {
 
 bool Exec(const std::string& sql) {
-  std::string s = sql;
-  const std::string qs = Dialect_QuoteIdent(Session_Dialect(), DbSchema.c_str());
-  const std::string qb = Dialect_QuoteIdent(Session_Dialect(), kBasisSchema);
-  for (std::size_t p; (p = s.find("{S}")) != std::string::npos;) s.replace(p, 3, qs);
-  for (std::size_t p; (p = s.find("{B}")) != std::string::npos;) s.replace(p, 3, qb);
+  const std::string s = Schema_Substitute(sql, DbSchema.c_str());
   int32_t rc = Session_ExecDirect(s.c_str());
   if (rc != 0 && rc != 100) {
     std::fprintf(stderr, "plan_bench: %s\n%s\n", s.c_str(), g_Diag.Msg);

@@ -105,12 +105,10 @@ void Plangruppen_Ermitteln(const PrmSatz* prm) {
 
 void Optimierung_Starten(const PrmSatz* prm, const PlgSatz* plg) {
   Log_Printf("-Info: Starte Optimierung Planungsgruppe %s!", plg->PlgPlg.c_str());
-  PrmSatz kopie = *prm;
-  kopie.PrmPlg.assign(plg->PlgPlg);
-  // The optimisation of the plan group (Einsatzplan_Optimieren) runs here on
-  // the copy once it is part of the program; until then only the start and
-  // end of the step are logged.
-  (void)kopie;
+  // The optimisation of the plan group (Einsatzplan_Optimieren) runs here,
+  // on a copy of the run request whose PrmPlg is the plan group, once it is
+  // part of the program; until then only the start and end are logged.
+  (void)prm;
   Log_Printf("-Info: Ende Optimierung Planungsgruppe %s!", plg->PlgPlg.c_str());
 }
 

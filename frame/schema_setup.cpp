@@ -77,6 +77,13 @@ int32_t RunScript(const std::string& path, const char* schema, bool newer, std::
 
 }  // namespace
 
+std::string Schema_Substitute(std::string sql, const char* schema) {
+  const Dialect d = Session_Dialect();
+  ReplaceAll(sql, "{S}", Dialect_QuoteIdent(d, schema ? schema : ""));
+  ReplaceAll(sql, "{B}", Dialect_QuoteIdent(d, kBasisSchema));
+  return sql;
+}
+
 const char* Schema_DialectFolder() {
   switch (Session_Dialect()) {
     case Dialect::SqlServer: return "sqlserver";
@@ -93,9 +100,6 @@ bool Schema_ReadScript(const std::string& path, const char* schema, bool newer,
     if (error) *error = "cannot read " + path;
     return false;
   }
-  const Dialect d = Session_Dialect();
-  const std::string qs = Dialect_QuoteIdent(d, schema ? schema : "");
-  const std::string qb = Dialect_QuoteIdent(d, kBasisSchema);
   std::string line, current;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -109,16 +113,14 @@ bool Schema_ReadScript(const std::string& path, const char* schema, bool newer,
     std::size_t end = line.find_last_not_of(" \t");
     if (end != std::string::npos && line[end] == ';') {
       current.erase(current.find_last_of(';'));
-      ReplaceAll(current, "{S}", qs);
-      ReplaceAll(current, "{B}", qb);
-      if (current.find_first_not_of(" \t\n") != std::string::npos) out->push_back(current);
+      if (current.find_first_not_of(" \t\n") != std::string::npos) {
+        out->push_back(Schema_Substitute(current, schema));
+      }
       current.clear();
     }
   }
   if (current.find_first_not_of(" \t\n") != std::string::npos) {
-    ReplaceAll(current, "{S}", qs);
-    ReplaceAll(current, "{B}", qb);
-    out->push_back(current);
+    out->push_back(Schema_Substitute(current, schema));
   }
   return true;
 }

@@ -16,6 +16,10 @@
 // Folder name of the scripts of the session's server.
 const char* Schema_DialectFolder();
 
+// Replaces "{S}" by |schema| and "{B}" by the base calendar schema, both
+// quoted for the session's server.
+std::string Schema_Substitute(std::string sql, const char* schema);
+
 // Reads a script and splits it into statements for the session's server,
 // with |schema| for "{S}"; drops the "-- newer" lines unless |newer|.
 // Returns false when the file cannot be read.

@@ -27,15 +27,6 @@ const std::vector<DbTarget>& Targets() {
   return all;
 }
 
-std::string Substitute(const std::string& sql, const std::string& schema) {
-  std::string s = sql;
-  const std::string qs = Dialect_QuoteIdent(Session_Dialect(), schema);
-  const std::string qb = Dialect_QuoteIdent(Session_Dialect(), kBasisSchema);
-  for (std::size_t p; (p = s.find("{S}")) != std::string::npos;) s.replace(p, 3, qs);
-  for (std::size_t p; (p = s.find("{B}")) != std::string::npos;) s.replace(p, 3, qb);
-  return s;
-}
-
 struct Scalar {
   Text<200> text;
   int32_t i;
@@ -81,13 +72,13 @@ void DbTest::TearDown() {
 }
 
 void DbTest::Sql(const std::string& sql) {
-  std::string s = Substitute(sql, schema_);
+  std::string s = Schema_Substitute(sql, schema_.c_str());
   int32_t rc = Session_ExecDirect(s.c_str());
   ASSERT_TRUE(rc == 0 || rc == 100) << "rc " << rc << ": " << s << "\n" << g_Diag.Msg;
 }
 
 int64_t DbTest::SqlInt(const std::string& sql) {
-  Statement st(Statement::AdHoc{}, "test", Substitute(sql, schema_));
+  Statement st(Statement::AdHoc{}, "test", Schema_Substitute(sql, schema_.c_str()));
   Scalar v{};
   v.i = -424242;
   int32_t rc = Stmt_ReadOne(st, {}, &v, [](Row& r, Scalar& x) { r.i32(x.i); });
@@ -96,7 +87,7 @@ int64_t DbTest::SqlInt(const std::string& sql) {
 }
 
 std::string DbTest::SqlText(const std::string& sql) {
-  Statement st(Statement::AdHoc{}, "test", Substitute(sql, schema_));
+  Statement st(Statement::AdHoc{}, "test", Schema_Substitute(sql, schema_.c_str()));
   Scalar v{};
   v.text.assign("<null>");
   int32_t rc = Stmt_ReadOne(st, {}, &v, [](Row& r, Scalar& x) { r.text(x.text); });
