@@ -18,7 +18,7 @@
 #include "plan/plangroup.h"
 #include "store/errlog.h"
 #include "store/structure.h"
-#include "util/kalender.h"
+#include "store/calendar.h"
 #include "util/timeutil.h"
 
 namespace {

@@ -253,6 +253,10 @@ bool Cursor_IsOpen(const Cursor& c) {
          c.st->generation == Session_Generation();
 }
 
+bool NewerColumns::available() const { return cleared_in_ != Session_Generation(); }
+
+void NewerColumns::clear() { cleared_in_ = Session_Generation(); }
+
 RenderedSql Stmt_Render(const Statement& st, Dialect d, std::string_view schema) {
   return Dialect_Render(st.text, d, schema);
 }

@@ -34,6 +34,7 @@
 #include <sqlext.h>
 
 #include "frame/dialect.h"
+#include "frame/rc.h"
 #include "frame/text.h"
 
 // A statement of the program, defined once at namespace scope.
@@ -142,15 +143,27 @@ int32_t Cursor_Read(Cursor& c, R* rec, Bind bind) {
   return rc;
 }
 
+// The run-wide newer-column flag of one table: set while the table is taken
+// to have its newer columns.  A 207 clears it for the rest of the
+// connection; every new connection starts with it set again.
+class NewerColumns {
+ public:
+  bool available() const;
+  void clear();
+
+ private:
+  uint32_t cleared_in_ = 0;  // connection generation of the clear; 0 = never
+};
+
 // Runs |run(newer)| with the newer column list while |flag| is set; when
-// that fails with 207 (missing column) clears the flag for the rest of the
-// run and runs the older list in the same call.
+// that fails with 207 (missing column) clears the flag and runs the older
+// list in the same call.  Any other error is returned as it is.
 template <class Run>
-int32_t Stmt_NewerFallback(bool& flag, Run run) {
-  if (flag) {
+int32_t Stmt_NewerFallback(NewerColumns& flag, Run run) {
+  if (flag.available()) {
     int32_t rc = run(true);
-    if (rc != 207) return rc;
-    flag = false;
+    if (rc != kRcMissingColumn) return rc;
+    flag.clear();
   }
   return run(false);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "frame/rc.h"
 #include "frame/run.h"
 #include "frame/runlog.h"
 #include "plan/overlap.h"
@@ -11,7 +12,6 @@
 #include "store/person.h"
 #include "store/plandetail.h"
 #include "store/requirement.h"
-#include "util/kalender.h"
 #include "util/timeutil.h"
 
 namespace {
@@ -96,11 +96,13 @@ void AddBesetzung(PnrSatz* person, const BssSatz* slot, ErrSatz* err) {
   BdpSatz row{};
   Fill_BdpSatz(&row, slot, person, err->ErrErf.c_str());
 
-  // A row that exists already (found, or unreadable) is not written again;
-  // when found it replaces the built row, as a key read does.
-  if (Bdp_PKeyRead(&row) == 100) {
+  // A row that exists already (found, or unreadable) is not written again.
+  // The key is read into a copy: the entry below describes this placement,
+  // not the row found.
+  BdpSatz vorhanden = row;
+  if (Bdp_PKeyRead(&vorhanden) == kRcNoRow) {
     const int32_t rc = Bdp_Insert(&row);
-    if (rc != 0) {
+    if (rc != kRcOk) {
       Log_Printf("-Fehler: AddBesetzung()->Bdp_Insert() RC: %ld! PLG: %s ESO: %s ESA: %s PNR: %s "
                  "DAT: %s UHRVON: %ld",
                  static_cast<long>(rc), row.Plg.c_str(), row.Eso.c_str(), row.Esa.c_str(),

@@ -9,7 +9,6 @@
 #include "store/calendar.h"
 #include "store/errlog.h"
 #include "store/structure.h"
-#include "util/kalender.h"
 #include "util/timeutil.h"
 
 namespace {

@@ -93,3 +93,13 @@ int32_t Bak_MaxDtm_Read(Text<8>* date) {
   if (rc == 0) *date = last.d;
   return rc;
 }
+
+int32_t Kalender_Rechnen(const char* start, int32_t n, Text<8>* result) {
+  // |result| may be the start's own field: keep the start before writing.
+  Text<8> von{};
+  von.assign(start);
+  BakSatz day{};
+  int32_t rc = Bak_Tag_Read(von.c_str(), n, &day);
+  *result = rc == 0 ? day.BakDtm : von;
+  return rc;
+}

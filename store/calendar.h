@@ -40,3 +40,9 @@ int32_t Bak_Wtg_Read(const char* date, int32_t* weekday);
 int32_t Bak_Tag_Read(const char* date, int32_t n, BakSatz* day);
 // The latest day of the base calendar (empty text for an empty table).
 int32_t Bak_MaxDtm_Read(Text<8>* date);
+
+// Day arithmetic, always through the base calendar: |result| := the day |n|
+// days after |start| and 0.  When the calendar lacks that day |result| :=
+// |start| and 100; on a database error |result| := |start| and the error.
+// |result| may be |start|'s own field.
+int32_t Kalender_Rechnen(const char* start, int32_t n, Text<8>* result);

@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "frame/run.h"
 #include "frame/statement.h"
 
 namespace {
@@ -36,10 +35,10 @@ int32_t Err_Insert(const ErrSatz* rec) {
                        P(rec->ErrJbd), P(rec->ErrJbk)});
 }
 
-int32_t Err_Delete(const PrmSatz* prm, const char* plg, const char* kind) {
-  const Statement& st = prm->PrmEso.empty()   ? kErrDeletePlg
-                        : prm->PrmEsa.empty() ? kErrDeleteEso
-                                              : kErrDeleteEsa;
-  return Stmt_Execute(st, {P(plg), P(kind), P(prm->PrmPlanVon), P(prm->PrmPlanBis),
-                           P(prm->PrmEso), P(prm->PrmEsa)});
+int32_t Err_Delete(const char* plg, const char* kind, const char* von, const char* bis,
+                   const char* eso, const char* esa) {
+  const bool ohneEso = eso == nullptr || *eso == '\0';
+  const bool ohneEsa = esa == nullptr || *esa == '\0';
+  const Statement& st = ohneEso ? kErrDeletePlg : ohneEsa ? kErrDeleteEso : kErrDeleteEsa;
+  return Stmt_Execute(st, {P(plg), P(kind), P(von), P(bis), P(eso), P(esa)});
 }

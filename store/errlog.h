@@ -7,8 +7,6 @@
 
 #include "frame/text.h"
 
-struct PrmSatz;
-
 struct ErrSatz {
   Text<5> ErrPlg;
   Text<5> ErrKng;
@@ -25,6 +23,8 @@ struct ErrSatz {
 };
 
 int32_t Err_Insert(const ErrSatz* rec);
-// Deletes the rows of plan group and kind in the effective period, without
-// a day, or of a day before now, narrowed to PrmEso / PrmEsa when given.
-int32_t Err_Delete(const PrmSatz* prm, const char* plg, const char* kind);
+// Deletes the rows of plan group and kind whose day lies in von..bis, that
+// have no day, or whose day lies before now; narrowed to location |eso|
+// when it is not empty, and further to position |esa| when both are given.
+int32_t Err_Delete(const char* plg, const char* kind, const char* von, const char* bis,
+                   const char* eso, const char* esa);

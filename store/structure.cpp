@@ -6,7 +6,7 @@
 #include "frame/statement.h"
 #include "util/timeutil.h"
 
-bool g_PlgNeueSpalten = true;
+NewerColumns g_PlgNeueSpalten;
 
 namespace {
 
@@ -146,7 +146,7 @@ int32_t Plg_Cur_Open() {
 }
 
 int32_t Plg_Cur_Read(PlgSatz* rec) {
-  const bool newer = g_PlgNeueSpalten;
+  const bool newer = g_PlgNeueSpalten.available();
   return Cursor_Read(g_PlgCur, rec, [newer](Row& r, PlgSatz& p) {
     BindPlgKopf(r, p);
     if (newer) BindPlgNeu(r, p);

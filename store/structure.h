@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "frame/statement.h"
 #include "frame/text.h"
 
 struct PlgSatz {
@@ -54,7 +55,7 @@ struct PgzSatz {
 };
 
 // Whether Kvs701Plg has PlgOpt and PlgOpl; cleared for the run on 207.
-extern bool g_PlgNeueSpalten;
+extern NewerColumns g_PlgNeueSpalten;
 
 // Reads the plan group PlgPlg; |variant| 1..3 chooses the check switches
 // (any other value reads them as 0).  Newer-column fallback on 207.

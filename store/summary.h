@@ -1,9 +1,17 @@
-// Occupancy summaries Kvs725Bsm: the record (statements come with the
-// occupancy summaries).
+// Occupancy summaries Kvs725Bsm: one row per requirement slot and day.
+// Return codes: 0 done / row read, 100 no (further) row or no row touched,
+// otherwise the error number (-1 when no handle could be had); cursor
+// reads give -1 when the cursor is not open.
+//
+// Every statement that lists all columns runs with the newer columns
+// BsmOva and BsmOve while g_BsmNeueSpalten is set; a 207 clears it and the
+// same call runs the older list.  With the older list reads leave Ova and
+// Ove as the caller had them and writes leave the two columns alone.
 #pragma once
 
 #include <cstdint>
 
+#include "frame/statement.h"
 #include "frame/text.h"
 
 struct BsmSatz {
@@ -23,3 +31,61 @@ struct BsmSatz {
   double Kos, Ko2;
   int32_t Ova, Ove;
 };
+
+// Whether Kvs725Bsm has BsmOva and BsmOve.
+extern NewerColumns g_BsmNeueSpalten;
+
+// Inserts the row (BsmDat := now).
+int32_t Bsm_Insert(const BsmSatz* rec);
+// Reads the row with the key Plg, Eso, Esa, Bdt, Szv, Asw; 100 leaves |rec|.
+int32_t Bsm_PKeyRead(BsmSatz* rec);
+// Rewrites the row with the record's key (BsmDat := now); 100 when missing.
+int32_t Bsm_PKeyUpd(const BsmSatz* rec);
+// Deletes the rows of a plan group (location, position) with BsmBdt in
+// von..bis; 100 when none.
+int32_t Bsm_PlgDel(const char* plg, const char* von, const char* bis);
+int32_t Bsm_EsoDel(const char* plg, const char* eso, const char* von, const char* bis);
+int32_t Bsm_EsaDel(const char* plg, const char* eso, const char* esa, const char* von,
+                   const char* bis);
+
+// Over the rows of |rec|'s slot key and day type with BsmBdt from rec->Bdt to
+// |bis|: the number of non-NULL targets into |count| and the sums of BsmSol,
+// BsmIst, BsmHtg, BsmHtv, BsmHtn into Sol, Ist, Htg, Htv, Htn (fields kept
+// over no rows).
+int32_t Bsm_SumVonBis_Read(BsmSatz* rec, const char* bis, int32_t* count);
+
+// Summary rows of a period, by day, location, position and slot start.
+int32_t Bsm_PlgVonBis_Open(const char* plg, const char* von, const char* bis);
+int32_t Bsm_PlgVonBis_Read(BsmSatz* rec);
+int32_t Bsm_PlgVonBis_Close();
+int32_t Bsm_EsoVonBis_Open(const char* plg, const char* eso, const char* von, const char* bis);
+int32_t Bsm_EsoVonBis_Read(BsmSatz* rec);
+int32_t Bsm_EsoVonBis_Close();
+int32_t Bsm_EsaVonBis_Open(const char* plg, const char* eso, const char* esa, const char* von,
+                           const char* bis);
+int32_t Bsm_EsaVonBis_Read(BsmSatz* rec);
+int32_t Bsm_EsaVonBis_Close();
+
+// Under-occupied rows (BsmFkt < 0) of one day, most under-occupied first.
+int32_t Bsm_PlgUntC_Open(const char* plg, const char* day);
+int32_t Bsm_PlgUntC_Read(BsmSatz* rec);
+int32_t Bsm_PlgUntC_Close();
+int32_t Bsm_EsoUntC_Open(const char* plg, const char* eso, const char* day);
+int32_t Bsm_EsoUntC_Read(BsmSatz* rec);
+int32_t Bsm_EsoUntC_Close();
+int32_t Bsm_EsaUntC_Open(const char* plg, const char* eso, const char* esa, const char* day);
+int32_t Bsm_EsaUntC_Read(BsmSatz* rec);
+int32_t Bsm_EsaUntC_Close();
+
+// Over-occupied rows (BsmFkt > 0) of the under-occupied row's day and
+// assignment kind, most over-occupied first: same position, same
+// location, whole plan group.
+int32_t Bsm_EsaUebC_Open(const BsmSatz* unter);
+int32_t Bsm_EsaUebC_Read(BsmSatz* rec);
+int32_t Bsm_EsaUebC_Close();
+int32_t Bsm_EsoUebC_Open(const BsmSatz* unter);
+int32_t Bsm_EsoUebC_Read(BsmSatz* rec);
+int32_t Bsm_EsoUebC_Close();
+int32_t Bsm_PlgUebC_Open(const BsmSatz* unter);
+int32_t Bsm_PlgUebC_Read(BsmSatz* rec);
+int32_t Bsm_PlgUebC_Close();

@@ -2,7 +2,6 @@
 #include <string>
 
 #include "store/calendar.h"
-#include "util/kalender.h"
 #include "tests/db/db_fixture.h"
 
 namespace {

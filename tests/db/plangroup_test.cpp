@@ -20,7 +20,6 @@ class PlanGroupTest : public DbTest {
   // Plan group G1 (horizon 2) with locations EA (positions A1, A2) and EB
   // (A1); plan group G2 with location EC; plan group G3 without any.
   void SetUp() override {
-    g_PlgNeueSpalten = true;
     DbTest::SetUp();
     if (HasFatalFailure()) return;
     Sql("INSERT INTO {S}.Kvs701Plg (PlgPlg, PlgTxt, PlgKal, PlgHzt, PlgPgm, PlgUsr, PlgFts) "

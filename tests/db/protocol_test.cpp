@@ -13,7 +13,7 @@
 #include "store/summary.h"
 #include "tests/db/db_fixture.h"
 #include "tests/db/fixture_logfile.h"
-#include "util/kalender.h"
+#include "store/calendar.h"
 #include "util/timeutil.h"
 
 namespace {
@@ -32,7 +32,6 @@ struct ErrZeile {
 class ProtocolTest : public DbTest {
  protected:
   void SetUp() override {
-    g_PlgNeueSpalten = true;
     DbTest::SetUp();
     if (HasFatalFailure()) return;
     Text<14> now;
@@ -107,6 +106,12 @@ class ProtocolTest : public DbTest {
 
   Text<8> today_;
   PrmSatz prm_;
+
+  // Err_Delete with the period and scope of prm_.
+  static int32_t Err_Delete(const PrmSatz& p, const char* plg, const char* kind) {
+    return ::Err_Delete(plg, kind, p.PrmPlanVon.c_str(), p.PrmPlanBis.c_str(), p.PrmEso.c_str(),
+                        p.PrmEsa.c_str());
+  }
 };
 
 DB_TEST(ProtocolTest, InsertWritesAllColumnsWithTheServersTime) {
@@ -164,15 +169,15 @@ DB_TEST(ProtocolTest, DeleteTakesThePeriodRowsWithoutDayAndTheBygoneDays) {
   Zeile("G1", "PLANO", "E1", "A1", "art", Tag(15));
   Zeile("G2", "PLANG", "E1", "A1", "plg", Tag(15));
 
-  EXPECT_EQ(Err_Delete(&prm_, "G1", "PLANG"), 0);
+  EXPECT_EQ(Err_Delete(prm_, "G1", "PLANG"), 0);
   EXPECT_EQ(Uebrig(), (std::set<std::string>{"spaet", "frueh", "art", "plg"}));
-  EXPECT_EQ(Err_Delete(&prm_, "G1", "PLANG"), 100);
+  EXPECT_EQ(Err_Delete(prm_, "G1", "PLANG"), 100);
 
   // A row written without a day goes with every later delete, whatever the period.
   Zeile("G1", "PLANG", "E1", "A1", "ohne", "");
   prm_.PrmPlanVon = Tag(100);
   prm_.PrmPlanBis = Tag(101);
-  EXPECT_EQ(Err_Delete(&prm_, "G1", "PLANG"), 0);
+  EXPECT_EQ(Err_Delete(prm_, "G1", "PLANG"), 0);
   EXPECT_EQ(Uebrig().count("ohne"), 0u);
 }
 
@@ -197,7 +202,7 @@ DB_TEST(ProtocolTest, DeleteNarrowsToLocationAndPosition) {
     Zeile("G2", "PLANG", "E1", "A1", "plg", Tag(15));
     prm_.PrmEso = c.eso;
     prm_.PrmEsa = c.esa;
-    EXPECT_EQ(Err_Delete(&prm_, "G1", "PLANG"), 0);
+    EXPECT_EQ(Err_Delete(prm_, "G1", "PLANG"), 0);
     EXPECT_EQ(Uebrig(), c.left);
   }
 }

@@ -10,7 +10,6 @@ namespace {
 class StructureTest : public DbTest {
  protected:
   void SetUp() override {
-    g_PlgNeueSpalten = true;  // run-wide: an earlier test may have cleared it
     DbTest::SetUp();
   }
 
@@ -204,7 +203,6 @@ DB_TEST(StructureTest, LocationsAndGroupAssignments) {
 class StructureLegacyTest : public DbLegacyTest {
  protected:
   void SetUp() override {
-    g_PlgNeueSpalten = true;
     DbLegacyTest::SetUp();
     if (HasFatalFailure()) return;
     Sql("INSERT INTO {S}.Kvs701Plg (PlgPlg, PlgTxt, PlgHzt, PlgQu1) VALUES ('P2', 'zwei', 2, 5)");
@@ -212,7 +210,6 @@ class StructureLegacyTest : public DbLegacyTest {
   }
   void TearDown() override {
     DbLegacyTest::TearDown();
-    g_PlgNeueSpalten = true;  // leave the run-wide flag as later tests expect it
   }
 };
 
@@ -220,7 +217,7 @@ DB_TEST(StructureLegacyTest, KeyReadFallsBackAndSwitchesTheFlag) {
   PlgSatz p{};
   p.PlgPlg = "P2";
   ASSERT_EQ(Plg_PKey_Read(&p, 1), 0);
-  EXPECT_FALSE(g_PlgNeueSpalten);
+  EXPECT_FALSE(g_PlgNeueSpalten.available());
   EXPECT_EQ(p.PlgTxt, "zwei");
   EXPECT_EQ(p.PlgQu, 5);
   EXPECT_EQ(p.PlgOpt, 0);
@@ -235,12 +232,12 @@ DB_TEST(StructureLegacyTest, KeyReadFallsBackAndSwitchesTheFlag) {
   }
   Plg_Cur_Close();
   EXPECT_EQ(order, "P1P2");
-  EXPECT_FALSE(g_PlgNeueSpalten);
+  EXPECT_FALSE(g_PlgNeueSpalten.available());
 }
 
 DB_TEST(StructureLegacyTest, CursorFallsBackAndSwitchesTheFlag) {
   ASSERT_EQ(Plg_Cur_Open(), 0);
-  EXPECT_FALSE(g_PlgNeueSpalten);
+  EXPECT_FALSE(g_PlgNeueSpalten.available());
   std::string order;
   for (PlgSatz r{}; Plg_Cur_Read(&r) == 0; r = PlgSatz{}) {
     order += r.PlgPlg.c_str();

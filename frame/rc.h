@@ -1,0 +1,19 @@
+// The return codes of every data operation.
+//
+// 0 and 100 are the normal outcomes; everything else is a failure that the
+// caller logs with its number and then goes on.  Server errors are mapped
+// onto the numbers the program reasons about (see Dialect_ErrorNumber).
+#pragma once
+
+#include <cstdint>
+
+inline constexpr int32_t kRcOk = 0;              // done, or a row was read
+inline constexpr int32_t kRcInfo = 1;            // done, with information from the server
+inline constexpr int32_t kRcNoRow = 100;         // no (further) row, or no row touched
+inline constexpr int32_t kRcFailed = -1;         // no handle, no open cursor, or no error number known
+inline constexpr int32_t kRcMissingColumn = 207; // invalid column name (older table layout)
+inline constexpr int32_t kRcMissingTable = 208;  // invalid object name
+inline constexpr int32_t kRcDuplicateKey = 2627; // a row with this primary key exists
+
+// Whether |rc| is one of the two normal outcomes of a read or a delete.
+inline bool Rc_OkOrNoRow(int32_t rc) { return rc == kRcOk || rc == kRcNoRow; }

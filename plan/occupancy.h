@@ -1,0 +1,49 @@
+// Occupancy summaries: one summary row per slot and day of a unit, counted
+// over the plan detail rows, with the target of the day and the signed
+// occupancy factor; and the recount of single rows in place.
+#pragma once
+
+#include <cstdint>
+
+#include "frame/text.h"
+
+struct BsmSatz;
+struct BssSatz;
+struct KalSatz;
+struct PgzSatz;
+struct PnrSatz;
+
+// Counts of one slot on one day.  The caller sets the key fields and clears
+// the counts; the counted rows are the slot's plan rows of the day whose
+// status is neither "O" nor "D".
+struct BssInfo {
+  Text<8> Bdt;
+  Text<5> Plg, Eso, Esa;
+  Text<3> Ttp;
+  int32_t Asw, Von, Bis;
+  int32_t ANZAZTEQ, ANZAZTOL, Ist;
+  int32_t ANZHTG, ANZHTV, ANZHTN;
+  int32_t ANZKOR, ANZSST;
+  int32_t Id1, Id2, Id3, Id4, Id5, Id6, Id7, Id8;
+  double SUMKOS, SUMKO2;
+};
+
+// Writes the summary rows of the unit for every day of the plan period.
+void BesetzSum_Ermitteln(const PgzSatz* unit);
+// Fills |out| completely for slot, calendar day and counts.
+void BsmSatz_Init(BsmSatz* out, const BssSatz* slot, const KalSatz* day, const BssInfo* info);
+// Sets Fkt from the record's other fields.
+void Faktor_Ermitteln(BsmSatz* rec);
+// Recounts a stored summary row and writes it back; 1 stored, 0 failed.
+int32_t Update_BsmSatz(BsmSatz rec);
+// Ova and Ove from the open proposals; 1, or 0 when the count failed.
+int32_t checkOptimierungsVorschlaege(BsmSatz* rec);
+// The two counts of open optimisation proposals of the row's slot and day.
+int32_t Count_OptVorschlaege(const BsmSatz* rec, int32_t* away, int32_t* into);
+// Counts of the slot and day in |info|; a return code.
+int32_t Fill_BssInfo(BssInfo* info);
+// Prepares person and slot from a summary row for the optimisation; 1 or 0.
+int32_t Fill_PnrBss(PnrSatz* person, BssSatz* slot, BsmSatz row);
+// Completes the person (Pnr, Dat, Plg given) from its assignment of the day
+// and the unit's limits; a return code.
+int32_t Komplett_PnrSatz(PnrSatz* person);
