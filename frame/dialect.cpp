@@ -245,7 +245,26 @@ const char* Dialect_Name(Dialect d) {
   return "?";
 }
 
-bool Dialect_LockConcurrency(Dialect d) { return d != Dialect::PostgreSql; }
+std::vector<std::string> Dialect_SessionSetUp(Dialect d) {
+  if (d != Dialect::Sqlite) return {};
+  return {"PRAGMA busy_timeout = 10000", "PRAGMA journal_mode = WAL",
+          "PRAGMA synchronous = NORMAL"};
+}
+
+bool Dialect_SchemasAreFiles(Dialect d) { return d == Dialect::Sqlite; }
+
+std::string Dialect_AttachSql(Dialect d, std::string_view schema) {
+  if (d != Dialect::Sqlite) return std::string();
+  return "ATTACH DATABASE ? AS " + Dialect_QuoteIdent(d, schema);
+}
+
+std::vector<std::string> Dialect_AttachedSetUp(Dialect d, std::string_view schema) {
+  if (d != Dialect::Sqlite) return {};
+  // In WAL mode NORMAL keeps the file consistent and spares one disk flush
+  // per statement (every statement is its own transaction).
+  const std::string q = Dialect_QuoteIdent(d, schema);
+  return {"PRAGMA " + q + ".journal_mode = WAL", "PRAGMA " + q + ".synchronous = NORMAL"};
+}
 
 std::string Dialect_SqliteSchemaFile(std::string_view folder, std::string_view schema) {
   std::string name(schema);

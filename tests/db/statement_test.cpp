@@ -161,3 +161,36 @@ DB_TEST(StatementTest, SchemaNamesWithQuotesStayIdentifiers) {
 DB_SUITE(StatementTest);
 
 }  // namespace
+
+// Cursors are opened with lock concurrency on every server.  A driver that
+// substitutes another concurrency, or a server that converts the cursor
+// (DISTINCT, ORDER BY without an index), reports 01S02: the open is a plain
+// success all the same, as are the reads behind it.
+DB_TEST(StatementTest, ChangedCursorOptionIsPlainSuccess) {
+  ASSERT_EQ(Stmt_Execute(kEsoIns, {P("E2"), P("G1"), P("Sued"), P(int32_t{1})}), 0);
+  ASSERT_EQ(Stmt_Execute(kEsoIns, {P("E1"), P("G1"), P("Nord"), P(int32_t{1})}), 0);
+  const Statement distinct(Statement::AdHoc{}, "test_distinct",
+                           "SELECT DISTINCT EsoPlg FROM {S}.Kvs705Eso ORDER BY EsoPlg");
+  Cursor c;
+  EXPECT_EQ(Cursor_Open(c, distinct, {}), 0);
+  Text<5> plg{};
+  EXPECT_EQ(Cursor_Read(c, &plg, [](Row& r, Text<5>& x) { r.text(x); }), 0);
+  EXPECT_EQ(plg, "G1");
+  EXPECT_EQ(Cursor_Read(c, &plg, [](Row& r, Text<5>& x) { r.text(x); }), 100);
+  Cursor_Close(c);
+  Cursor e;
+  EXPECT_EQ(Cursor_Open(e, kEsoCur, {}), 0);
+  Cursor_Close(e);
+}
+
+// Information other than a changed option still gives 1: a notice of the
+// server on PostgreSQL.
+DB_TEST(StatementTest, OtherInformationStillGivesOne) {
+  if (dialect() != Dialect::PostgreSql) GTEST_SKIP() << "needs a server that sends notices";
+  Sql("CREATE FUNCTION {S}.notiz() RETURNS integer AS $$ BEGIN RAISE NOTICE 'Hinweis'; "
+      "RETURN 1; END $$ LANGUAGE plpgsql");
+  const Statement notice(Statement::AdHoc{}, "test_notice", "SELECT {S}.notiz()");
+  Cursor c;
+  EXPECT_EQ(Cursor_Open(c, notice, {}), 1);
+  Cursor_Close(c);
+}
