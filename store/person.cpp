@@ -104,7 +104,7 @@ void ArbZt_Waehlen(PnrSatz& p) {
 int32_t PlanTyp_Uebernehmen(PnrSatz& p) {
   int32_t gwt = 0;
   int32_t rc = Pka_Tag_Read(p.Plg.c_str(), p.Dat.c_str(), &p.Ptp, &gwt);
-  return rc == 100 ? 0 : rc;
+  return rc == kRcNoRow ? 0 : rc;
 }
 
 void BindModell(Row& r, PnrSatz& p) {
