@@ -91,7 +91,10 @@ int32_t Prepare(const Statement& st, bool cursor, SQLHSTMT* out) {
 // Column size of a text parameter: its field's capacity, or the form the
 // server is given for dates and timestamps.
 std::size_t TextCapacity(const Param& p, BindKind kind, std::size_t value_size) {
-  std::size_t cap = p.capacity;
+  // A text without a known field width is declared as wide as the widest
+  // text field, so its declared length does not change with the value.
+  constexpr std::size_t kUnknownWidth = 60;
+  std::size_t cap = p.capacity != 0 ? p.capacity : kUnknownWidth;
   if (kind == BindKind::Date) cap = 10;       // YYYYMMDD, or YYYY-MM-DD
   if (kind == BindKind::Timestamp) cap = 19;  // YYYY-MM-DD HH:MM:SS
   if (cap < value_size) cap = value_size;

@@ -50,10 +50,11 @@ DB_TEST(StatementTest, ReadsUpdatesAndReportsAbsence) {
   EsoRow e{};
   e.Eso = "E1";
   e.Sta = 77;  // a NULL column keeps what the caller had
+  e.Dat = "20200101120000";
   ASSERT_EQ(Stmt_ReadOne(kEsoRead, {P(e.Eso)}, &e, BindEso), 0);
   EXPECT_EQ(e.Txt, "Nord");
   EXPECT_EQ(e.Sta, 3);
-  EXPECT_EQ(e.Dat, "");  // NULL timestamp into a cleared field
+  EXPECT_EQ(e.Dat, "");  // a NULL timestamp gives an empty field, whatever it held
 
   // A missing key: 100 and the record stays as it was.
   EsoRow missing{};
@@ -193,4 +194,22 @@ DB_TEST(StatementTest, OtherInformationStillGivesOne) {
   Cursor c;
   EXPECT_EQ(Cursor_Open(c, notice, {}), 1);
   Cursor_Close(c);
+}
+
+// Parameters are bound once per prepared statement and refilled on every
+// execution; a value longer than the buffer makes it grow, shorter values
+// after it are not cut or padded.
+DB_TEST(StatementTest, ReexecutionTakesEachValueWhateverItsLength) {
+  ASSERT_EQ(Stmt_Execute(kEsoIns, {P("E1"), P("G1"), P("Nord"), P(int32_t{1})}), 0);
+  const Statement count(Statement::AdHoc{}, "test_count_txt",
+                        "SELECT count(*) FROM {S}.Kvs705Eso WHERE EsoTxt = {0} AND EsoSta = {1}");
+  const std::string lang(200, 'x');
+  for (const auto& [txt, n] : {std::pair<std::string, int32_t>{"N", 0}, {lang, 0}, {"Nord", 1},
+                               {"Nor", 0}, {"Nord", 1}}) {
+    int32_t v = -1;
+    ASSERT_EQ(Stmt_ReadOne(count, {P(std::string_view(txt)), P(int32_t{1})}, &v,
+                           [](Row& r, int32_t& x) { r.i32(x); }),
+              0);
+    EXPECT_EQ(v, n) << txt.size();
+  }
 }
