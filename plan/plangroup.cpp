@@ -4,6 +4,7 @@
 
 #include "frame/run.h"
 #include "frame/runlog.h"
+#include "plan/occupancy.h"
 #include "plan/protocol.h"
 #include "plan/staff.h"
 #include "store/calendar.h"
@@ -154,5 +155,5 @@ void PlgEsoEsa_Planen(const char* plg, const char* eso, const char* esa) {
 
 void Pgz_Planen(const PgzSatz* pgz) {
   Personen_Ermitteln(pgz);
-  // The occupancy summaries of the unit (BesetzSum_Ermitteln) follow here.
+  BesetzSum_Ermitteln(pgz);
 }
