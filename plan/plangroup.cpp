@@ -5,6 +5,7 @@
 #include "frame/rc.h"
 #include "frame/run.h"
 #include "frame/runlog.h"
+#include "plan/occupancy.h"
 #include "plan/protocol.h"
 #include "plan/staff.h"
 #include "store/calendar.h"
@@ -155,5 +156,5 @@ void PlgEsoEsa_Planen(const char* plg, const char* eso, const char* esa) {
 
 void Pgz_Planen(const PgzSatz* pgz) {
   Personen_Ermitteln(pgz);
-  // The occupancy summaries of the unit (BesetzSum_Ermitteln) follow here.
+  BesetzSum_Ermitteln(pgz);
 }
