@@ -191,8 +191,12 @@ const Statement kBdpVorNchBsz("Bdp_VorNchBsz",
         " AND BdpSts <> {6} AND BdpSts <> {7}"
         " ORDER BY BdpPnr, BdpBdt, BdpAkt");
 
+// The working minutes already planned for the day are the sum over its rows;
+// the count tells a day without rows (SUM gives NULL there) from one whose
+// rows hold 0 or NULL minutes.
 const Statement kTagArbZtBrutto("TagArbZt_Brutto",
-    "SELECT BdpAzt FROM {S}.Kvs730Bdp WHERE BdpPnr = {0} AND BdpBdt = {d1} AND BdpAkt <> {2}");
+    "SELECT count(*), COALESCE(SUM(BdpAzt), 0) FROM {S}.Kvs730Bdp"
+    " WHERE BdpPnr = {0} AND BdpBdt = {d1} AND BdpAkt <> {2}");
 
 const Statement kBdpReadKorrTage("Bdp_ReadKorrTage",
     "SELECT DISTINCT {DT:BdpBdt} AS KorrTag FROM {S}.Kvs730Bdp"
@@ -248,11 +252,16 @@ int32_t Bdp_VorNchBsz_Read(BdpSatz* rec) { return Cursor_Read(g_BdpVorNchBsz, re
 int32_t Bdp_VorNchBsz_Close() { return Cursor_Close(g_BdpVorNchBsz); }
 
 int32_t TagArbZt_Brutto(PnrSatz* rec) {
-  int32_t azt = 0;  // a NULL BdpAzt reads as 0
+  struct Summe { int32_t zeilen, azt; } s{0, 0};  // a NULL BdpAzt counts 0
   int32_t rc = Stmt_ReadOne(kTagArbZtBrutto, {P(rec->Pnr), P(rec->Dat), P(kBdpAktInaktiv)},
-                            &azt, [](Row& r, int32_t& x) { r.i32(x); });
-  if (rc == 0) rec->TagAzt = azt;
-  return rc;
+                            &s, [](Row& r, Summe& x) {
+                              r.i32(x.zeilen);
+                              r.i32(x.azt);
+                            });
+  if (rc != 0) return rc;
+  if (s.zeilen == 0) return kRcNoRow;
+  rec->TagAzt = s.azt;
+  return 0;
 }
 
 int32_t Bdp_ReadKorrTage_Open(const char* pnr, const char* von, const char* bis, const char* sts) {

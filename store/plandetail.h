@@ -66,8 +66,9 @@ int32_t Bdp_VorNchBsz_Open(const PnrSatz* rec);
 int32_t Bdp_VorNchBsz_Read(BdpSatz* rec);
 int32_t Bdp_VorNchBsz_Close();
 
-// BdpAzt of one active row of the person on Dat into TagAzt (not a sum);
-// 100 leaves TagAzt.
+// The sum of BdpAzt (NULL counts 0) over the active rows of the person on
+// Dat, whatever their status, into TagAzt; 100 when there is no such row,
+// leaving TagAzt.
 int32_t TagArbZt_Brutto(PnrSatz* rec);
 
 // Days of the person in von..bis on which a row has status |sts|, each
