@@ -83,3 +83,14 @@ int32_t Bdp_ReadKorrTage_Close();
 int32_t Bdp_PnrBsz_Open(const char* pnr, const char* day);
 int32_t Bdp_PnrBsz_Read(BdpSatz* rec);
 int32_t Bdp_PnrBsz_Close();
+
+// ---- hourly-rate follow-up ---------------------------------------------------
+
+struct BssInfo;
+
+// The rows with a cost (BdpKos > 0) of the info's slot and day (Plg, Eso,
+// Esa, Bdt, Von, Asw) that the occupancy counts take in: active, and neither
+// "O" nor "D"; by person number.
+int32_t Bdp_BszKos_Open(const BssInfo* info);
+int32_t Bdp_BszKos_Read(BdpSatz* rec);
+int32_t Bdp_BszKos_Close();
