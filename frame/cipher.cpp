@@ -1,6 +1,8 @@
 // Blowfish cipher of the configuration values (see cipher.h for the format).
 #include "frame/cipher.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +12,8 @@
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/blowfish.h>
 #include <openssl/crypto.h>
+
+#include "frame/readfile.h"
 
 namespace {
 
@@ -37,10 +41,19 @@ void StoreHalf(BF_LONG w, unsigned char* b) {
   b[3] = static_cast<unsigned char>((w >> 24) & 0xff);
 }
 
+// A key file is one short line; anything much longer is not a key file.
+constexpr long kMaxKeyFileBytes = 4096;
+
 // Reads the first line of |path| into |key|; see Cipher_KeyFromEnvironment.
 int KeyFromFile(const char* path, CipherKey* key) {
-  std::FILE* f = std::fopen(path, "rb");
+  mode_t mode = 0;
+  std::FILE* f = Datei_Oeffnen(path, kMaxKeyFileBytes, &mode);
   if (!f) return 2;
+  if (mode & (S_IRWXG | S_IRWXO)) {
+    // A key that others may read protects nothing: refuse it.
+    std::fclose(f);
+    return 4;
+  }
   // One byte more than a key may have, to tell a long key from a full one.
   char line[kMaxKey + 2];
   std::size_t n = 0;

@@ -8,6 +8,8 @@
 
 #include <openssl/crypto.h>
 
+#include "frame/readfile.h"
+
 namespace {
 
 // Longest lines read, line end included.
@@ -77,11 +79,15 @@ void SplitLineB(std::string_view b, KonfigErgebnis* erg) {
 
 }  // namespace
 
+// A configuration file holds a handful of pairs; a file far larger than
+// that (or no regular file at all) is not read.
+constexpr long kMaxKonfigBytes = 1 << 20;
+
 int Konfig_Lesen(const char* sektion, const char* schluessel, long nummer,
                  const char* path, const CipherKey& key, KonfigErgebnis* erg) {
   Clear(erg);
   if (!path) return -1;
-  std::FILE* f = std::fopen(path, "rb");
+  std::FILE* f = Datei_Oeffnen(path, kMaxKonfigBytes);
   if (!f) return -1;
   std::string_view want_section(sektion ? sektion : "");
   std::string_view want_key(schluessel ? schluessel : "");

@@ -1,4 +1,6 @@
 #include "frame/dialect.h"
+
+#include "frame/filename.h"
 #include "frame/rc.h"
 
 #include <cctype>
@@ -268,11 +270,7 @@ std::vector<std::string> Dialect_AttachedSetUp(Dialect d, std::string_view schem
 }
 
 std::string Dialect_SqliteSchemaFile(std::string_view folder, std::string_view schema) {
-  std::string name(schema);
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    if (name[i] == '/' || name[i] == '\\' || (i == 0 && name[i] == '.')) name[i] = '_';
-  }
   std::string path(folder);
   if (!path.empty() && path.back() != '/') path += '/';
-  return path + name + ".sqlite";
+  return path + Dateiname_Sicher(schema) + ".sqlite";
 }

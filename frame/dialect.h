@@ -82,6 +82,6 @@ std::vector<std::string> Dialect_AttachedSetUp(Dialect d, std::string_view schem
 // The fixed system schema that holds the base calendar.
 inline constexpr const char* kBasisSchema = "KvsBasis";
 
-// File name of a schema of the SQLite catalog: characters that would change
-// the path ('/', '\\', a leading '.') are replaced by '_'.
+// File name of a schema of the SQLite catalog: every byte outside letters,
+// digits, '_', '-' and a '.' that does not lead is replaced by '_'.
 std::string Dialect_SqliteSchemaFile(std::string_view folder, std::string_view schema);

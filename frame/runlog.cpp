@@ -1,5 +1,7 @@
 #include "frame/runlog.h"
 
+#include "frame/filename.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -16,21 +18,10 @@ namespace {
 
 constexpr const char kLogPrefix[] = "../velumetra_php/log/dorvexrun_";
 
-// The schema name as it may appear inside a file name: characters that would
-// lead out of the log folder are replaced.
-std::string SafeSchema(const char* schema) {
-  std::string name = schema ? schema : "";
-  for (char& c : name) {
-    if (c == '/' || c == '\\') c = '_';
-  }
-  if (!name.empty() && name[0] == '.') name[0] = '_';
-  return name;
-}
-
 }  // namespace
 
 void Log_Init(const char* schema) {
-  const std::string base = kLogPrefix + SafeSchema(schema);
+  const std::string base = kLogPrefix + Dateiname_Sicher(schema ? schema : "");
   LogPfad.assign(base + ".log");
   LogPfadBak.assign(base + ".bak");
 }

@@ -22,7 +22,8 @@ extern Text<255> LogPfadBak;
 
 // Forms LogPfad "../velumetra_php/log/dorvexrun_<schema>.log" and LogPfadBak
 // ".../dorvexrun_<schema>.bak".  The schema name comes from outside, so within
-// the file name every '/' and '\\' and a leading '.' become '_': the log always
+// the file name every byte outside letters, digits, '_', '-' and a '.' that
+// does not lead becomes '_' (Dateiname_Sicher): the log always
 // stays in its folder.  A null or empty schema gives "dorvexrun_.log".
 void Log_Init(const char* schema);
 

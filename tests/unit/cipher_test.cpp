@@ -3,6 +3,7 @@
 #include "frame/cipher.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -378,10 +379,36 @@ TEST_F(CipherKeySetting, KeyFileFirstLineWins) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.content);
     std::string path = Write("key" + std::to_string(i++), c.content);
+    chmod(path.c_str(), 0600);
     setenv("DORVEXRUN_KEY_FILE", path.c_str(), 1);
     CipherKey key;
     EXPECT_EQ(c.rc, Cipher_KeyFromEnvironment(&key));
     EXPECT_EQ(key, c.key);
+  }
+}
+
+// Only a plain file of the service account holds a key: one that group or
+// others may read is refused, and what is no regular file (a FIFO without
+// writer, an endless device, a folder) is refused at once, without reading.
+TEST_F(CipherKeySetting, KeyFileMustBeAPrivateRegularFile) {
+  const std::string readable = Write("readable", "Geheim7\n");
+  const std::string fifo = dir_ + "/fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    std::string path;
+    mode_t mode;  // 0: leave as it is
+    int rc;
+  } cases[] = {
+      {readable, 0644, 4}, {readable, 0640, 4}, {readable, 0604, 4}, {readable, 0400, 0},
+      {fifo, 0, 2},        {"/dev/zero", 0, 2}, {dir_, 0, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path + " " + std::to_string(c.mode));
+    if (c.mode) chmod(c.path.c_str(), c.mode);
+    setenv("DORVEXRUN_KEY_FILE", c.path.c_str(), 1);
+    CipherKey key;
+    EXPECT_EQ(c.rc, Cipher_KeyFromEnvironment(&key));
+    EXPECT_EQ(key.empty(), c.rc != 0);
   }
 }
 

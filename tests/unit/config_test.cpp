@@ -2,6 +2,7 @@
 #include "frame/config.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -366,6 +367,7 @@ TEST_F(KonfigKeySettingTest, SettingsUseKeyOfEnvironment) {
   EXPECT_TRUE(s.Login.empty());
 
   std::string key_file = Write(std::string(kKey) + "\n");
+  chmod(key_file.c_str(), 0600);
   setenv("DORVEXRUN_KEY_FILE", key_file.c_str(), 1);
   EXPECT_EQ(0, Konfig_Einstellungen_Lesen(path.c_str(), &s));
   EXPECT_EQ(s.Database, "plan_dsn");

@@ -102,6 +102,10 @@ TEST(RunLogPath, FormsNamesFromSchemaWithoutLeavingTheFolder) {
       {"a\\b", "../velumetra_php/log/dorvexrun_a_b.log", "../velumetra_php/log/dorvexrun_a_b.bak"},
       {".hidden", "../velumetra_php/log/dorvexrun__hidden.log", "../velumetra_php/log/dorvexrun__hidden.bak"},
       {"a.b", "../velumetra_php/log/dorvexrun_a.b.log", "../velumetra_php/log/dorvexrun_a.b.bak"},
+      // A schema deciphered with a wrong key: control and other bytes.
+      {"x\x01\x1b[y", "../velumetra_php/log/dorvexrun_x___y.log", "../velumetra_php/log/dorvexrun_x___y.bak"},
+      {"a b;c*", "../velumetra_php/log/dorvexrun_a_b_c_.log", "../velumetra_php/log/dorvexrun_a_b_c_.bak"},
+      {"\xc3\xa4-1", "../velumetra_php/log/dorvexrun___-1.log", "../velumetra_php/log/dorvexrun___-1.bak"},
   };
   for (const PathCase& c : cases) {
     SCOPED_TRACE(c.schema ? c.schema : "(null)");
