@@ -52,13 +52,18 @@ void PlgAenderung(const char* plg, const char* von, const char* bis) {
   }
 }
 
+// Plan-group scope.  Every other mode than "AEN" removes every plan row of
+// the period, manual corrections included.
 void PlgLoeschen(const char* plg, const char* von, const char* bis, const char* mode) {
   int32_t rc;
   if (std::strcmp(mode, kModeAen) == 0) {
     PlgAenderung(plg, von, bis);
-  } else if (!Rc_OkOrNoRow(rc = Bdp_PlgDel(plg, von, bis))) {
-    Log_Printf("-Fehler: Plandaten_Loeschen->Bdp_PlgDel() RC: %ld! PLG: %s  VON: %s BIS: %s",
-               static_cast<long>(rc), plg, von, bis);
+  } else {
+    rc = Bdp_PlgDel(plg, von, bis);
+    if (!Rc_OkOrNoRow(rc)) {
+      Log_Printf("-Fehler: Plandaten_Loeschen->Bdp_PlgDel() RC: %ld! PLG: %s  VON: %s BIS: %s",
+                 static_cast<long>(rc), plg, von, bis);
+    }
   }
   if (!Rc_OkOrNoRow(rc = Bsm_PlgDel(plg, von, bis))) {
     Log_Printf("-Fehler: Plandaten_Loeschen->Bsm_PlgDel() RC: %ld! PLG: %s  VON: %s BIS: %s",
@@ -94,6 +99,8 @@ struct Bereich {
 
 using Korrektur = int32_t (*)(const BdpSatz*, const char*);
 
+// Hands every row of status |sts| in the scope to the correction for its
+// kind of pair; their results are not needed here.
 void StatusKorrigieren(const Bereich& b, const char* sts, Korrektur ext, Korrektur intern,
                        const char* mode) {
   BdpSatz row{};
@@ -116,7 +123,9 @@ void StatusKorrigieren(const Bereich& b, const char* sts, Korrektur ext, Korrekt
   }
 }
 
-// Location or position scope.
+// Location or position scope: replaced rows first, then replacing rows
+// (a pair already undone through its replaced row is gone by then), manual
+// corrections only in mode "NEU"; then the rows of plan creation.
 void BereichLoeschen(const Bereich& b, const char* mode) {
   StatusKorrigieren(b, kBdpStsErsetzt, KorrekturO_ExtBsz, KorrekturO_IntBsz, mode);
   StatusKorrigieren(b, kBdpStsUmgesetzt, KorrekturUM_ExtBsz, KorrekturUM_IntBsz, mode);
