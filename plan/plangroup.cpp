@@ -8,6 +8,7 @@
 #include "plan/meanvalue.h"
 #include "plan/occupancy.h"
 #include "plan/protocol.h"
+#include "plan/removal.h"
 #include "plan/staff.h"
 #include "store/calendar.h"
 #include "store/errlog.h"
@@ -36,8 +37,8 @@ void Einsatzplan_Erstellen(PlgSatz* plg, const char* eso, const char* esa) {
   ErrLog_Init(key, &g_Err, &g_Prm, 1);
   ErrLog_Loeschen(&g_Prm, key, 1);
 
-  // Removal of the previous plan data of the scope and period
-  // (Plandaten_Loeschen) belongs here, before the scope is planned.
+  // What the earlier run of this scope and period wrote goes first.
+  Plandaten_Loeschen(key, eso, esa);
 
   const bool ohneEso = eso == nullptr || eso[0] == '\0';
   const bool ohneEsa = esa == nullptr || esa[0] == '\0';

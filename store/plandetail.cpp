@@ -175,6 +175,45 @@ const Statement kBdpPKeyRead("Bdp_PKeyRead",
 
 const Statement kBdpPKeyUpd("Bdp_PKeyUpd", UpdateText());
 
+// ---- removal of an earlier plan ---------------------------------------------
+
+// The period of a plan group, with {0} the plan group and {1}/{2} the days;
+// the location and position variants add {3} and {4}.
+constexpr const char* kPlgZeitraum = " WHERE BdpPlg = {0} AND BdpBdt >= {d1} AND BdpBdt <= {d2}";
+constexpr const char* kEsoZeitraum =
+    " WHERE BdpPlg = {0} AND BdpEso = {3} AND BdpBdt >= {d1} AND BdpBdt <= {d2}";
+constexpr const char* kEsaZeitraum =
+    " WHERE BdpPlg = {0} AND BdpEso = {3} AND BdpEsa = {4} AND BdpBdt >= {d1} AND BdpBdt <= {d2}";
+
+// The status cursors read in key order, so that every server delivers the
+// rows alike; {5} the status.
+constexpr const char* kKeyOrder =
+    " ORDER BY BdpPlg, BdpEso, BdpEsa, BdpPnr, BdpBdt, BdpSzv, BdpAsw, BdpAkt";
+const Statement kBdpPlgStsEQ("Bdp_PlgStsEQ_Read",
+    kBdpSelect + kPlgZeitraum + " AND BdpSts = {5}" + kKeyOrder);
+const Statement kBdpEsoStsEQ("Bdp_EsoStsEQ_Read",
+    kBdpSelect + kEsoZeitraum + " AND BdpSts = {5}" + kKeyOrder);
+const Statement kBdpEsaStsEQ("Bdp_EsaStsEQ_Read",
+    kBdpSelect + kEsaZeitraum + " AND BdpSts = {5}" + kKeyOrder);
+
+const Statement kBdpPlgDel("Bdp_PlgDel", std::string("DELETE FROM {S}.Kvs730Bdp") + kPlgZeitraum);
+
+// {5} the status of plan creation, {6} the empty status (equal to it on SQL
+// Server, where trailing blanks do not count), {7} the dummy status.
+constexpr const char* kOhneKorrektur = " AND (BdpSts = {5} OR BdpSts = {6} OR BdpSts = {7})";
+const Statement kBdpPlgNoStsDel("Bdp_PlgNoSts_Del",
+    std::string("DELETE FROM {S}.Kvs730Bdp") + kPlgZeitraum + kOhneKorrektur);
+const Statement kBdpEsoNoStsDel("Bdp_EsoNoSts_Del",
+    std::string("DELETE FROM {S}.Kvs730Bdp") + kEsoZeitraum + kOhneKorrektur);
+const Statement kBdpEsaNoStsDel("Bdp_EsaNoSts_Del",
+    std::string("DELETE FROM {S}.Kvs730Bdp") + kEsaZeitraum + kOhneKorrektur);
+
+const Statement kBdpPKeyDel("Bdp_PKeyDel", std::string("DELETE FROM {S}.Kvs730Bdp") + kKeyWhere);
+
+Cursor g_BdpPlgStsEQ;
+Cursor g_BdpEsoStsEQ;
+Cursor g_BdpEsaStsEQ;
+
 // {2} the inactive marker, {3} and {4} the statuses left out.
 const Statement kBdpPnrDat("Bdp_PnrDat",
     kBdpSelect +
@@ -230,6 +269,61 @@ int32_t Bdp_PKeyRead(BdpSatz* rec) {
 
 int32_t Bdp_PKeyUpd(const BdpSatz* rec) {
   return MitZeile(*rec, [](Params p) { return Stmt_Execute(kBdpPKeyUpd, p); });
+}
+
+// ---- removal of an earlier plan ---------------------------------------------
+
+int32_t Bdp_PlgStsEQ_Open(const char* plg, const char* von, const char* bis, const char* sts) {
+  return Cursor_Open(g_BdpPlgStsEQ, kBdpPlgStsEQ,
+                     {P(plg), P(von), P(bis), P(""), P(""), P(sts)});
+}
+
+int32_t Bdp_PlgStsEQ_Read(BdpSatz* rec) { return Cursor_Read(g_BdpPlgStsEQ, rec, BindBdp); }
+
+int32_t Bdp_PlgStsEQ_Close() { return Cursor_Close(g_BdpPlgStsEQ); }
+
+int32_t Bdp_EsoStsEQ_Open(const char* plg, const char* eso, const char* von, const char* bis,
+                          const char* sts) {
+  return Cursor_Open(g_BdpEsoStsEQ, kBdpEsoStsEQ,
+                     {P(plg), P(von), P(bis), P(eso), P(""), P(sts)});
+}
+
+int32_t Bdp_EsoStsEQ_Read(BdpSatz* rec) { return Cursor_Read(g_BdpEsoStsEQ, rec, BindBdp); }
+
+int32_t Bdp_EsoStsEQ_Close() { return Cursor_Close(g_BdpEsoStsEQ); }
+
+int32_t Bdp_EsaStsEQ_Open(const char* plg, const char* eso, const char* esa, const char* von,
+                          const char* bis, const char* sts) {
+  return Cursor_Open(g_BdpEsaStsEQ, kBdpEsaStsEQ,
+                     {P(plg), P(von), P(bis), P(eso), P(esa), P(sts)});
+}
+
+int32_t Bdp_EsaStsEQ_Read(BdpSatz* rec) { return Cursor_Read(g_BdpEsaStsEQ, rec, BindBdp); }
+
+int32_t Bdp_EsaStsEQ_Close() { return Cursor_Close(g_BdpEsaStsEQ); }
+
+int32_t Bdp_PlgDel(const char* plg, const char* von, const char* bis) {
+  return Stmt_Execute(kBdpPlgDel, {P(plg), P(von), P(bis)});
+}
+
+int32_t Bdp_PlgNoSts_Del(const char* plg, const char* von, const char* bis) {
+  return Stmt_Execute(kBdpPlgNoStsDel, {P(plg), P(von), P(bis), P(""), P(""), P(kBdpStsPlan),
+                                        P(""), P(kBdpStsDummy)});
+}
+
+int32_t Bdp_EsoNoSts_Del(const char* plg, const char* eso, const char* von, const char* bis) {
+  return Stmt_Execute(kBdpEsoNoStsDel, {P(plg), P(von), P(bis), P(eso), P(""), P(kBdpStsPlan),
+                                        P(""), P(kBdpStsDummy)});
+}
+
+int32_t Bdp_EsaNoSts_Del(const char* plg, const char* eso, const char* esa, const char* von,
+                         const char* bis) {
+  return Stmt_Execute(kBdpEsaNoStsDel, {P(plg), P(von), P(bis), P(eso), P(esa), P(kBdpStsPlan),
+                                        P(""), P(kBdpStsDummy)});
+}
+
+int32_t Bdp_PKeyDel(const BdpSatz* rec) {
+  return MitZeile(*rec, [](Params p) { return Stmt_Execute(kBdpPKeyDel, p); });
 }
 
 int32_t Bdp_PnrDat_Open(const char* pnr, const char* day) {

@@ -55,6 +55,33 @@ int32_t Bdp_PKeyRead(BdpSatz* rec);
 // 100 when no row has the key.
 int32_t Bdp_PKeyUpd(const BdpSatz* rec);
 
+// ---- removal of an earlier plan ---------------------------------------------
+//
+// Full rows of a plan group (of one location, of one position) with BdpBdt
+// in von..bis and BdpSts equal to |sts|, in key order.
+int32_t Bdp_PlgStsEQ_Open(const char* plg, const char* von, const char* bis, const char* sts);
+int32_t Bdp_PlgStsEQ_Read(BdpSatz* rec);
+int32_t Bdp_PlgStsEQ_Close();
+int32_t Bdp_EsoStsEQ_Open(const char* plg, const char* eso, const char* von, const char* bis,
+                          const char* sts);
+int32_t Bdp_EsoStsEQ_Read(BdpSatz* rec);
+int32_t Bdp_EsoStsEQ_Close();
+int32_t Bdp_EsaStsEQ_Open(const char* plg, const char* eso, const char* esa, const char* von,
+                          const char* bis, const char* sts);
+int32_t Bdp_EsaStsEQ_Read(BdpSatz* rec);
+int32_t Bdp_EsaStsEQ_Close();
+// Deletes every row of the plan group with BdpBdt in von..bis; 100 when none.
+int32_t Bdp_PlgDel(const char* plg, const char* von, const char* bis);
+// Deletes the rows of plan creation and the dummy rows (BdpSts " " or "D";
+// an empty status counts as " ", as it compares on SQL Server) of the plan
+// group (location, position) with BdpBdt in von..bis; 100 when none.
+int32_t Bdp_PlgNoSts_Del(const char* plg, const char* von, const char* bis);
+int32_t Bdp_EsoNoSts_Del(const char* plg, const char* eso, const char* von, const char* bis);
+int32_t Bdp_EsaNoSts_Del(const char* plg, const char* eso, const char* esa, const char* von,
+                         const char* bis);
+// Deletes the row with the record's key; 100 when no row has it.
+int32_t Bdp_PKeyDel(const BdpSatz* rec);
+
 // Active rows of a person and day, without "O" and "D" rows.
 int32_t Bdp_PnrDat_Open(const char* pnr, const char* day);
 int32_t Bdp_PnrDat_Read(BdpSatz* rec);
