@@ -227,8 +227,12 @@ int32_t Schema_Create(const std::string& db_dir, const char* schema, bool newer_
 
 int32_t Schema_Drop(const char* schema) {
   const Dialect d = Session_Dialect();
+  // SQLite: a schema file that is not attached yet is attached, so that its
+  // tables are listed and the detach below finds it.
+  int32_t rc = Session_AttachSchema(schema);
+  if (rc != 0) return rc;
   std::vector<std::string> tables;
-  int32_t rc = SchemaTables(schema, &tables);
+  rc = SchemaTables(schema, &tables);
   if (rc != 0) return rc;
   for (const std::string& table : tables) {
     rc = Session_ExecDirect(Dialect_DropTable(d, schema, table).c_str());
