@@ -38,6 +38,7 @@ struct Index {
 };
 
 struct Table {
+  int line = 0;  // of the table line in the definition
   std::string name, comment;
   std::vector<Column> columns;
   std::vector<std::string> key;
@@ -203,7 +204,10 @@ bool ParseDef(const std::string& path, std::vector<Script>* scripts, std::string
     return false;
   };
   auto finish_table = [&]() {
-    if (table && !CheckTable(*table, &why)) return false;
+    if (table && !CheckTable(*table, &why)) {
+      number = table->line;
+      return false;
+    }
     table = nullptr;
     return true;
   };
@@ -239,6 +243,7 @@ bool ParseDef(const std::string& path, std::vector<Script>* scripts, std::string
       }
       script->tables.push_back(Table{});
       table = &script->tables.back();
+      table->line = number;
       table->name = w[1];
       table->comment = Trim(line.substr(dash + 2));
     } else if (!table) {
