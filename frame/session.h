@@ -60,3 +60,7 @@ int32_t Session_Commit();
 // Runs one statement text as it is (no markers, no parameters); used by the
 // schema loader and the session set-up.  Returns 0, 100 or an error number.
 int32_t Session_ExecDirect(const char* sql);
+
+// Rolls the open transaction back and switches automatic commit back on.
+// Returns 0 or an error number.
+int32_t Session_Rollback();
