@@ -1,4 +1,5 @@
 #include "frame/dialect.h"
+#include "frame/rc.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -209,22 +210,22 @@ int32_t Dialect_ErrorNumber(Dialect d, std::string_view sqlstate, int32_t native
     case Dialect::SqlServer:
       return native != 0 ? native : -1;
     case Dialect::PostgreSql:
-      if (sqlstate == "42703") return 207;
-      if (sqlstate == "42P01") return 208;
-      if (sqlstate == "23505") return 2627;
+      if (sqlstate == "42703") return kRcMissingColumn;
+      if (sqlstate == "42P01") return kRcMissingTable;
+      if (sqlstate == "23505") return kRcDuplicateKey;
       // psqlODBC may report the server's state only in the message text.
-      if (message.find("42703") != std::string_view::npos) return 207;
-      if (message.find("42P01") != std::string_view::npos) return 208;
-      if (message.find("23505") != std::string_view::npos) return 2627;
+      if (message.find("42703") != std::string_view::npos) return kRcMissingColumn;
+      if (message.find("42P01") != std::string_view::npos) return kRcMissingTable;
+      if (message.find("23505") != std::string_view::npos) return kRcDuplicateKey;
       return -1;
     case Dialect::Sqlite:
-      if (message.find("no such column") != std::string_view::npos) return 207;
-      if (message.find("has no column named") != std::string_view::npos) return 207;
-      if (message.find("no such table") != std::string_view::npos) return 208;
+      if (message.find("no such column") != std::string_view::npos) return kRcMissingColumn;
+      if (message.find("has no column named") != std::string_view::npos) return kRcMissingColumn;
+      if (message.find("no such table") != std::string_view::npos) return kRcMissingTable;
       if (message.find("UNIQUE constraint failed") != std::string_view::npos ||
           message.find("PRIMARY KEY must be unique") != std::string_view::npos ||
           message.find("not unique") != std::string_view::npos)
-        return 2627;
+        return kRcDuplicateKey;
       return -1;
   }
   return -1;
@@ -245,7 +246,26 @@ const char* Dialect_Name(Dialect d) {
   return "?";
 }
 
-bool Dialect_LockConcurrency(Dialect d) { return d != Dialect::PostgreSql; }
+std::vector<std::string> Dialect_SessionSetUp(Dialect d) {
+  if (d != Dialect::Sqlite) return {};
+  return {"PRAGMA busy_timeout = 10000", "PRAGMA journal_mode = WAL",
+          "PRAGMA synchronous = NORMAL"};
+}
+
+bool Dialect_SchemasAreFiles(Dialect d) { return d == Dialect::Sqlite; }
+
+std::string Dialect_AttachSql(Dialect d, std::string_view schema) {
+  if (d != Dialect::Sqlite) return std::string();
+  return "ATTACH DATABASE ? AS " + Dialect_QuoteIdent(d, schema);
+}
+
+std::vector<std::string> Dialect_AttachedSetUp(Dialect d, std::string_view schema) {
+  if (d != Dialect::Sqlite) return {};
+  // In WAL mode NORMAL keeps the file consistent and spares one disk flush
+  // per statement (every statement is its own transaction).
+  const std::string q = Dialect_QuoteIdent(d, schema);
+  return {"PRAGMA " + q + ".journal_mode = WAL", "PRAGMA " + q + ".synchronous = NORMAL"};
+}
 
 std::string Dialect_SqliteSchemaFile(std::string_view folder, std::string_view schema) {
   std::string name(schema);

@@ -65,10 +65,19 @@ Dialect Dialect_FromDbmsName(std::string_view dbms);
 
 const char* Dialect_Name(Dialect d);
 
-// Whether cursors are opened with lock concurrency.  psqlODBC does not
-// offer it: it changes the value and then reports every cursor open as
-// success with information, so PostgreSQL cursors keep the driver default.
-bool Dialect_LockConcurrency(Dialect d);
+// Statements run on a new session right after the connect, in order.
+std::vector<std::string> Dialect_SessionSetUp(Dialect d);
+
+// Whether each schema is a database file of its own, attached to the
+// session under the schema's name (SQLite), rather than a schema of one
+// database.
+bool Dialect_SchemasAreFiles(Dialect d);
+// Lists the files of the session: column 2 the name, column 3 the file.
+inline constexpr const char* kDialectFileListSql = "PRAGMA database_list";
+// Attaches the file given as the one parameter under |schema|'s name.
+std::string Dialect_AttachSql(Dialect d, std::string_view schema);
+// Statements run on a schema file right after it was attached.
+std::vector<std::string> Dialect_AttachedSetUp(Dialect d, std::string_view schema);
 
 // The fixed system schema that holds the base calendar.
 inline constexpr const char* kBasisSchema = "KvsBasis";

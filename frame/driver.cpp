@@ -3,10 +3,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <new>
 
 #include <openssl/crypto.h>
 
 #include "frame/config.h"
+#include "frame/rc.h"
 #include "frame/run.h"
 #include "frame/runlog.h"
 #include "frame/session.h"
@@ -94,7 +96,7 @@ void Plangruppen_Ermitteln(const PrmSatz* prm) {
   for (;;) {
     PlgSatz plg{};
     int32_t rc = Plg_Cur_Read(&plg);
-    if (rc == 100) break;
+    if (rc == kRcNoRow) break;
     if (rc != 0) {
       Log_Printf("-Fehler: Plangruppen_Ermitteln->Plg_Cur_Read() RC: %ld!", (long)rc);
       break;
@@ -116,6 +118,7 @@ void Optimierung_Starten(const PrmSatz* prm, const PlgSatz* plg) {
 }
 
 int Main(int argc, char** argv) {
+  std::set_new_handler(Speicher_Erschoepft);
   Zufall_Starten(static_cast<uint32_t>(std::time(nullptr)));
 
   KonfigEinstellungen konfig{};

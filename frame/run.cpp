@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "frame/runlog.h"
+
 #include "store/errlog.h"
 #include "store/structure.h"
 
@@ -22,3 +24,11 @@ int32_t Zufall_Ziehen() {
 }
 
 void Programm_Beenden() { std::exit(0); }
+
+void Speicher_Erschoepft() {
+  // Called by operator new when no memory is left: the line is written
+  // with a fixed text (formatting could need memory itself), then the run
+  // ends as every memory failure does.
+  Log_Write("-Fehler bei der Speicherallokierung! Programmende.");
+  Programm_Beenden();
+}

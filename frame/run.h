@@ -43,3 +43,7 @@ int32_t Zufall_Ziehen();
 
 // Ends the program at once with exit code 0 (exhausted memory).
 [[noreturn]] void Programm_Beenden();
+
+// The new-handler of the run: exhausted memory anywhere (a statement text,
+// a parameter buffer) logs one line and ends the program with exit code 0.
+[[noreturn]] void Speicher_Erschoepft();

@@ -1,68 +1,69 @@
 #include "frame/session.h"
 
+#include <strings.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
+
+#include "frame/odbc_handle.h"
+#include "frame/rc.h"
 
 DiagSatz g_Diag;
 Text<20> DbSchema;
 
 namespace {
 
-SQLHENV g_env = SQL_NULL_HENV;
-SQLHDBC g_dbc = SQL_NULL_HDBC;
+EnvHandle g_env;
+DbcHandle g_dbc;
 Dialect g_dialect = Dialect::SqlServer;
 uint32_t g_generation = 0;
-std::string g_catalog_folder;  // SQLite: folder of the data source's catalog file
+std::string g_catalog_folder;  // schemas as files: folder of the data source's catalog
 
 void ReleaseConnection() {
-  if (g_dbc != SQL_NULL_HDBC) {
-    SQLDisconnect(g_dbc);
-    SQLFreeHandle(SQL_HANDLE_DBC, g_dbc);
-    g_dbc = SQL_NULL_HDBC;
-  }
-  if (g_env != SQL_NULL_HENV) {
-    SQLFreeHandle(SQL_HANDLE_ENV, g_env);
-    g_env = SQL_NULL_HENV;
-  }
+  g_dbc.reset();
+  g_env.reset();
+  g_catalog_folder.clear();
+  // Prepared statements, open cursors and newer-column flags of the old
+  // connection are stale from here on.
   ++g_generation;
 }
 
-// Reads the file of the SQLite main database; its folder holds the schemas.
-std::string SqliteCatalogFolder() {
-  SQLHSTMT h = SQL_NULL_HSTMT;
-  if (SQLAllocHandle(SQL_HANDLE_STMT, g_dbc, &h) != SQL_SUCCESS) return ".";
-  std::string folder = ".";
-  if (SQL_SUCCEEDED(SQLExecDirect(h, (SQLCHAR*)"PRAGMA database_list", SQL_NTS))) {
+// Whether |schema| is attached to the session already; fills |folder| with
+// the folder of the main file when asked.
+bool ListFiles(const char* schema, std::string* folder) {
+  StmtHandle h;
+  if (!h.Allocate(g_dbc.get())) return false;
+  bool found = false;
+  if (SQL_SUCCEEDED(SQLExecDirect(h.get(), (SQLCHAR*)kDialectFileListSql, SQL_NTS))) {
     char name[256], file[4096];
     SQLLEN ind = 0;
-    while (SQL_SUCCEEDED(SQLFetch(h))) {
+    while (SQL_SUCCEEDED(SQLFetch(h.get()))) {
       name[0] = file[0] = '\0';
-      SQLGetData(h, 2, SQL_C_CHAR, name, sizeof name, &ind);
+      SQLGetData(h.get(), 2, SQL_C_CHAR, name, sizeof name, &ind);
       if (ind == SQL_NULL_DATA) name[0] = '\0';
-      SQLGetData(h, 3, SQL_C_CHAR, file, sizeof file, &ind);
+      SQLGetData(h.get(), 3, SQL_C_CHAR, file, sizeof file, &ind);
       if (ind == SQL_NULL_DATA) file[0] = '\0';
-      if (std::strcmp(name, "main") == 0 && file[0] != '\0') {
+      if (schema && strcasecmp(name, schema) == 0) found = true;
+      if (folder && std::strcmp(name, "main") == 0 && file[0] != '\0') {
         char* slash = std::strrchr(file, '/');
         if (slash == file) {
-          folder.assign("/");
+          folder->assign("/");
         } else if (slash) {
-          folder.assign(file, static_cast<std::size_t>(slash - file));
+          folder->assign(file, static_cast<std::size_t>(slash - file));
         }
       }
     }
   }
-  SQLFreeHandle(SQL_HANDLE_STMT, h);
-  return folder;
+  return found;
 }
 
 // Sets a new connection up for its server.
 void SetUpSession() {
-  if (g_dialect != Dialect::Sqlite) return;
-  g_catalog_folder = SqliteCatalogFolder();
-  Session_ExecDirect("PRAGMA busy_timeout = 10000");
-  Session_ExecDirect("PRAGMA journal_mode = WAL");
-  Session_ExecDirect("PRAGMA synchronous = NORMAL");
+  for (const std::string& sql : Dialect_SessionSetUp(g_dialect)) Session_ExecDirect(sql.c_str());
+  if (!Dialect_SchemasAreFiles(g_dialect)) return;
+  g_catalog_folder = ".";
+  ListFiles(nullptr, &g_catalog_folder);
   Session_AttachSchema(kBasisSchema);
   if (!DbSchema.empty()) Session_AttachSchema(DbSchema.c_str());
 }
@@ -88,16 +89,13 @@ void Diag_Holen(SQLSMALLINT handle_type, SQLHANDLE handle, DiagSatz* diag) {
 
 int32_t dbConnect(const char* user, const char* password, const char* dsn) {
   ReleaseConnection();
-  if (SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &g_env) == SQL_ERROR) {
-    g_env = SQL_NULL_HENV;
-    return -1;
+  if (!g_env.Allocate(SQL_NULL_HANDLE)) return kRcFailed;
+  SQLSetEnvAttr(g_env.get(), SQL_ATTR_ODBC_VERSION, (SQLPOINTER)SQL_OV_ODBC3, 0);
+  if (!g_dbc.Allocate(g_env.get())) {
+    g_env.reset();
+    return kRcFailed;
   }
-  SQLSetEnvAttr(g_env, SQL_ATTR_ODBC_VERSION, (SQLPOINTER)SQL_OV_ODBC3, 0);
-  if (SQLAllocHandle(SQL_HANDLE_DBC, g_env, &g_dbc) == SQL_ERROR) {
-    g_dbc = SQL_NULL_HDBC;
-    return -1;
-  }
-  SQLRETURN rc = SQLConnect(g_dbc, (SQLCHAR*)(dsn ? dsn : ""), SQL_NTS,
+  SQLRETURN rc = SQLConnect(g_dbc.get(), (SQLCHAR*)(dsn ? dsn : ""), SQL_NTS,
                             (SQLCHAR*)(user ? user : ""), SQL_NTS,
                             (SQLCHAR*)(password ? password : ""), SQL_NTS);
   if (!SQL_SUCCEEDED(rc)) {
@@ -106,113 +104,85 @@ int32_t dbConnect(const char* user, const char* password, const char* dsn) {
     SQLINTEGER native = 0;
     SQLSMALLINT len = 0;
     SQLCHAR state[6] = {0};
-    SQLGetDiagRec(SQL_HANDLE_DBC, g_dbc, 1, state, &native, (SQLCHAR*)d.Msg, sizeof d.Msg, &len);
+    SQLGetDiagRec(SQL_HANDLE_DBC, g_dbc.get(), 1, state, &native, (SQLCHAR*)d.Msg, sizeof d.Msg,
+                  &len);
     std::memcpy(d.SqlState, state, sizeof state);
     d.Native = native;
     g_Diag = d;
     std::printf("Connect Error: SQLCode: %ld sqlState: %s Msg: %s\n", (long)d.Native, d.SqlState, d.Msg);
     std::fflush(stdout);
-    SQLFreeHandle(SQL_HANDLE_DBC, g_dbc);
-    g_dbc = SQL_NULL_HDBC;
-    return -1;
+    ReleaseConnection();
+    return kRcFailed;
   }
+  g_dbc.set_connected(true);
   char dbms[256] = {0};
   SQLSMALLINT len = 0;
-  SQLGetInfo(g_dbc, SQL_DBMS_NAME, dbms, sizeof dbms, &len);
+  SQLGetInfo(g_dbc.get(), SQL_DBMS_NAME, dbms, sizeof dbms, &len);
   g_dialect = Dialect_FromDbmsName(dbms);
   SetUpSession();
-  return 0;
+  return kRcOk;
 }
 
-SQLHDBC Session_Connection() { return g_dbc; }
+SQLHDBC Session_Connection() { return g_dbc.get(); }
 Dialect Session_Dialect() { return g_dialect; }
 uint32_t Session_Generation() { return g_generation; }
 
 int32_t Session_ExecDirect(const char* sql) {
-  if (g_dbc == SQL_NULL_HDBC) return -1;
-  SQLHSTMT h = SQL_NULL_HSTMT;
-  if (SQLAllocHandle(SQL_HANDLE_STMT, g_dbc, &h) != SQL_SUCCESS) return -1;
-  SQLRETURN rc = SQLExecDirect(h, (SQLCHAR*)sql, SQL_NTS);
-  int32_t result = 0;
-  if (rc == SQL_NO_DATA) {
-    result = 100;
-  } else if (!SQL_SUCCEEDED(rc)) {
-    Diag_Holen(SQL_HANDLE_STMT, h, &g_Diag);
-    result = g_Diag.Native != 0 ? g_Diag.Native : -1;
-  } else {
-    while (SQL_SUCCEEDED(SQLFetch(h))) {
-    }  // drain results such as those of PRAGMA
+  StmtHandle h;
+  if (!g_dbc || !h.Allocate(g_dbc.get())) return kRcFailed;
+  SQLRETURN rc = SQLExecDirect(h.get(), (SQLCHAR*)sql, SQL_NTS);
+  if (rc == SQL_NO_DATA) return kRcNoRow;
+  if (!SQL_SUCCEEDED(rc)) {
+    Diag_Holen(SQL_HANDLE_STMT, h.get(), &g_Diag);
+    return g_Diag.Native != 0 ? g_Diag.Native : kRcFailed;
   }
-  SQLFreeHandle(SQL_HANDLE_STMT, h);
-  return result;
+  while (SQL_SUCCEEDED(SQLFetch(h.get()))) {
+  }  // drain results such as those of PRAGMA
+  return kRcOk;
 }
 
 int32_t Session_AttachSchema(const char* schema) {
-  if (g_dialect != Dialect::Sqlite || g_dbc == SQL_NULL_HDBC || !schema || !*schema) return 0;
+  if (!Dialect_SchemasAreFiles(g_dialect) || !g_dbc || !schema || !*schema) return kRcOk;
   // Already attached (the same schema named twice, or a reconnect)?
-  SQLHSTMT h = SQL_NULL_HSTMT;
-  if (SQLAllocHandle(SQL_HANDLE_STMT, g_dbc, &h) != SQL_SUCCESS) return -1;
-  bool attached = false;
-  if (SQL_SUCCEEDED(SQLExecDirect(h, (SQLCHAR*)"PRAGMA database_list", SQL_NTS))) {
-    char name[256];
-    SQLLEN ind = 0;
-    while (SQL_SUCCEEDED(SQLFetch(h))) {
-      name[0] = '\0';
-      SQLGetData(h, 2, SQL_C_CHAR, name, sizeof name, &ind);
-      if (ind != SQL_NULL_DATA && strcasecmp(name, schema) == 0) attached = true;
-    }
-  }
-  SQLFreeHandle(SQL_HANDLE_STMT, h);
-  if (attached) return 0;
+  if (ListFiles(schema, nullptr)) return kRcOk;
 
-  std::string file = Dialect_SqliteSchemaFile(g_catalog_folder, schema);
-  std::string sql("ATTACH DATABASE ? AS ");
-  sql.append(Dialect_QuoteIdent(Dialect::Sqlite, schema));
-  if (SQLAllocHandle(SQL_HANDLE_STMT, g_dbc, &h) != SQL_SUCCESS) return -1;
+  const std::string file = Dialect_SqliteSchemaFile(g_catalog_folder, schema);
+  const std::string sql = Dialect_AttachSql(g_dialect, schema);
+  StmtHandle h;
+  if (!h.Allocate(g_dbc.get())) return kRcFailed;
   SQLLEN ind = SQL_NTS;
-  SQLBindParameter(h, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, file.size(), 0,
+  SQLBindParameter(h.get(), 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, file.size(), 0,
                    (SQLPOINTER)file.c_str(), file.size() + 1, &ind);
-  SQLRETURN rc = SQLExecDirect(h, (SQLCHAR*)sql.c_str(), SQL_NTS);
-  int32_t result = 0;
+  SQLRETURN rc = SQLExecDirect(h.get(), (SQLCHAR*)sql.c_str(), SQL_NTS);
   if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
-    Diag_Holen(SQL_HANDLE_STMT, h, &g_Diag);
-    result = g_Diag.Native != 0 ? g_Diag.Native : -1;
+    Diag_Holen(SQL_HANDLE_STMT, h.get(), &g_Diag);
+    return g_Diag.Native != 0 ? g_Diag.Native : kRcFailed;
   }
-  SQLFreeHandle(SQL_HANDLE_STMT, h);
-  if (result == 0) {
-    std::string wal("PRAGMA ");
-    wal.append(Dialect_QuoteIdent(Dialect::Sqlite, schema)).append(".journal_mode = WAL");
-    Session_ExecDirect(wal.c_str());
-    // In WAL mode NORMAL keeps the file consistent and spares one disk
-    // flush per statement (every statement is its own transaction).
-    std::string sync("PRAGMA ");
-    sync.append(Dialect_QuoteIdent(Dialect::Sqlite, schema)).append(".synchronous = NORMAL");
-    Session_ExecDirect(sync.c_str());
-  }
-  return result;
+  for (const std::string& s : Dialect_AttachedSetUp(g_dialect, schema)) Session_ExecDirect(s.c_str());
+  return kRcOk;
 }
 
 std::string Session_SqliteSchemaFile(const char* schema) {
-  if (g_dialect != Dialect::Sqlite) return std::string();
+  if (!Dialect_SchemasAreFiles(g_dialect)) return std::string();
   return Dialect_SqliteSchemaFile(g_catalog_folder, schema ? schema : "");
 }
 
 int32_t Session_Begin() {
-  if (g_dbc == SQL_NULL_HDBC) return -1;
-  SQLRETURN rc = SQLSetConnectAttr(g_dbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_OFF, SQL_IS_UINTEGER);
+  if (!g_dbc) return -1;
+  SQLRETURN rc = SQLSetConnectAttr(g_dbc.get(), SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_OFF, SQL_IS_UINTEGER);
   if (SQL_SUCCEEDED(rc)) return 0;
-  Diag_Holen(SQL_HANDLE_DBC, g_dbc, &g_Diag);
+  Diag_Holen(SQL_HANDLE_DBC, g_dbc.get(), &g_Diag);
   return g_Diag.Native != 0 ? g_Diag.Native : -1;
 }
 
 int32_t Session_Commit() {
-  if (g_dbc == SQL_NULL_HDBC) return -1;
-  SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, g_dbc, SQL_COMMIT);
+  if (!g_dbc) return -1;
+  SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, g_dbc.get(), SQL_COMMIT);
   int32_t result = 0;
   if (!SQL_SUCCEEDED(rc)) {
-    Diag_Holen(SQL_HANDLE_DBC, g_dbc, &g_Diag);
+    Diag_Holen(SQL_HANDLE_DBC, g_dbc.get(), &g_Diag);
     result = g_Diag.Native != 0 ? g_Diag.Native : -1;
   }
-  SQLSetConnectAttr(g_dbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_ON, SQL_IS_UINTEGER);
+  SQLSetConnectAttr(g_dbc.get(), SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_ON, SQL_IS_UINTEGER);
   return result;
 }

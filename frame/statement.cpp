@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "frame/odbc_handle.h"
 #include "frame/session.h"
 #include "util/timeutil.h"
 
@@ -24,85 +25,142 @@ void DropHandle(const Statement& st) {
     SQLFreeHandle(SQL_HANDLE_STMT, st.handle);
   }
   st.handle = SQL_NULL_HSTMT;
+  st.bound.clear();
+}
+
+// Whether every diagnostic record of |h| says only that the driver or the
+// server changed an option (01S02): SQL Server converting a cursor it
+// cannot run as asked, psqlODBC substituting lock concurrency.  The
+// statement ran as written, so that is a plain success.
+bool OnlyOptionChanged(SQLSMALLINT type, SQLHANDLE h) {
+  SQLSMALLINT n = 0;
+  for (SQLSMALLINT rec = 1;; ++rec) {
+    SQLCHAR state[6] = {0};
+    SQLINTEGER native = 0;
+    SQLCHAR msg[16];
+    SQLSMALLINT len = 0;
+    SQLRETURN rc = SQLGetDiagRec(type, h, rec, state, &native, msg, sizeof msg, &len);
+    if (rc == SQL_NO_DATA || !SQL_SUCCEEDED(rc)) break;
+    if (std::strcmp(reinterpret_cast<const char*>(state), "01S02") != 0) return false;
+    ++n;
+  }
+  return n > 0;
+}
+
+// The program's code of a call that succeeded: 0, or 1 for success with
+// information other than a changed option.
+int32_t SuccessCode(SQLRETURN rc, SQLSMALLINT type, SQLHANDLE h) {
+  if (rc != SQL_SUCCESS_WITH_INFO) return kRcOk;
+  return OnlyOptionChanged(type, h) ? kRcOk : kRcInfo;
 }
 
 // Gives the prepared handle of |st| on the current connection, preparing it
 // when the connection, the schema or the cursor attributes changed.
 int32_t Prepare(const Statement& st, bool cursor, SQLHSTMT* out) {
   SQLHDBC dbc = Session_Connection();
-  if (dbc == SQL_NULL_HDBC) return -1;
+  if (dbc == SQL_NULL_HDBC) return kRcFailed;
   if (st.handle != SQL_NULL_HSTMT && st.generation == Session_Generation() &&
       st.rendered_schema == DbSchema.view() && st.cursor_attrs == cursor) {
     *out = st.handle;
-    return 0;
+    return kRcOk;
   }
   DropHandle(st);
   st.rendered = Dialect_Render(st.text, Session_Dialect(), DbSchema.view());
   st.rendered_schema.assign(DbSchema.view());
-  if (!st.rendered.ok) return -1;
-  SQLHSTMT h = SQL_NULL_HSTMT;
-  if (SQLAllocHandle(SQL_HANDLE_STMT, dbc, &h) != SQL_SUCCESS) return -1;
+  if (!st.rendered.ok) return kRcFailed;
+  StmtHandle h;
+  if (!h.Allocate(dbc)) return kRcFailed;
   if (cursor) {
-    SQLSetStmtAttr(h, SQL_ATTR_CURSOR_SCROLLABLE, (SQLPOINTER)SQL_NONSCROLLABLE, SQL_IS_INTEGER);
-    if (Dialect_LockConcurrency(Session_Dialect())) {
-      SQLSetStmtAttr(h, SQL_ATTR_CONCURRENCY, (SQLPOINTER)SQL_CONCUR_LOCK, SQL_IS_INTEGER);
-    }
+    // Forward-only with lock concurrency; the results are not examined (a
+    // driver that changes the value says so with 01S02).
+    SQLSetStmtAttr(h.get(), SQL_ATTR_CURSOR_SCROLLABLE, (SQLPOINTER)SQL_NONSCROLLABLE,
+                   SQL_IS_INTEGER);
+    SQLSetStmtAttr(h.get(), SQL_ATTR_CONCURRENCY, (SQLPOINTER)SQL_CONCUR_LOCK, SQL_IS_INTEGER);
   }
-  SQLRETURN rc = SQLPrepare(h, (SQLCHAR*)st.rendered.sql.c_str(), SQL_NTS);
-  if (!SQL_SUCCEEDED(rc)) {
-    int32_t err = ErrorFrom(h, rc);
-    SQLFreeHandle(SQL_HANDLE_STMT, h);
-    return err;
-  }
-  st.handle = h;
+  SQLRETURN rc = SQLPrepare(h.get(), (SQLCHAR*)st.rendered.sql.c_str(), SQL_NTS);
+  if (!SQL_SUCCEEDED(rc)) return ErrorFrom(h.get(), rc);
+  st.handle = h.release();
   st.generation = Session_Generation();
   st.cursor_attrs = cursor;
-  *out = h;
-  return 0;
+  st.bound.assign(st.rendered.binds.size(), BoundParam{});
+  for (BoundParam& b : st.bound) b.ind = -2;  // not bound yet
+  *out = st.handle;
+  return kRcOk;
 }
 
-// Values of one execution, kept alive until the statement has run.
-struct BoundValues {
-  std::vector<std::string> texts;
-  std::vector<int32_t> ints;
-  std::vector<double> doubles;
-  std::vector<SQLLEN> inds;
-};
+// Column size of a text parameter: its field's capacity, or the form the
+// server is given for dates and timestamps.
+std::size_t TextCapacity(const Param& p, BindKind kind, std::size_t value_size) {
+  // A text without a known field width is declared as wide as the widest
+  // text field, so its declared length does not change with the value.
+  constexpr std::size_t kUnknownWidth = 60;
+  std::size_t cap = p.capacity != 0 ? p.capacity : kUnknownWidth;
+  if (kind == BindKind::Date) cap = 10;       // YYYYMMDD, or YYYY-MM-DD
+  if (kind == BindKind::Timestamp) cap = 19;  // YYYY-MM-DD HH:MM:SS
+  if (cap < value_size) cap = value_size;
+  return cap == 0 ? 1 : cap;
+}
 
-int32_t BindParams(SQLHSTMT h, const RenderedSql& r, Params params, BoundValues& v) {
-  const std::size_t n = r.binds.size();
-  v.texts.reserve(n);
-  v.ints.reserve(n);
-  v.doubles.reserve(n);
-  v.inds.assign(n, 0);
-  SQLFreeStmt(h, SQL_RESET_PARAMS);
-  for (std::size_t i = 0; i < n; ++i) {
-    const BindSlot& slot = r.binds[i];
-    if (slot.param < 0 || static_cast<std::size_t>(slot.param) >= params.size()) return -1;
-    const Param& p = params.begin()[slot.param];
-    SQLUSMALLINT pos = static_cast<SQLUSMALLINT>(i + 1);
-    SQLRETURN rc;
-    if (p.kind == Param::kInt) {
-      v.ints.push_back(p.i);
-      rc = SQLBindParameter(h, pos, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0,
-                            &v.ints.back(), 0, &v.inds[i]);
-    } else if (p.kind == Param::kDouble) {
-      v.doubles.push_back(p.d);
-      rc = SQLBindParameter(h, pos, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0,
-                            &v.doubles.back(), 0, &v.inds[i]);
-    } else {
-      v.texts.push_back(slot.kind == BindKind::Plain
-                            ? std::string(p.text)
-                            : Dialect_BindValue(Session_Dialect(), slot.kind, p.text));
-      const std::string& s = v.texts.back();
-      v.inds[i] = SQL_NTS;
-      rc = SQLBindParameter(h, pos, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
-                            s.empty() ? 1 : s.size(), 0, (SQLPOINTER)s.c_str(),
-                            static_cast<SQLLEN>(s.size() + 1), &v.inds[i]);
-    }
-    if (!SQL_SUCCEEDED(rc)) return ErrorFrom(h, rc);
+// Binds parameter marker |pos| to its buffer.  Done once per prepared
+// handle (again only when a longer value or another kind comes along), so
+// that the driver does not prepare the statement anew.
+int32_t BindOne(SQLHSTMT h, SQLUSMALLINT pos, BoundParam& b, std::size_t cap) {
+  SQLRETURN rc;
+  switch (b.kind) {
+    case Param::kInt:
+      rc = SQLBindParameter(h, pos, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &b.i, 0,
+                            &b.ind);
+      break;
+    case Param::kDouble:
+      rc = SQLBindParameter(h, pos, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, &b.d, 0,
+                            &b.ind);
+      break;
+    default:
+      b.text.assign(cap + 1, '\0');
+      rc = SQLBindParameter(h, pos, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, cap, 0,
+                            b.text.data(), static_cast<SQLLEN>(b.text.size()), &b.ind);
+      break;
   }
-  return 0;
+  if (!SQL_SUCCEEDED(rc)) {
+    b.ind = -2;
+    return ErrorFrom(h, rc);
+  }
+  return kRcOk;
+}
+
+// Fills the bound buffers of |st| with this execution's values.
+int32_t BindParams(const Statement& st, Params params) {
+  const RenderedSql& r = st.rendered;
+  for (std::size_t i = 0; i < r.binds.size(); ++i) {
+    const BindSlot& slot = r.binds[i];
+    if (slot.param < 0 || static_cast<std::size_t>(slot.param) >= params.size()) return kRcFailed;
+    const Param& p = params.begin()[slot.param];
+    BoundParam& b = st.bound[i];
+    const SQLUSMALLINT pos = static_cast<SQLUSMALLINT>(i + 1);
+    if (p.kind != Param::kText) {
+      if (b.ind == -2 || b.kind != p.kind) {
+        b.kind = p.kind;
+        int32_t rc = BindOne(st.handle, pos, b, 0);
+        if (rc != kRcOk) return rc;
+      }
+      b.i = p.i;
+      b.d = p.d;
+      b.ind = 0;
+      continue;
+    }
+    const std::string value = slot.kind == BindKind::Plain
+                                  ? std::string(p.text)
+                                  : Dialect_BindValue(Session_Dialect(), slot.kind, p.text);
+    if (b.ind == -2 || b.kind != Param::kText || b.text.size() < value.size() + 1) {
+      b.kind = Param::kText;
+      b.bind_kind = slot.kind;
+      int32_t rc = BindOne(st.handle, pos, b, TextCapacity(p, slot.kind, value.size()));
+      if (rc != kRcOk) return rc;
+    }
+    std::memcpy(b.text.data(), value.c_str(), value.size() + 1);
+    b.ind = SQL_NTS;
+  }
+  return kRcOk;
 }
 
 // Prepares, binds and executes.  Gives the handle on success (0 or 1) and
@@ -110,24 +168,24 @@ int32_t BindParams(SQLHSTMT h, const RenderedSql& r, Params params, BoundValues&
 int32_t Run(const Statement& st, Params params, bool cursor, SQLHSTMT* out) {
   SQLHSTMT h = SQL_NULL_HSTMT;
   int32_t rc = Prepare(st, cursor, &h);
-  if (rc != 0) return rc;
+  if (rc != kRcOk) return rc;
   SQLFreeStmt(h, SQL_CLOSE);
-  BoundValues values;
-  rc = BindParams(h, st.rendered, params, values);
-  if (rc != 0) return rc;
+  rc = BindParams(st, params);
+  if (rc != kRcOk) return rc;
   SQLRETURN x = SQLExecute(h);
   *out = h;
-  if (x == SQL_NO_DATA) return 100;
+  if (x == SQL_NO_DATA) return kRcNoRow;
   if (!SQL_SUCCEEDED(x)) {
     int32_t err = ErrorFrom(h, x);
     SQLFreeStmt(h, SQL_CLOSE);
     return err;
   }
+  const int32_t ok = SuccessCode(x, SQL_HANDLE_STMT, h);
   if (st.rendered.counts_rows) {
     SQLLEN rows = -1;
-    if (SQL_SUCCEEDED(SQLRowCount(h, &rows)) && rows == 0) return 100;
+    if (SQL_SUCCEEDED(SQLRowCount(h, &rows)) && rows == 0) return kRcNoRow;
   }
-  return x == SQL_SUCCESS_WITH_INFO ? 1 : 0;
+  return ok;
 }
 
 // Fetches one row into |read|; 0, 100 or the error.
@@ -138,7 +196,7 @@ int32_t FetchRow(SQLHSTMT h, bool consult_diag, void (*read)(Row&, void*), void*
     read(row, ctx);
     return 0;
   }
-  if (f == SQL_NO_DATA) return 100;
+  if (f == SQL_NO_DATA) return kRcNoRow;
   if (!consult_diag) return static_cast<int32_t>(f);
   return ErrorFrom(h, f);
 }
@@ -200,12 +258,10 @@ void Row::f64(double& v) {
 }
 
 void Row::ts(Text<14>& f) {
+  // Read into an empty 19-character text and converted: a NULL column
+  // gives an empty field.
   Text<19> db{};
   ReadText(db.s, 19);
-  if (db.empty()) {
-    // NULL keeps the field; an empty text gives an empty field.
-    return;
-  }
   Conv_TsDb2Satz(db.c_str(), f);
 }
 
@@ -234,7 +290,7 @@ int32_t Cursor_Open(Cursor& c, const Statement& st, Params params) {
     return rc;
   }
   if (h != SQL_NULL_HSTMT) SQLFreeStmt(h, SQL_CLOSE);
-  return rc == 100 ? -1 : rc;
+  return rc == kRcNoRow ? kRcFailed : rc;
 }
 
 int32_t Cursor_ReadRow(Cursor& c, void (*read)(Row&, void*), void* ctx) {

@@ -37,6 +37,8 @@
 #include "frame/rc.h"
 #include "frame/text.h"
 
+struct BoundParam;
+
 // A statement of the program, defined once at namespace scope.
 struct Statement {
   Statement(const char* name, std::string neutral_text);
@@ -51,32 +53,51 @@ struct Statement {
   const char* name;  // the operation that runs it, e.g. "Plg_PKey_Read"
   std::string text;  // neutral text with markers
 
-  // Prepared handle of the current connection, and the rendering it holds.
+  // Prepared handle of the current connection, the rendering it holds and
+  // the parameter buffers bound to it (bound once, refilled per execution).
   mutable SQLHSTMT handle = SQL_NULL_HSTMT;
   mutable uint32_t generation = 0;
   mutable bool cursor_attrs = false;
   mutable RenderedSql rendered;
   mutable std::string rendered_schema;
+  mutable std::vector<BoundParam> bound;
   bool registered = true;
 };
 
 // Every statement defined in the program, in the order of their definition.
 const std::vector<const Statement*>& Statement_Alle();
 
-// One bound value.  Texts are bound as character data, integers as 32-bit,
-// doubles as 64-bit floating point rounded to six decimal places.
+// One bound value.  Texts are bound as character data with their field's
+// capacity as column size (so the server sees the same declared length on
+// every execution), integers as 32-bit, doubles as 64-bit floating point
+// rounded to six decimal places.
 struct Param {
   enum Kind : uint8_t { kText, kInt, kDouble } kind;
   std::string_view text;
   int32_t i = 0;
   double d = 0;
+  uint32_t capacity = 0;  // texts: the field's width in characters
 };
 Param P(std::string_view s);
 inline Param P(const char* s) { return P(std::string_view(s ? s : "")); }
 template <std::size_t N>
-Param P(const Text<N>& t) { return P(t.view()); }
+Param P(const Text<N>& t) {
+  Param p = P(t.view());
+  p.capacity = static_cast<uint32_t>(N);
+  return p;
+}
 Param P(int32_t v);
 Param P(double v);
+
+// The buffer of one parameter marker, owned by its prepared statement.
+struct BoundParam {
+  Param::Kind kind = Param::kText;
+  BindKind bind_kind = BindKind::Plain;
+  std::vector<char> text;  // capacity + 1 bytes
+  int32_t i = 0;
+  double d = 0;
+  SQLLEN ind = 0;
+};
 
 using Params = std::initializer_list<Param>;
 

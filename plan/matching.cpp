@@ -49,7 +49,7 @@ void Besetzung_Ermitteln(PnrSatz* p) {
   BssSatz slot{};
   rc = Bss_BssTtp_Read(&slot);
   // A day type without slots is no fault of the person's data.
-  bool served = rc == 100;
+  bool served = rc == kRcNoRow;
 
   BssSatz best{};
   bool have_best = false;
@@ -80,7 +80,7 @@ void Besetzung_Ermitteln(PnrSatz* p) {
   }
   Bss_BssTtp_Close();
 
-  if (rc != 100) {
+  if (rc != kRcNoRow) {
     Log_Printf("-Fehler: Besetzung_Ermitteln->Bss_BssTtp_Read() RC: %ld! PLG: %s PNR: %s ESO: %s "
                "ESA: %s DAT: %s",
                static_cast<long>(rc), p->Plg.c_str(), p->Pnr.c_str(), p->Eso.c_str(),
@@ -190,7 +190,7 @@ int32_t BdpPauZt_Ermitteln(int32_t sv, int32_t sb, const char* model) {
   }
   Pse_PsmCur_Close();
 
-  if (rc != 100) {
+  if (rc != kRcNoRow) {
     Log_Printf("-Fehler: BdpPauZt_Ermitteln->Pse_PsmCur_Read() RC: %ld! Azt: %s",
                static_cast<long>(rc), model);
   }

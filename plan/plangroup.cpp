@@ -2,6 +2,7 @@
 // effective period, the error log, and the walk over the requested scope.
 #include "plan/plangroup.h"
 
+#include "frame/rc.h"
 #include "frame/run.h"
 #include "frame/runlog.h"
 #include "plan/protocol.h"
@@ -91,7 +92,7 @@ void Plangruppe_Planen(const char* plg) {
   Pgz_PlgCur_Open(&pgz);  // a failed open makes the first read fail
   int32_t rc = Pgz_PlgCur_Read(&pgz);
   Text<5> ort{};
-  if (rc == 100) {
+  if (rc == kRcNoRow) {
     Err_Write(pgz, kErrKeineZuordnung, &g_Err);
   } else {
     ort = pgz.PgzEso;
@@ -107,7 +108,7 @@ void Plangruppe_Planen(const char* plg) {
     }
   }
   Pgz_PlgCur_Close();
-  if (rc != 100) {
+  if (rc != kRcNoRow) {
     Log_Printf("-Fehler: Plangruppe_Planen->Pgz_PlgCur_Read() RC: %ld! PLG: %s", (long)rc, plg);
     return;
   }
@@ -121,14 +122,14 @@ void Einsatzort_Planen(const char* plg, const char* eso) {
   pgz.PgzEso.assign(eso);
   Pgz_EsoCur_Open(&pgz);
   int32_t rc = Pgz_EsoCur_Read(&pgz);
-  if (rc == 100) Err_Write(pgz, kErrKeineZuordnung, &g_Err);
+  if (rc == kRcNoRow) Err_Write(pgz, kErrKeineZuordnung, &g_Err);
   while (rc == 0) {
     Pgz_Planen(&pgz);
     pgz = PgzSatz{};
     rc = Pgz_EsoCur_Read(&pgz);
   }
   Pgz_EsoCur_Close();
-  if (rc != 100) {
+  if (rc != kRcNoRow) {
     Log_Printf("-Fehler: Einsatzort_Planen->Pgz_EsoCur_Read() RC: %ld! PLG: %s ESO: %s", (long)rc,
                plg, eso);
     return;
@@ -147,7 +148,7 @@ void PlgEsoEsa_Planen(const char* plg, const char* eso, const char* esa) {
     Pgz_Planen(&pgz);
     return;
   }
-  if (rc == 100) Err_Write(pgz, kErrKeineZuordnung, &g_Err);
+  if (rc == kRcNoRow) Err_Write(pgz, kErrKeineZuordnung, &g_Err);
   Log_Printf("-Fehler: PlgEsoEsa_Planen->Pgz_PKey_Read() RC: %ld! PLG: %s ESO: %s ESA: %s",
              (long)rc, plg, eso, esa);
 }

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "frame/rc.h"
 #include "frame/run.h"
 #include "frame/runlog.h"
 #include "store/errlog.h"
@@ -49,7 +50,7 @@ void Eintrag_Schreiben(int32_t nr, ErrSatz* rec) {
 void Loeschen(const PrmSatz* prm, const char* plg, const char* kind) {
   int32_t rc = Err_Delete(plg, kind, prm->PrmPlanVon.c_str(), prm->PrmPlanBis.c_str(),
                           prm->PrmEso.c_str(), prm->PrmEsa.c_str());
-  if (rc != 0 && rc != 100) Log_Printf("-Fehler: ErrLog_Loeschen->Err_Delete() RC: %ld!", (long)rc);
+  if (rc != 0 && rc != kRcNoRow) Log_Printf("-Fehler: ErrLog_Loeschen->Err_Delete() RC: %ld!", (long)rc);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "frame/rc.h"
 #include "frame/runlog.h"
 #include "store/plandetail.h"
 
@@ -30,7 +31,7 @@ void BdpBnr_Upd(const char* pnr, const char* day, const char* /*eso*/, const cha
   }
   Bdp_PnrBsz_Close();
 
-  if (rc != 100) {
+  if (rc != kRcNoRow) {
     Log_Printf("-Fehler: BdpBnr_Upd->Bdp_PnrBsz_Read() RC: %ld! PNR: %s DAT: %s",
                static_cast<long>(rc), pnr, day);
   }

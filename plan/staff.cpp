@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "frame/rc.h"
 #include "frame/run.h"
 #include "frame/runlog.h"
 #include "plan/matching.h"
@@ -69,7 +70,7 @@ void Personen_Ermitteln(const PgzSatz* unit) {
   Pbv_EsoEsa_Open(unit->PgzEso.c_str(), unit->PgzEsa.c_str(), g_Prm.PrmPlanVon.c_str(),
                   g_Prm.PrmPlanBis.c_str());
   int32_t rc = Pbv_EsoEsa_Read(&person);
-  if (rc == 100) Err_Write(*unit, kErrKeinePerson, &g_Err);
+  if (rc == kRcNoRow) Err_Write(*unit, kErrKeinePerson, &g_Err);
 
   while (rc == 0) {
     person.Plg.assign(unit->PgzPlg);
@@ -82,7 +83,7 @@ void Personen_Ermitteln(const PgzSatz* unit) {
   Pbv_EsoEsa_Close();
   PnrSatz_Init(&person, 1);
 
-  if (rc != 100) {
+  if (rc != kRcNoRow) {
     Log_Printf("-Fehler: Personen_Ermitteln->Pbv_EsoEsa_Read() RC: %ld! PLG: %s ESO: %s ESA: %s "
                "VON: %s BIS: %s",
                static_cast<long>(rc), unit->PgzPlg.c_str(), unit->PgzEso.c_str(),
@@ -113,7 +114,7 @@ void Person_ArbZtErmitteln(PnrSatz* person) {
 
   Ztg_AbzPnr_Open(person->Plg.c_str(), person->Pnr.c_str(), von.c_str(), bis.c_str());
   int32_t rc = Ztg_AbzPnr_Read(person);
-  if (rc == 100) {
+  if (rc == kRcNoRow) {
     person->Dat.assign(von);
     Err_Write(*person, kErrKeinArbeitstag, &g_Err);
   }
@@ -137,7 +138,7 @@ void Person_ArbZtErmitteln(PnrSatz* person) {
   }
   Ztg_AbzPnr_Close();
 
-  if (rc != 100) {
+  if (rc != kRcNoRow) {
     Log_Printf("-Fehler: Person_ArbZtErmitteln->Ztg_AbzPnr_Read() RC: %ld! PLG: %s PNR: %s "
                "VON: %s BIS: %s",
                static_cast<long>(rc), person->Plg.c_str(), person->Pnr.c_str(), von.c_str(),
@@ -156,7 +157,7 @@ int32_t checkKorrekturTage(PnrSatz* person, const char* von, const char* bis, co
   }
   Bdp_ReadKorrTage_Close();
 
-  if (rc != 100) {
+  if (rc != kRcNoRow) {
     Log_Printf("-Fehler: checkKorrekturTage->Bdp_ReadKorrTage_Read() RC: %ld! PNR: %s VON: %s "
                "BIS: %s",
                static_cast<long>(rc), person->Pnr.c_str(), von, bis);
@@ -168,7 +169,7 @@ int32_t checkKorrekturTage(PnrSatz* person, const char* von, const char* bis, co
 int32_t checkTagesmeldungen(PnrSatz* person, const char* von, const char* bis) {
   int32_t count = 0;
   int32_t rc = CountTagesmeldungen(person->Pnr.c_str(), von, bis, &count);
-  if (rc != 0 && rc != 100) {
+  if (rc != 0 && rc != kRcNoRow) {
     Log_Printf("-Fehler: checkTagesmeldungen->CountTagesmeldungen() RC: %ld! PNR: %s VON: %s "
                "BIS: %s",
                static_cast<long>(rc), person->Pnr.c_str(), von, bis);
@@ -202,7 +203,7 @@ int32_t checkTagesmeldungen(PnrSatz* person, const char* von, const char* bis) {
   person->Mld = list;
   person->MldAnzahl = n;
 
-  if (rc != 0 && rc != 100) {
+  if (rc != 0 && rc != kRcNoRow) {
     Log_Printf("-Fehler: checkTagesmeldungen->Tag_GetTagesmeldungen_Read() RC: %ld! PNR: %s "
                "VON: %s BIS: %s",
                static_cast<long>(rc), person->Pnr.c_str(), von, bis);
@@ -217,7 +218,7 @@ int32_t isDateInBsv(PnrSatz* person) {
 
   // No employment period covering the day (100) does not stop planning.
   const int32_t rc = getBsvGvoGbi(person);
-  if (rc == 0 || rc == 100) return 1;
+  if (rc == 0 || rc == kRcNoRow) return 1;
   Log_Printf("-Fehler isDateInBsv->getBsvGvoGbi() RC: %ld! PNR: %s DAT: %s",
              static_cast<long>(rc), person->Pnr.c_str(), person->Dat.c_str());
   return 0;

@@ -50,7 +50,7 @@ int32_t Read_KalenderTag(const char* plg, KalSatz* rec) {
   if (rc != 0) return rc;
   day.KalJwc = Kalender_Wochenjahr(day.KalJhr, day.KalMon, day.KalWch);
   rc = Pka_Tag_Read(plg, day.KalDat.c_str(), &day.KalPtp, &day.KalGwt);
-  if (rc != 0 && rc != 100) return rc;
+  if (rc != 0 && rc != kRcNoRow) return rc;
   *rec = day;
   return 0;
 }

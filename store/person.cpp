@@ -23,7 +23,8 @@ const Statement kPbvEsoEsa("Pbv_EsoEsa",
 
 const Statement kBsvGvoGbi("getBsvGvoGbi",
     "SELECT {DT:BsvGvo}, {DT:BsvGbi} FROM {S}.Kvs310Bsv"
-    " WHERE BsvPnr = {0} AND BsvGvo <= {d1} AND (BsvGbi >= {d1} OR BsvGbi IS NULL)");
+    " WHERE BsvPnr = {0} AND BsvGvo <= {d1} AND (BsvGbi >= {d1} OR BsvGbi IS NULL)"
+    " ORDER BY BsvPnr, BsvGvo, BsvGbi");
 
 // The join of a person's working day with its model, the plan group and the
 // day-type calendar of the plan group.  {0} plan group, {1} person.
@@ -35,22 +36,24 @@ constexpr const char* kZtgJoin =
 
 const Statement kZtgAbzPnr("Ztg_AbzPnr",
     std::string("SELECT ZtgAzt, {DT:ZtgVon}, ZtgKst, Ka2Ttp, Ka2Ptp, AzvKev, AzvKeb, AzvGlv, AzvGlb") +
-        kZtgJoin + " AND ZtgVon >= {d2} AND ZtgVon <= {d3} AND AzvSol <> 0");
+        kZtgJoin + " AND ZtgVon >= {d2} AND ZtgVon <= {d3} AND AzvSol <> 0"
+        " ORDER BY ZtgPnr, ZtgVon, ZtgAzt, AzvGvo");
 
 const Statement kZtgAbzTag("Ztg_AbzTag_Read",
     std::string("SELECT ZtgAzt, ZtgKst, Ka2Ttp, Ka2Ptp, AzvKev, AzvKeb, AzvGlv, AzvGlb") +
-        kZtgJoin + " AND ZtgVon = {d2}");
+        kZtgJoin + " AND ZtgVon = {d2} ORDER BY ZtgPnr, ZtgVon, ZtgAzt, AzvGvo");
 
 const Statement kErsAzePnr("Ers_AzePnr",
     "SELECT AzvKev, AzvKeb, AzvGlv, AzvGlb"
     " FROM {S}.Kvs329Ztg, {S}.Kvs140Azv, {S}.Kvs162Ers"
     " WHERE ZtgPnr = {0} AND ZtgVon = {d1} AND ZtgAgr = ErsAgr AND ZtgAzt = ErsAzt"
     " AND ErsAze = AzvNum AND AzvSol <> 0"
-    " AND AzvGvo <= {d1} AND (AzvGbi >= {d1} OR AzvGbi IS NULL)");
+    " AND AzvGvo <= {d1} AND (AzvGbi >= {d1} OR AzvGbi IS NULL)"
+    " ORDER BY ErsAgr, ErsAzt, ErsAze, AzvGvo");
 
 const Statement kPsePsmCur("Pse_PsmCur",
     "SELECT PseVon, PseBis FROM {S}.Kvs140Azv, {S}.Kvs143Pse"
-    " WHERE AzvNum = {0} AND AzvPsm = PseNum");
+    " WHERE AzvNum = {0} AND AzvPsm = PseNum ORDER BY PseNum, PseVon, PseBis");
 
 // Rows of Kvs327Tag of a person in a range that carry at least one code.
 constexpr const char* kTagWhere =
@@ -64,7 +67,8 @@ const Statement kTagGet("Tag_GetTagesmeldungen",
 
 const Statement kPssKssDat("Pss_KssDat_Read",
     "SELECT PssWrt FROM {S}.Kvs708Pss"
-    " WHERE PssKss = {0} AND PssGvo <= {d1} AND (PssGbi >= {d1} OR PssGbi IS NULL)");
+    " WHERE PssKss = {0} AND PssGvo <= {d1} AND (PssGbi >= {d1} OR PssGbi IS NULL)"
+    " ORDER BY PssKss, PssGvo");
 
 const Statement kQzpPnrQfk("Qzp_PnrQfk_Read",
     "SELECT QzpQfk FROM {S}.Kvs716Qzp"
@@ -72,7 +76,7 @@ const Statement kQzpPnrQfk("Qzp_PnrQfk_Read",
     " AND QzpQfk = {1}");
 
 const Statement kQeaQlf2Esa("Qea_Qlf2Esa",
-    "SELECT QeaQfk FROM {S}.Kvs717Qea WHERE QeaEsa = {0}");
+    "SELECT QeaQfk FROM {S}.Kvs717Qea WHERE QeaEsa = {0} ORDER BY QeaEsa, QeaQfk");
 
 Cursor g_PbvEsoEsa;
 Cursor g_ZtgAbzPnr;
@@ -100,7 +104,7 @@ void ArbZt_Waehlen(PnrSatz& p) {
 int32_t PlanTyp_Uebernehmen(PnrSatz& p) {
   int32_t gwt = 0;
   int32_t rc = Pka_Tag_Read(p.Plg.c_str(), p.Dat.c_str(), &p.Ptp, &gwt);
-  return rc == 100 ? 0 : rc;
+  return rc == kRcNoRow ? 0 : rc;
 }
 
 void BindModell(Row& r, PnrSatz& p) {

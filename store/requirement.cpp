@@ -41,7 +41,8 @@ const Statement kBssPKeyRead("Bss_PKeyRead",
 const Statement kBsaReadSoll("Bsa_ReadSoll",
     "SELECT BsaSol FROM {S}.Kvs724Bsa"
     " WHERE BsaPlg = {0} AND BsaEso = {1} AND BsaEsa = {2} AND BsaTtp = {3}"
-    " AND BsaVon = {4} AND BsaAsw = {5} AND BsaDtm = {d6}");
+    " AND BsaVon = {4} AND BsaAsw = {5} AND BsaDtm = {d6}"
+    " ORDER BY BsaPlg, BsaEso, BsaEsa, BsaTtp, BsaVon, BsaAsw, BsaDtm, BsaSol");
 
 // The slots of the location itself and of the person's additional locations
 // valid on the day.  A person number is never empty, so the empty one of the
@@ -51,7 +52,8 @@ const Statement kBssBssTtp("Bss_BssTtp",
     " WHERE BssPlg = {0} AND BssEsa = {2} AND BssTtp = {3}"
     " AND (BssEso = {1} OR BssEso IN (SELECT PeoEso FROM {S}.Kvs711Peo"
     " WHERE PeoPnr = {4} AND PeoPnr <> '' AND PeoVon <= {d5}"
-    " AND (PeoBis >= {d5} OR PeoBis IS NULL)))");
+    " AND (PeoBis >= {d5} OR PeoBis IS NULL)))"
+    " ORDER BY BssPlg, BssEso, BssEsa, BssTtp, BssVon, BssAsw");
 
 Cursor g_BssBssTtp;
 

@@ -47,9 +47,23 @@ const DbTarget* Db_Target(const std::string& name) {
   return nullptr;
 }
 
+std::string Db_TargetsMissing() {
+  if (Env("DORVEX_TEST_REQUIRE_PG") != "1") return "";
+  std::string missing;
+  for (const char* v : {"DORVEX_TEST_PG_DSN", "DORVEX_TEST_PG_USER"}) {
+    if (Env(v).empty()) missing += std::string(missing.empty() ? "" : ", ") + v;
+  }
+  if (missing.empty()) return "";
+  return "PostgreSQL is required (DORVEX_TEST_REQUIRE_PG=1) but not configured: " + missing +
+         " not set";
+}
+
 std::string Db_ScriptDir() { return std::string(DORVEX_SOURCE_DIR) + "/db"; }
 
 void DbTest::SetUp() {
+  // A run that expects PostgreSQL must not pass on SQLite alone.
+  const std::string missing = Db_TargetsMissing();
+  ASSERT_TRUE(missing.empty()) << missing;
   const DbTarget* t = Db_Target(GetParam());
   ASSERT_NE(t, nullptr);
   static int counter = 0;

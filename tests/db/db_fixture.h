@@ -4,6 +4,8 @@
 // The servers come from the environment that scripts/test sets:
 //   DORVEX_TEST_SQLITE_DSN                       SQLite data source (always)
 //   DORVEX_TEST_PG_DSN, _PG_USER, _PG_PASSWORD   PostgreSQL, when started
+//   DORVEX_TEST_REQUIRE_PG=1                     PostgreSQL must be configured;
+//                                                without it every test fails
 // Write a test as
 //   DB_TEST(Suite, Name) { ... }
 // and instantiate the suite once with DB_SUITE(Suite).
@@ -25,6 +27,11 @@ struct DbTarget {
 // The servers configured for this test run.
 std::vector<std::string> Db_TargetNames();
 const DbTarget* Db_Target(const std::string& name);
+
+// Why the configured servers fall short of what the run requires (PostgreSQL
+// required by DORVEX_TEST_REQUIRE_PG but not configured); empty when they
+// do not.
+std::string Db_TargetsMissing();
 
 // Folder of the project's schema scripts.
 std::string Db_ScriptDir();

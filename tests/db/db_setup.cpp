@@ -6,6 +6,11 @@
 #include "tests/db/db_fixture.h"
 
 int main() {
+  const std::string missing = Db_TargetsMissing();
+  if (!missing.empty()) {
+    std::fprintf(stderr, "db_setup: %s\n", missing.c_str());
+    return 1;
+  }
   if (Db_TargetNames().empty()) {
     std::fprintf(stderr, "db_setup: no test data source configured (DORVEX_TEST_SQLITE_DSN)\n");
     return 1;

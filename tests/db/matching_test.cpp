@@ -118,20 +118,18 @@ DB_TEST(MatchingTest, KindOneGetsTheBestCoveredSlotWithAllColumns) {
   EXPECT_EQ(AlleFehler(), 0);
 }
 
-DB_TEST(MatchingTest, KindOnePlacesOneSlotOfEqualCoverage) {
+DB_TEST(MatchingTest, KindOnePlacesTheSlotWithTheLowerKeyOnEqualCoverage) {
   EinTag(1);
-  Slot("E1", "WT", "A", 360, 840, 1);   // starts earlier, 75 %
+  // Inserted against the key order: every server reads the slots by key.
   Slot("E1", "WT", "B", 600, 1080, 1);  // ends later, 75 %
+  Slot("E1", "WT", "A", 360, 840, 1);   // starts earlier, 75 %
 
   Personen_Ermitteln(&unit_);
 
-  // Either slot may be read first; exactly one is placed, partly covered.
   ASSERT_EQ(Zeilen("1 = 1"), 1);
-  const int64_t szv = SqlInt("SELECT BdpSzv FROM {S}.Kvs730Bdp");
-  EXPECT_TRUE(szv == 360 || szv == 600) << szv;
-  EXPECT_EQ(Zeilen("BdpFnr = 1501 AND BdpAzt = 360"), 1);
+  EXPECT_EQ(Zeilen("BdpSzv = 360 AND BdpBsz = 'A' AND BdpFnr = 1501 AND BdpAzt = 360"), 1);
   EXPECT_EQ(AlleFehler(), 1);
-  EXPECT_EQ(Fehler(1501, "ErrZtv = " + std::to_string(szv)), 1);
+  EXPECT_EQ(Fehler(1501, "ErrZtv = 360"), 1);
 }
 
 DB_TEST(MatchingTest, KindTwoGetsEveryFittingSlotNumberedBySlotStart) {
@@ -355,6 +353,42 @@ DB_TEST(MatchingTest, RowCarriesTheCappedNumberAndTheLogTheExactOne) {
     von += 10;
   }
   EXPECT_EQ(AlleFehler(), 3);
+}
+
+// The key read before the insert does not replace the placement: the
+// error-log entry describes the row that was built, whatever row exists.
+DB_TEST(MatchingTest, ExistingRowNeitherReplacesNorSuppressesTheEntry) {
+  struct Case {
+    int32_t existing_fnr;  // -1: no row with the key
+    int32_t fnr;           // the new placement's number
+    int64_t entries;       // entries with that number, fields of the built row
+    int32_t row_fnr;       // BdpFnr of the row afterwards
+  };
+  int32_t von = 300;
+  for (const Case& c : {Case{1501, 0, 0, 1501}, Case{0, 1501, 1, 0}, Case{-1, 1541, 1, 1505}}) {
+    if (c.existing_fnr >= 0) {
+      Planzeile("P1", "2027-03-03", "E1", von, 1, von, " ", 1);
+      Sql("UPDATE {S}.Kvs730Bdp SET BdpFnr = " + std::to_string(c.existing_fnr) +
+          " WHERE BdpSzv = " + std::to_string(von));
+    }
+    PnrSatz p = Tagessatz();
+    p.Fnr = c.fnr;
+    const BssSatz s = Slotsatz(von, 960, 1);
+    AddBesetzung(&p, &s, &g_Err);
+
+    EXPECT_EQ(Zeile(von, 1).Fnr, c.row_fnr) << von;
+    const std::string at = "ErrZtv = " + std::to_string(von);
+    EXPECT_EQ(SqlInt("SELECT count(*) FROM {S}.Kvs746Err WHERE " + at), c.entries) << von;
+    if (c.entries) {
+      EXPECT_EQ(Fehler(c.fnr, at + " AND ErrZtb = 960 AND ErrKnz = 'T' AND ErrPnr = 'P1' AND "
+                              "ErrEso = 'E1' AND ErrEsa = 'A1' AND ErrBdt = '2027-03-03'"),
+                1)
+          << von;
+    }
+    PnrSatz_Init(&p, 1);
+    von += 10;
+  }
+  EXPECT_EQ(Zeilen("1 = 1"), 3);
 }
 
 DB_TEST(MatchingTest, LastEndOfTheDayOrOfTheNextDay) {

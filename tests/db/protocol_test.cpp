@@ -323,14 +323,22 @@ DB_TEST(ProtocolTest, EntriesTakeTheirFieldsFromTheSourceOfTheNumber) {
 DB_TEST(ProtocolTest, NumberingStartsAgainAfter9999) {
   ErrSatz e{};
   ErrLog_Init("G1", &e, &prm_, 1);
-  ASSERT_EQ(Session_Begin(), 0);
-  for (int i = 0; i < 10001; ++i) Err_Write(1205, &e);
-  ASSERT_EQ(Session_Commit(), 0);
+  // As after 9998 entries of this initialisation.
+  e.ErrLfn = 9998;
+  Err_Write(1205, &e);
+  EXPECT_EQ(e.ErrLfn, 0);
+  Err_Write(1205, &e);
+  EXPECT_EQ(e.ErrLfn, 1);
+  Err_Write(1205, &e);
   EXPECT_EQ(e.ErrLfn, 2);
-  EXPECT_EQ(SqlInt("SELECT count(*) FROM {S}.Kvs746Err"), 10001);
+
+  std::vector<ErrZeile> rows = Zeilen();
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].Lfn, 1);
+  EXPECT_EQ(rows[1].Lfn, 2);
+  EXPECT_EQ(rows[2].Lfn, 9999);
   EXPECT_EQ(SqlInt("SELECT max(ErrLfn) FROM {S}.Kvs746Err"), 9999);
-  EXPECT_EQ(SqlInt("SELECT count(*) FROM {S}.Kvs746Err WHERE ErrLfn = 1"), 2);
-  EXPECT_EQ(SqlInt("SELECT count(*) FROM {S}.Kvs746Err WHERE ErrLfn = 0"), 0);
+  EXPECT_EQ(SqlInt("SELECT count(*) FROM {S}.Kvs746Err WHERE ErrLfn = 0 OR ErrLfn > 9999"), 0);
 }
 
 DB_TEST(ProtocolTest, SummaryRowsOffTheirTarget) {

@@ -50,10 +50,11 @@ DB_TEST(StatementTest, ReadsUpdatesAndReportsAbsence) {
   EsoRow e{};
   e.Eso = "E1";
   e.Sta = 77;  // a NULL column keeps what the caller had
+  e.Dat = "20200101120000";
   ASSERT_EQ(Stmt_ReadOne(kEsoRead, {P(e.Eso)}, &e, BindEso), 0);
   EXPECT_EQ(e.Txt, "Nord");
   EXPECT_EQ(e.Sta, 3);
-  EXPECT_EQ(e.Dat, "");  // NULL timestamp into a cleared field
+  EXPECT_EQ(e.Dat, "");  // a NULL timestamp gives an empty field, whatever it held
 
   // A missing key: 100 and the record stays as it was.
   EsoRow missing{};
@@ -161,3 +162,54 @@ DB_TEST(StatementTest, SchemaNamesWithQuotesStayIdentifiers) {
 DB_SUITE(StatementTest);
 
 }  // namespace
+
+// Cursors are opened with lock concurrency on every server.  A driver that
+// substitutes another concurrency, or a server that converts the cursor
+// (DISTINCT, ORDER BY without an index), reports 01S02: the open is a plain
+// success all the same, as are the reads behind it.
+DB_TEST(StatementTest, ChangedCursorOptionIsPlainSuccess) {
+  ASSERT_EQ(Stmt_Execute(kEsoIns, {P("E2"), P("G1"), P("Sued"), P(int32_t{1})}), 0);
+  ASSERT_EQ(Stmt_Execute(kEsoIns, {P("E1"), P("G1"), P("Nord"), P(int32_t{1})}), 0);
+  const Statement distinct(Statement::AdHoc{}, "test_distinct",
+                           "SELECT DISTINCT EsoPlg FROM {S}.Kvs705Eso ORDER BY EsoPlg");
+  Cursor c;
+  EXPECT_EQ(Cursor_Open(c, distinct, {}), 0);
+  Text<5> plg{};
+  EXPECT_EQ(Cursor_Read(c, &plg, [](Row& r, Text<5>& x) { r.text(x); }), 0);
+  EXPECT_EQ(plg, "G1");
+  EXPECT_EQ(Cursor_Read(c, &plg, [](Row& r, Text<5>& x) { r.text(x); }), 100);
+  Cursor_Close(c);
+  Cursor e;
+  EXPECT_EQ(Cursor_Open(e, kEsoCur, {}), 0);
+  Cursor_Close(e);
+}
+
+// Information other than a changed option still gives 1: a notice of the
+// server on PostgreSQL.
+DB_TEST(StatementTest, OtherInformationStillGivesOne) {
+  if (dialect() != Dialect::PostgreSql) GTEST_SKIP() << "needs a server that sends notices";
+  Sql("CREATE FUNCTION {S}.notiz() RETURNS integer AS $$ BEGIN RAISE NOTICE 'Hinweis'; "
+      "RETURN 1; END $$ LANGUAGE plpgsql");
+  const Statement notice(Statement::AdHoc{}, "test_notice", "SELECT {S}.notiz()");
+  Cursor c;
+  EXPECT_EQ(Cursor_Open(c, notice, {}), 1);
+  Cursor_Close(c);
+}
+
+// Parameters are bound once per prepared statement and refilled on every
+// execution; a value longer than the buffer makes it grow, shorter values
+// after it are not cut or padded.
+DB_TEST(StatementTest, ReexecutionTakesEachValueWhateverItsLength) {
+  ASSERT_EQ(Stmt_Execute(kEsoIns, {P("E1"), P("G1"), P("Nord"), P(int32_t{1})}), 0);
+  const Statement count(Statement::AdHoc{}, "test_count_txt",
+                        "SELECT count(*) FROM {S}.Kvs705Eso WHERE EsoTxt = {0} AND EsoSta = {1}");
+  const std::string lang(200, 'x');
+  for (const auto& [txt, n] : {std::pair<std::string, int32_t>{"N", 0}, {lang, 0}, {"Nord", 1},
+                               {"Nor", 0}, {"Nord", 1}}) {
+    int32_t v = -1;
+    ASSERT_EQ(Stmt_ReadOne(count, {P(std::string_view(txt)), P(int32_t{1})}, &v,
+                           [](Row& r, int32_t& x) { r.i32(x); }),
+              0);
+    EXPECT_EQ(v, n) << txt.size();
+  }
+}

@@ -7,10 +7,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <new>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "frame/run.h"
 
 namespace fs = std::filesystem;
 
@@ -211,4 +216,17 @@ TEST_F(RunLogTest, HostileSchemaStaysInLogFolder) {
     Log_Write("-Info: x");
     EXPECT_EQ(AllFiles(), std::set<std::string>{c.file});
   }
+}
+
+// Exhausted memory anywhere ends the run with one log line and exit code 0.
+TEST_F(RunLogTest, ExhaustedMemoryLogsOneLineAndExitsWithZero) {
+  EXPECT_EXIT(
+      {
+        std::set_new_handler(Speicher_Erschoepft);
+        // More than any machine can give: operator new calls the handler.
+        std::vector<char> huge(std::numeric_limits<std::ptrdiff_t>::max() / 2);
+        huge[0] = 1;
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(MessageOf(ReadAll(logFile())), "-Fehler bei der Speicherallokierung! Programmende.");
 }

@@ -1,0 +1,130 @@
+// The program as the calling application starts it: a run folder beside
+// "velumetra_php/log", an enciphered configuration for the test's schema,
+// the key setting in the environment, and the process started in the run
+// folder with its exit code, run log and standard output collected.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <cstring>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "frame/cipher.h"
+#include "tests/db/db_fixture.h"
+#include "util/timeutil.h"
+
+extern char** environ;
+
+inline const char* kKey = "Dx7#kq2";
+
+inline std::string Hex(const char* plain) {
+  CipherKey key{};
+  key.assign(kKey);
+  Text<200> hex{};
+  EXPECT_EQ(Cipher_Encipher(key, plain, &hex), 0);
+  return hex.c_str();
+}
+
+inline std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct RunResult {
+  int exit_code = -1;
+  std::string log, out;
+};
+
+class RunTest : public DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    if (HasFatalFailure()) return;
+    char tmpl[] = "/tmp/dorvex-e2e.XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    mkdir((dir_ + "/run").c_str(), 0755);
+    mkdir((dir_ + "/velumetra_php").c_str(), 0755);
+    mkdir((dir_ + "/velumetra_php/log").c_str(), 0755);
+    const DbTarget* t = Db_Target(GetParam());
+    WriteConfig(t->dsn, schema_, t->user, t->password);
+    Text<14> now{};
+    Jetzt_Zeitstempel(now);
+    today_.assign(now.c_str(), 8);
+  }
+  void TearDown() override {
+    std::string cmd = "rm -rf '" + dir_ + "'";
+    if (!dir_.empty()) (void)!system(cmd.c_str());
+    DbTest::TearDown();
+  }
+
+  void WriteConfig(const std::string& dsn, const std::string& schema, const std::string& user,
+                   const std::string& password) {
+    std::ofstream cfg(dir_ + "/run/dorvexrun.cfg");
+    // The run drops the last character of the schema value.
+    cfg << ";DORVEXRUN;\n1;DATABASE;" << Hex(dsn.c_str()) << "\n"
+        << ";DORVEXRUN;\n2;SCHEMA;" << Hex((schema + " ").c_str()) << "\n"
+        << ";DORVEXRUN;\n3;LOGIN;" << Hex(user.c_str()) << "\n"
+        << ";DORVEXRUN;\n4;PASS;" << Hex(password.c_str()) << "\n";
+  }
+
+  RunResult Run(std::vector<std::string> args) { return Spawn(DORVEXRUN_BINARY, std::move(args)); }
+
+  // Starts |program| in the run folder with the key setting of the test.
+  RunResult Spawn(const char* program, std::vector<std::string> args) {
+    args.insert(args.begin(), program);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env_s;
+    for (char** e = environ; *e; ++e) {
+      if (std::strncmp(*e, "DORVEXRUN_KEY", 13) != 0) env_s.push_back(*e);
+    }
+    env_s.push_back(std::string("DORVEXRUN_KEY=") + kKey);
+    std::vector<char*> envp;
+    for (std::string& e : env_s) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    std::string out = dir_ + "/stdout.txt";
+    posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addchdir_np(&fa, (dir_ + "/run").c_str());
+    pid_t pid = 0;
+    RunResult r;
+    if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) == 0) {
+      int status = 0;
+      waitpid(pid, &status, 0);
+      r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    posix_spawn_file_actions_destroy(&fa);
+    r.log = ReadFile(dir_ + "/velumetra_php/log/dorvexrun_" + schema_ + ".log");
+    r.out = ReadFile(out);
+    return r;
+  }
+
+  // A complete command line for plan group |plg| from today, open end.
+  std::vector<std::string> Args(const std::string& plg, const std::string& von = "00000000",
+                                const std::string& bis = "00000000") {
+    return {"dorvexrun.cfg", "planer nord", von, bis, "NEU", "20261218120000", "JOB-1", plg,
+            "00000", "00000"};
+  }
+
+  std::string dir_;
+  std::string today_;
+};
+
+inline bool Has(const std::string& log, const std::string& line) {
+  return log.find("  " + line + "\n") != std::string::npos;
+}
