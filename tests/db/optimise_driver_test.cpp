@@ -200,6 +200,52 @@ DB_TEST(DriverTest, OptimierungStartenWorksOnACopyOfTheRunRequest) {
   EXPECT_EQ(g_Prm.PrmPlanBis, "");
 }
 
+DB_TEST(DriverTest, FailedPlanGroupReadEndsTheOptimisation) {
+  Paar();
+  g_Prm.PrmPlg = "G9";
+  LogFile log;
+  PrmSatz kopie = Optimieren();
+  EXPECT_EQ(log.Lines(),
+            std::vector<std::string>{"-Fehler: Einsatzplan_Optimieren()->Plg_PKey_Read() RC: 100! PLG: G9"});
+  EXPECT_EQ(kopie.PrmAkt, "NEU");
+  EXPECT_EQ(Anzahl("Kvs746Err"), 2);
+  EXPECT_EQ(Anzahl("Kvs735Bdk"), 0);
+}
+
+DB_TEST(DriverTest, FailedPersonCursorIsLoggedAndTheScanGoesOn) {
+  Paar();
+  Sql("DROP TABLE {S}.Kvs730Bdp");
+  LogFile log;
+  Optimieren();
+  EXPECT_EQ(log.Lines(), std::vector<std::string>{
+                             "-Fehler: Prf_UebBsz_Pers()->Bdp_BszPnr_Read() RC: -1! PLG: G1 ESO: E1 "
+                             "ESA: A1 DAT: 20270302 VON: 720."});
+  EXPECT_EQ(Anzahl("Kvs735Bdk"), 0);
+  EXPECT_EQ(Eintraege(), (std::vector<std::string>{"1603 E1/A1/480", "1605 E1/A1/720"}));
+  EXPECT_EQ(Plg("PlgUsr"), "");
+}
+
+DB_TEST(DriverTest, FailedSummaryCursorsAreLoggedByTheirScope) {
+  Sql("DROP TABLE {S}.Kvs725Bsm");
+  struct Case {
+    const char* eso;
+    const char* esa;
+    const char* line;
+  } cases[] = {
+      {"", "", "-Fehler: BsmError_Work->Bsm_PlgVonBis_Read() RC: -1! PLG: G1 VON: 20270302 BIS: 20270302"},
+      {"E1", "", "-Fehler: BsmError_Work->Bsm_EsoVonBis_Read() RC: -1! PLG: G1 ESO: E1 VON: 20270302 BIS: 20270302"},
+      {"E1", "A1", "-Fehler: BsmError_Work->Bsm_EsaVonBis_Read() RC: -1! PLG: G1 ESO: E1 ESA: A1 VON: 20270302 BIS: 20270302"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    LogFile log;
+    // The under-occupied cursors fail silently; the period cursor is logged.
+    Optimieren(c.eso, c.esa);
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{c.line});
+    EXPECT_EQ(Plg("PlgUsr"), "");
+  }
+}
+
 DB_SUITE(DriverTest);
 
 // A plan group table without PlgOpt and PlgOpl: the level reads as 0.
