@@ -1,5 +1,10 @@
 #include "frame/runlog.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdarg>
 #include <ctime>
 #include <string>
@@ -30,26 +35,64 @@ void Log_Init(const char* schema) {
   LogPfadBak.assign(base + ".bak");
 }
 
-FILE* Log_Open() {
-  if (LogPfad.empty()) return nullptr;
-  FILE* f = std::fopen(LogPfad.c_str(), "a");
-  if (!f) return nullptr;
-  std::fseek(f, 0, SEEK_END);
-  const long size = std::ftell(f);
-  if (size > kLogRotateBytes) {
-    std::fclose(f);
+namespace {
+
+// The folder of the log: runs of the program serialise their rotation and
+// their appends with an advisory lock on it, so that no rotation loses the
+// file another run has just written and no two lines mix.  The lock adds
+// no file of its own.
+class FolderLock {
+ public:
+  FolderLock() {
+    const std::string path(LogPfad.view());
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+    fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+  }
+  ~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
+// Opens the log for appending, rotating it first when it has grown past
+// the threshold.  Gives the descriptor or -1.
+int OpenRotated() {
+  if (LogPfad.empty()) return -1;
+  int fd = ::open(LogPfad.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && st.st_size > kLogRotateBytes) {
+    ::close(fd);
     // Results are not examined: a failed rename simply leaves the old file
     // in place and the line is appended to it.
     std::remove(LogPfadBak.c_str());
     std::rename(LogPfad.c_str(), LogPfadBak.c_str());
-    f = std::fopen(LogPfad.c_str(), "a");
+    fd = ::open(LogPfad.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
   }
+  return fd;
+}
+
+}  // namespace
+
+FILE* Log_Open() {
+  FolderLock lock;
+  const int fd = OpenRotated();
+  if (fd < 0) return nullptr;
+  FILE* f = ::fdopen(fd, "a");
+  if (!f) ::close(fd);
   return f;
 }
 
 void Log_Write(const char* message) {
-  FILE* f = Log_Open();
-  if (!f) return;
+  FolderLock lock;
+  const int fd = OpenRotated();
+  if (fd < 0) return;
 
   char stamp[32] = "";
   const std::time_t now = std::time(nullptr);
@@ -57,12 +100,21 @@ void Log_Write(const char* message) {
   if (localtime_r(&now, &local)) {
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
   }
+  std::string line(stamp);
+  line += "  ";
+  line += message ? message : "";
+  line += '\n';
 
-  std::fputs(stamp, f);
-  std::fputs("  ", f);
-  std::fputs(message ? message : "", f);
-  std::fputc('\n', f);
-  std::fclose(f);
+  // One append of the whole line.  A short write (a full disk) is taken
+  // back, so that no torn line remains for the next line to be glued onto.
+  const off_t before = ::lseek(fd, 0, SEEK_END);
+  const ssize_t n = ::write(fd, line.data(), line.size());
+  if (n >= 0 && static_cast<std::size_t>(n) != line.size() && before >= 0) {
+    if (::ftruncate(fd, before) != 0) {
+      // Nothing more can be done for this line.
+    }
+  }
+  ::close(fd);
 }
 
 void Log_Printf(const char* fmt, ...) {

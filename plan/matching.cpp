@@ -5,6 +5,7 @@
 #include "frame/rc.h"
 #include "frame/run.h"
 #include "frame/runlog.h"
+#include "plan/checks.h"
 #include "plan/overlap.h"
 #include "plan/protocol.h"
 #include "store/calendar.h"
@@ -18,16 +19,12 @@ namespace {
 
 constexpr int32_t kErrKeinPassenderSlot = 1415;
 
-// Overlap kinds in which the working time does not cover the whole slot.
-bool Teilabdeckung(int32_t kind) {
-  return kind == 2 || kind == 3 || kind == 4 || kind == 8 || kind == 9;
-}
-
 // Places the person into |slot| of overlap |kind|: checks, row, last end.
 void Platzieren(PnrSatz* person, const BssSatz* slot, int32_t kind) {
-  // The placement checks at level 1 (Besetzung_Pruefen) run here, for every
-  // kind-2 slot and for the kind-1 best candidate alike; they set indicators
-  // and an error number in the person record and never veto the placement.
+  // The placement checks leave indicators and an error number in the person
+  // record and never veto the placement; a partial cover then takes the
+  // place of the check's number.
+  Besetzung_Pruefen(person, slot, 1);
   if (Teilabdeckung(kind)) person->Fnr = kFnrTeilabdeckung;
   AddBesetzung(person, slot, &g_Err);
   LetzteBesetzung_Merken(person, slot);

@@ -90,6 +90,10 @@ int32_t Ueberlappung_Minuten(int32_t SV, int32_t SB, int32_t WV, int32_t WB) {
   return end - start;
 }
 
+bool Teilabdeckung(int32_t kind) {
+  return kind == 2 || kind == 3 || kind == 4 || kind == 8 || kind == 9;
+}
+
 int32_t Slot_Laenge(int32_t SV, int32_t SB) {
   return SB > SV ? SB - SV : SB + kDay - SV;
 }

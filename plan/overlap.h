@@ -25,6 +25,9 @@
 int32_t Zeitraum_Vergleichen(int32_t SV, int32_t SB, int32_t WV, int32_t WB,
                              int32_t* kind, int32_t* percent);
 
+// Whether overlap |kind| leaves part of the slot uncovered (2, 3, 4, 8, 9).
+bool Teilabdeckung(int32_t kind);
+
 // Minutes of the working time within the slot; 0 when the working time is
 // empty (WV == WB).  Meant for slots that fit.  A slot with SV == SB is the
 // 24 hours from SV on: the result is the working minutes from max(WV, SV) to

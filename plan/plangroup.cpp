@@ -5,6 +5,8 @@
 #include "frame/rc.h"
 #include "frame/run.h"
 #include "frame/runlog.h"
+#include "plan/meanvalue.h"
+#include "plan/occupancy.h"
 #include "plan/protocol.h"
 #include "plan/staff.h"
 #include "store/calendar.h"
@@ -47,8 +49,11 @@ void Einsatzplan_Erstellen(PlgSatz* plg, const char* eso, const char* esa) {
     PlgEsoEsa_Planen(key, eso, esa);
   }
 
-  // The requirement mean values of the plan group (BssMwt_Ermitteln, with
-  // the run's date) belong here, after the scope.
+  // The requirement mean values of the plan group, over the days up to the
+  // run's date.
+  Text<8> laufTag{};
+  laufTag.assign(g_Prm.PrmDat.view().substr(0, 8));
+  BssMwt_Ermitteln(key, laufTag.c_str());
 
   // Finished: the planner and the time the plan group was done.
   plg->PlgPgm.clear();
@@ -155,5 +160,5 @@ void PlgEsoEsa_Planen(const char* plg, const char* eso, const char* esa) {
 
 void Pgz_Planen(const PgzSatz* pgz) {
   Personen_Ermitteln(pgz);
-  // The occupancy summaries of the unit (BesetzSum_Ermitteln) follow here.
+  BesetzSum_Ermitteln(pgz);
 }

@@ -21,6 +21,12 @@ const Statement kPbvEsoEsa("Pbv_EsoEsa",
     " AND (PbvGbi >= {d2} OR PbvGbi IS NULL) AND PbvAwp <> 3"
     " ORDER BY PbvEso, PbvEsa, PbvPnr");
 
+// The table has no key: of overlapping assignments the earliest counts.
+const Statement kPbvPnrTag("Pbv_PnrTag_Read",
+    "SELECT {TOP1} PbvZrm, PbvEso, PbvEsa, PbvAwp, PbvSst FROM {S}.Kvs710Pbv"
+    " WHERE PbvPnr = {0} AND PbvGvo <= {d1} AND (PbvGbi >= {d1} OR PbvGbi IS NULL)"
+    " ORDER BY PbvPnr, PbvGvo, PbvEso, PbvEsa {LIMIT1}");
+
 const Statement kBsvGvoGbi("getBsvGvoGbi",
     "SELECT {DT:BsvGvo}, {DT:BsvGbi} FROM {S}.Kvs310Bsv"
     " WHERE BsvPnr = {0} AND BsvGvo <= {d1} AND (BsvGbi >= {d1} OR BsvGbi IS NULL)"
@@ -165,6 +171,17 @@ int32_t Pbv_EsoEsa_Read(PnrSatz* rec) {
 }
 
 int32_t Pbv_EsoEsa_Close() { return Cursor_Close(g_PbvEsoEsa); }
+
+int32_t Pbv_PnrTag_Read(PnrSatz* rec) {
+  const Text<8> pnr = rec->Pnr, day = rec->Dat;
+  return Stmt_ReadOne(kPbvPnrTag, {P(pnr), P(day)}, rec, [](Row& r, PnrSatz& p) {
+    r.i32(p.Zrm);
+    r.text(p.Eso);
+    r.text(p.Esa);
+    r.i32(p.Awp);
+    r.text(p.Sst);
+  });
+}
 
 // ---- employment period ------------------------------------------------------
 

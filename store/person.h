@@ -58,6 +58,9 @@ void PnrSatz_Init(PnrSatz* rec, int32_t mode);
 int32_t Pbv_EsoEsa_Open(const char* eso, const char* esa, const char* von, const char* bis);
 int32_t Pbv_EsoEsa_Read(PnrSatz* rec);
 int32_t Pbv_EsoEsa_Close();
+// The assignment of Pnr valid on Dat: Zrm, Eso, Esa, Awp and Sst; 100
+// leaves the record.
+int32_t Pbv_PnrTag_Read(PnrSatz* rec);
 
 // Employment period of Pnr on Dat into BsvVon/BsvBis (20991231 when open);
 // 0, 100 with the cache unchanged, or the error (a failed fetch gives -1).

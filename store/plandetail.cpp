@@ -3,6 +3,7 @@
 #include <string>
 
 #include "frame/statement.h"
+#include "plan/occupancy.h"
 #include "store/person.h"
 
 namespace {
@@ -190,8 +191,12 @@ const Statement kBdpVorNchBsz("Bdp_VorNchBsz",
         " AND BdpSts <> {6} AND BdpSts <> {7}"
         " ORDER BY BdpPnr, BdpBdt, BdpAkt");
 
+// The working minutes already planned for the day are the sum over its rows;
+// the count tells a day without rows (SUM gives NULL there) from one whose
+// rows hold 0 or NULL minutes.
 const Statement kTagArbZtBrutto("TagArbZt_Brutto",
-    "SELECT BdpAzt FROM {S}.Kvs730Bdp WHERE BdpPnr = {0} AND BdpBdt = {d1} AND BdpAkt <> {2}");
+    "SELECT count(*), COALESCE(SUM(BdpAzt), 0) FROM {S}.Kvs730Bdp"
+    " WHERE BdpPnr = {0} AND BdpBdt = {d1} AND BdpAkt <> {2}");
 
 const Statement kBdpReadKorrTage("Bdp_ReadKorrTage",
     "SELECT DISTINCT {DT:BdpBdt} AS KorrTag FROM {S}.Kvs730Bdp"
@@ -247,11 +252,16 @@ int32_t Bdp_VorNchBsz_Read(BdpSatz* rec) { return Cursor_Read(g_BdpVorNchBsz, re
 int32_t Bdp_VorNchBsz_Close() { return Cursor_Close(g_BdpVorNchBsz); }
 
 int32_t TagArbZt_Brutto(PnrSatz* rec) {
-  int32_t azt = 0;  // a NULL BdpAzt reads as 0
+  struct Summe { int32_t zeilen, azt; } s{0, 0};  // a NULL BdpAzt counts 0
   int32_t rc = Stmt_ReadOne(kTagArbZtBrutto, {P(rec->Pnr), P(rec->Dat), P(kBdpAktInaktiv)},
-                            &azt, [](Row& r, int32_t& x) { r.i32(x); });
-  if (rc == 0) rec->TagAzt = azt;
-  return rc;
+                            &s, [](Row& r, Summe& x) {
+                              r.i32(x.zeilen);
+                              r.i32(x.azt);
+                            });
+  if (rc != 0) return rc;
+  if (s.zeilen == 0) return kRcNoRow;
+  rec->TagAzt = s.azt;
+  return 0;
 }
 
 int32_t Bdp_ReadKorrTage_Open(const char* pnr, const char* von, const char* bis, const char* sts) {
@@ -281,6 +291,35 @@ int32_t Bdp_PnrBsz_Close() {
   g_PnrBszSzv = -1;
   return 0;
 }
+
+// ---- hourly-rate follow-up ---------------------------------------------------
+
+namespace {
+
+// {6} no cost, {7} the inactive marker, {8} and {9} the statuses left out.
+// The slot and day fix all key columns but the person and BdpAkt; the whole
+// key orders the rows completely.
+const Statement kBdpBszKos("Bdp_BszKos_Open",
+    kBdpSelect +
+        " WHERE BdpPlg = {0} AND BdpEso = {1} AND BdpEsa = {2} AND BdpBdt = {d3}"
+        " AND BdpSzv = {4} AND BdpAsw = {5} AND BdpKos > {6} AND BdpAkt <> {7}"
+        " AND BdpSts <> {8} AND BdpSts <> {9}"
+        " ORDER BY BdpPnr, BdpPlg, BdpEso, BdpEsa, BdpBdt, BdpSzv, BdpAsw, BdpAkt");
+
+Cursor g_BdpBszKos;
+
+}  // namespace
+
+int32_t Bdp_BszKos_Open(const BssInfo* info) {
+  return Cursor_Open(g_BdpBszKos, kBdpBszKos,
+                     {P(info->Plg), P(info->Eso), P(info->Esa), P(info->Bdt), P(info->Von),
+                      P(info->Asw), P(0.0), P(kBdpAktInaktiv), P(kBdpStsErsetzt),
+                      P(kBdpStsDummy)});
+}
+
+int32_t Bdp_BszKos_Read(BdpSatz* rec) { return Cursor_Read(g_BdpBszKos, rec, BindBdp); }
+
+int32_t Bdp_BszKos_Close() { return Cursor_Close(g_BdpBszKos); }
 
 // ---- persons of an over-occupied slot -----------------------------------------
 //

@@ -85,3 +85,34 @@ int32_t Bss_BssTtp_Open(const char* plg, const char* eso, const char* esa, const
 int32_t Bss_BssTtp_Read(BssSatz* rec) { return Cursor_Read(g_BssBssTtp, rec, BindBss); }
 
 int32_t Bss_BssTtp_Close() { return Cursor_Close(g_BssBssTtp); }
+
+// ---- requirement mean values -------------------------------------------------
+
+namespace {
+
+// The primary key orders the slots completely, so every server reads them
+// in one order; it also covers the order, so SQL Server keeps the cursor
+// as it was asked for.
+const Statement kBssPlgCur("Bss_PlgCur_Open",
+    std::string("SELECT ") + kBssSpalten + " FROM {S}.Kvs720Bss WHERE BssPlg = {0}"
+    " ORDER BY BssEso, BssEsa, BssTtp, BssVon, BssAsw");
+
+const Statement kBssMwtUpd("Bss_Mwt_Upd",
+    "UPDATE {S}.Kvs720Bss SET BssMwt = {6}"
+    " WHERE BssPlg = {0} AND BssEso = {1} AND BssEsa = {2} AND BssTtp = {3}"
+    " AND BssVon = {4} AND BssAsw = {5}");
+
+Cursor g_BssPlgCur;
+
+}  // namespace
+
+int32_t Bss_PlgCur_Open(const char* plg) { return Cursor_Open(g_BssPlgCur, kBssPlgCur, {P(plg)}); }
+
+int32_t Bss_PlgCur_Read(BssSatz* rec) { return Cursor_Read(g_BssPlgCur, rec, BindBss); }
+
+int32_t Bss_PlgCur_Close() { return Cursor_Close(g_BssPlgCur); }
+
+int32_t Bss_Mwt_Upd(const BssSatz* rec) {
+  return Stmt_Execute(kBssMwtUpd, {P(rec->Plg), P(rec->Eso), P(rec->Esa), P(rec->Ttp),
+                                   P(rec->Von), P(rec->Asw), P(rec->Mwt)});
+}

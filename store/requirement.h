@@ -32,3 +32,14 @@ int32_t Bss_BssTtp_Open(const char* plg, const char* eso, const char* esa, const
                         const char* pnr, const char* day);
 int32_t Bss_BssTtp_Read(BssSatz* rec);
 int32_t Bss_BssTtp_Close();
+
+// ---- requirement mean values -------------------------------------------------
+
+// Every slot of a plan group, by location, position, day type, slot start
+// and assignment kind.
+int32_t Bss_PlgCur_Open(const char* plg);
+int32_t Bss_PlgCur_Read(BssSatz* rec);
+int32_t Bss_PlgCur_Close();
+// Writes Mwt (six decimal places) on the slot with the record's key
+// Plg, Eso, Esa, Ttp, Von, Asw; 100 when no slot has it.
+int32_t Bss_Mwt_Upd(const BssSatz* rec);

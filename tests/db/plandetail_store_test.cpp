@@ -193,7 +193,8 @@ DB_TEST(PlanDetailStoreTest, InactiveAndExcludedRows) {
   ASSERT_EQ(Bdp_PKeyRead(&key), 0);
   EXPECT_EQ(key.Azt, 111);
 
-  // Active rows by status, and the day's working minutes of one row.
+  // Active rows by status, and the day's working minutes: the sum over every
+  // active row, whatever its status (5 x 480).
   struct Row { int32_t szv; const char* sts; } rows[] = {
       {720, " "}, {360, "M"}, {600, "U"}, {540, "O"}, {420, "D"},
   };
@@ -207,7 +208,7 @@ DB_TEST(PlanDetailStoreTest, InactiveAndExcludedRows) {
             (std::vector<std::string>{"20270301/360", "20270301/600", "20270301/720"}));
   Bdp_PnrDat_Close();
   EXPECT_EQ(TagArbZt_Brutto(&p), 0);
-  EXPECT_EQ(p.TagAzt, 480);
+  EXPECT_EQ(p.TagAzt, 2400);
 }
 
 DB_TEST(PlanDetailStoreTest, NeighbourDaysWithoutMessages) {

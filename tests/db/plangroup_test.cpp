@@ -33,6 +33,10 @@ class PlanGroupTest : public DbTest {
       Sql(std::string("INSERT INTO {S}.Kvs712Pgz (PgzPlg, PgzEso, PgzEsa, PgzAzk, PgzRzk) VALUES (") +
           pgz + ", 10, 11)");
     }
+    // Day types of calendar K1 for March 2027, read by the occupancy summaries.
+    Sql("INSERT INTO {S}.Kvs133Ka2 (Ka2Num, Ka2Dtm, Ka2Ttp, Ka2Ptp, Ka2Gwt) "
+        "SELECT 'K1', BakDtm, 'KT', 'WT', 100 FROM {B}.Kvs133Bak "
+        "WHERE BakDtm >= '2027-03-01' AND BakDtm <= '2027-03-31'");
     g_Prm = PrmSatz{};
     g_Prm.PrmPlg = "G1";
     g_Prm.PrmErf = "tester";

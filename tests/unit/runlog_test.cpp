@@ -1,7 +1,11 @@
 #include "frame/runlog.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cstdlib>
@@ -229,4 +233,51 @@ TEST_F(RunLogTest, ExhaustedMemoryLogsOneLineAndExitsWithZero) {
       },
       ::testing::ExitedWithCode(0), "");
   EXPECT_EQ(MessageOf(ReadAll(logFile())), "-Fehler bei der Speicherallokierung! Programmende.");
+}
+
+// Runs that write at the same time rotate once: the old log survives as
+// the backup and every line of every run is in the new log, whole.
+TEST_F(RunLogTest, ParallelWritersRotateOnceAndLoseNothing) {
+  MakeFile(logFile(), "OLDLOG", kLogRotateBytes + 1);
+  constexpr int kWriters = 12;
+  std::vector<pid_t> children;
+  for (int i = 0; i < kWriters; ++i) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      Log_Printf("-Info: Schreiber %d", i);
+      _exit(0);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) waitpid(pid, nullptr, 0);
+
+  EXPECT_EQ(ReadAll(bakFile()).substr(0, 6), "OLDLOG");
+  EXPECT_EQ(fs::file_size(bakFile()), static_cast<std::uintmax_t>(kLogRotateBytes + 1));
+  std::istringstream lines(ReadAll(logFile()));
+  std::set<std::string> seen;
+  for (std::string line; std::getline(lines, line);) seen.insert(MessageOf(line + "\n"));
+  EXPECT_EQ(seen.size(), static_cast<std::size_t>(kWriters));
+  for (int i = 0; i < kWriters; ++i) EXPECT_EQ(seen.count("-Info: Schreiber " + std::to_string(i)), 1u);
+}
+
+// A line that does not fit (a full disk) is not written at all, so the
+// next line starts on a line of its own.
+TEST_F(RunLogTest, LineThatDoesNotFitLeavesNoTornLine) {
+  Log_Write("-Info: erste Zeile");
+  const std::uintmax_t size = fs::file_size(logFile());
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lim{static_cast<rlim_t>(size + 20), static_cast<rlim_t>(size + 20)};
+    setrlimit(RLIMIT_FSIZE, &lim);
+    Log_Write(("-Info: " + std::string(200, 'x')).c_str());
+    _exit(0);
+  }
+  waitpid(pid, nullptr, 0);
+  EXPECT_EQ(fs::file_size(logFile()), size);
+  Log_Write("-Info: dritte Zeile");
+  const std::string all = ReadAll(logFile());
+  EXPECT_EQ(MessageOf(all.substr(all.find('\n') + 1)), "-Info: dritte Zeile");
 }

@@ -1,0 +1,320 @@
+#include "plan/occupancy.h"
+
+#include <algorithm>
+
+#include "frame/rc.h"
+#include "frame/run.h"
+#include "frame/runlog.h"
+#include "plan/meanvalue.h"
+#include "store/calendar.h"
+#include "store/person.h"
+#include "store/plancount.h"
+#include "store/proposal.h"
+#include "store/requirement.h"
+#include "store/structure.h"
+#include "store/summary.h"
+
+namespace {
+
+constexpr const char* kErfPlanung = "Korvant";  // creator of the rows of plan creation
+constexpr int32_t kStaPlanung = 1;               // state of the rows of plan creation
+constexpr int32_t kFnrOhneArbeitszeit = 1411;    // no working time on the day
+
+// Assignment kinds that plan creation never fills; their rows keep factor 0.
+bool OhneFaktor(int32_t asw) { return asw == 3 || asw == 4; }
+
+// The percentage base |v| + 1; a stored -1 would make it 0, taken as 1.
+int32_t Basis(int32_t v) { return v + 1 == 0 ? 1 : v + 1; }
+
+}  // namespace
+
+void BesetzSum_Ermitteln(const PgzSatz* unit) {
+  const char* plg = unit->PgzPlg.c_str();
+  const char* eso = unit->PgzEso.c_str();
+  const char* esa = unit->PgzEsa.c_str();
+
+  Text<8> tag = g_Prm.PrmPlanVon;
+  BssInfo info{};
+  info.Plg = unit->PgzPlg;
+  info.Eso = unit->PgzEso;
+  info.Esa = unit->PgzEsa;
+  // A day whose calendar cannot be read keeps the values of the last day
+  // read; before the first read they are empty.
+  KalSatz kal{};
+
+  while (!(tag.view() > g_Prm.PrmPlanBis.view())) {
+    kal.KalDat = tag;
+    int32_t rc = Read_KalenderTag(plg, &kal);
+    if (rc != 0) {
+      Log_Printf("-Fehler: BesetzSum_Ermitteln->Read_KalenderTag() RC: %ld! PLG: %s DAT: %s",
+                 static_cast<long>(rc), plg, tag.c_str());
+    }
+    info.Bdt = tag;
+    info.Ttp = kal.KalPtp;
+
+    // Without a person the cursor gives just the unit's own slots.
+    Bss_BssTtp_Open(plg, eso, esa, kal.KalPtp.c_str(), "", "");
+    BssSatz slot{};
+    while ((rc = Bss_BssTtp_Read(&slot)) == 0) {
+      info.Von = slot.Von;
+      info.Bis = slot.Bis;
+      info.Asw = slot.Asw;
+      info.ANZAZTEQ = info.ANZAZTOL = info.Ist = 0;
+      info.ANZHTG = info.ANZHTV = info.ANZHTN = 0;
+      info.ANZKOR = info.ANZSST = 0;
+      info.Id1 = info.Id2 = info.Id3 = info.Id4 = info.Id5 = info.Id6 = info.Id7 = info.Id8 = 0;
+      info.SUMKOS = info.SUMKO2 = 0.0;
+
+      int32_t frc = Fill_BssInfo(&info);
+      if (frc != 0) {
+        Log_Printf("-Fehler: BesetzSum_Ermitteln->Fill_BssInfo() RC: %ld! PLG: %s ESO: %s, ESA: %s "
+                   "PTP: %s",
+                   static_cast<long>(frc), plg, eso, esa, kal.KalPtp.c_str());
+      }
+      checkStundensaetze(&info, &g_Err);
+
+      BsmSatz bsm{};
+      BsmSatz_Init(&bsm, &slot, &kal, &info);
+      int32_t irc = Bsm_Insert(&bsm);
+      if (irc != 0) {
+        Log_Printf("-Fehler: BesetzSum_Ermitteln->Bsm_Insert() RC: %ld! PLG: %s ESO: %s ESA: %s "
+                   "UHRVON: %ld BSZTYP: %ld",
+                   static_cast<long>(irc), bsm.Plg.c_str(), bsm.Eso.c_str(), bsm.Esa.c_str(),
+                   static_cast<long>(bsm.Szv), static_cast<long>(bsm.Asw));
+      }
+    }
+    Bss_BssTtp_Close();
+    if (!Rc_OkOrNoRow(rc)) {
+      Log_Printf("-Fehler: BesetzSum_Ermitteln->Bss_BssTtp_Read() RC: %ld! PLG: %s ESO: %s, ESA: %s "
+                 "PTP: %s",
+                 static_cast<long>(rc), plg, eso, esa, kal.KalPtp.c_str());
+    }
+
+    // The calendar's last day ends the loop: the day does not advance.
+    const Text<8> vorher = tag;
+    Kalender_Rechnen(vorher.c_str(), 1, &tag);
+    if (tag == vorher.c_str()) break;
+  }
+}
+
+void BsmSatz_Init(BsmSatz* out, const BssSatz* slot, const KalSatz* day, const BssInfo* info) {
+  BsmSatz m{};
+  m.Bdt.assign(day->KalDat);
+  m.Eso = slot->Eso;
+  m.Esa = slot->Esa;
+  m.Bsz = slot->Bsz;
+  m.Plg = slot->Plg;
+  m.Ttp = slot->Ttp;
+  m.Erf = kErfPlanung;
+  m.Szv = slot->Von;
+  m.Szb = slot->Bis;
+  m.Asw = slot->Asw;
+
+  int32_t soll = -1;
+  int32_t rc = Bsa_ReadSoll(&m, &soll);
+  if (!Rc_OkOrNoRow(rc)) {
+    Log_Printf("-Fehler: BsmSatz_Init()->Bsa_ReadSoll() RC: %ld! PLG: %s ESO: %s ESA: %s "
+               "UHRVON: %ld DAT: %s BSASOLL: %ld",
+               static_cast<long>(rc), m.Plg.c_str(), m.Eso.c_str(), m.Esa.c_str(),
+               static_cast<long>(m.Szv), m.Bdt.c_str(), static_cast<long>(soll));
+  }
+
+  m.Min = slot->Min;
+  m.Max = slot->Max;
+  if (soll >= 0) {
+    // The override of the day widens the band.
+    m.Sol = soll;
+    if (m.Sol > m.Max) m.Max = m.Sol;
+    if (m.Sol < m.Min) m.Min = m.Sol;
+  } else if (slot->Kgw == 1) {
+    // Weighted by the calendar day, rounded half up and held in the band;
+    // the minimum wins when the band is inverted.
+    m.Sol = static_cast<int32_t>(static_cast<double>(slot->Sol) * day->KalGwt / 100.0 + 0.5);
+    if (m.Sol > m.Max) m.Sol = m.Max;
+    if (m.Sol < m.Min) m.Sol = m.Min;
+  } else {
+    m.Sol = slot->Sol;
+  }
+
+  m.Ist = info->Ist;
+  m.Htg = info->ANZHTG;
+  m.Htv = info->ANZHTV;
+  m.Htn = info->ANZHTN;
+  m.Kor = info->ANZKOR;
+  m.Id1 = info->Id1;
+  m.Id2 = info->Id2;
+  m.Id3 = info->Id3;
+  m.Id4 = info->Id4;
+  m.Id5 = info->Id5;
+  m.Id6 = info->Id6;
+  m.Id7 = info->Id7;
+  m.Id8 = info->Id8;
+  m.Kos = info->SUMKOS;
+  m.Ko2 = info->SUMKO2;
+
+  m.Kng = 0;
+  m.Fkt = 0;
+  m.Ova = 0;
+  m.Ove = 0;
+  m.Sta = kStaPlanung;
+
+  m.Jhr = day->KalJhr;
+  m.Mon = day->KalMon;
+  m.Woc = day->KalWch;
+  m.Tag = day->KalWtg;
+  m.Jwc = day->KalJwc;
+
+  if (!OhneFaktor(m.Asw)) Faktor_Ermitteln(&m);
+  *out = m;
+}
+
+void Faktor_Ermitteln(BsmSatz* m) {
+  // Whole-day messages take a person off, of the half-day messages only the
+  // smaller count; proposals into the slot count, those away from it not.
+  const int32_t e = m->Ist - m->Htg - std::min(m->Htv, m->Htn) + m->Ove - m->Ova;
+  if (e == m->Sol) {
+    m->Fkt = 0;
+  } else if (e < m->Sol) {
+    if (e < m->Min) {
+      m->Fkt = -100 - (m->Min - e) * 100 / Basis(m->Min);
+    } else {
+      m->Fkt = -((m->Sol - e) * 100 / Basis(m->Sol));
+    }
+  } else if (e > m->Max) {
+    // Above the maximum: 101 and more, ranked by the excess over it.
+    const int32_t p = (e - m->Max) * 100 / Basis(m->Max);
+    m->Fkt = 100 + std::max(1, p);
+  } else {
+    // Above the target up to the maximum: 1 to 99, below every row above
+    // its maximum.
+    const int32_t p = (e - m->Sol) * 100 / Basis(m->Sol);
+    m->Fkt = std::max(1, std::min(99, p));
+  }
+}
+
+int32_t Update_BsmSatz(BsmSatz m) {
+  BssInfo info{};
+  info.Plg = m.Plg;
+  info.Eso = m.Eso;
+  info.Esa = m.Esa;
+  info.Bdt.assign(m.Bdt.view());
+  info.Ttp = m.Ttp;
+  info.Von = m.Szv;
+  info.Bis = m.Szb;
+  info.Asw = m.Asw;
+  Fill_BssInfo(&info);  // a failed count leaves the cleared counts
+
+  // The indicator sums, the targets and the calendar columns stay.
+  m.Ist = info.Ist;
+  m.Htg = info.ANZHTG;
+  m.Htv = info.ANZHTV;
+  m.Htn = info.ANZHTN;
+  m.Kor = info.ANZKOR;
+  m.Kos = info.SUMKOS;
+  m.Ko2 = info.SUMKO2;
+
+  if (!OhneFaktor(m.Asw)) {
+    checkOptimierungsVorschlaege(&m);
+    Faktor_Ermitteln(&m);
+  }
+
+  int32_t rc = Bsm_PKeyUpd(&m);
+  if (rc != 0) {
+    Log_Printf("-Fehler: Update_BsmSatz()->Bsm_PKeyUpd() RC: %ld! PLG: %s ESO: %s ESA: %s "
+               "UHRVON: %ld DAT: %s",
+               static_cast<long>(rc), m.Plg.c_str(), m.Eso.c_str(), m.Esa.c_str(),
+               static_cast<long>(m.Szv), m.Bdt.c_str());
+    return 0;
+  }
+  return 1;
+}
+
+int32_t checkOptimierungsVorschlaege(BsmSatz* m) {
+  int32_t weg = m->Ova;
+  int32_t hin = m->Ove;
+  int32_t rc = Count_OptVorschlaege(m, &weg, &hin);
+  if (rc != 0) {
+    Log_Printf("-Fehler: checkOptimierungsVorschlaege()->Count_OptVorschlaege() RC: %ld! PLG: %s "
+               "ESO: %s ESA: %s UHRVON: %ld DAT: %s",
+               static_cast<long>(rc), m->Plg.c_str(), m->Eso.c_str(), m->Esa.c_str(),
+               static_cast<long>(m->Szv), m->Bdt.c_str());
+    return 0;
+  }
+  m->Ova = weg;
+  m->Ove = hin;
+  return 1;
+}
+
+int32_t Count_OptVorschlaege(const BsmSatz* m, int32_t* away, int32_t* into) {
+  return Bdk_SlotCounts_Read(m, away, into);
+}
+
+int32_t Fill_BssInfo(BssInfo* info) {
+  // Both reads go into a copy: a failure of either leaves the record.
+  BssInfo i = *info;
+  int32_t rc = Bdp_BszZahlen_Read(&i);
+  if (!Rc_OkOrNoRow(rc)) return rc;
+  rc = Bdp_BszIndikatoren_Read(&i);
+  if (rc == 0) *info = i;
+  return rc;
+}
+
+int32_t Fill_PnrBss(PnrSatz* p, BssSatz* s, BsmSatz u) {
+  s->Plg = u.Plg;
+  s->Eso = u.Eso;
+  s->Esa = u.Esa;
+  s->Ttp = u.Ttp;
+  s->Von = u.Szv;
+  s->Asw = u.Asw;
+  int32_t rc = Bss_PKeyRead(s);
+  if (rc != 0) {
+    Log_Printf("-Fehler: Fill_PnrBss()->Bss_PKeyRead() RC: %ld! PLG: %s ESO: %s ESA: %s "
+               "UHRVON: %ld TTP: %s",
+               static_cast<long>(rc), s->Plg.c_str(), s->Eso.c_str(), s->Esa.c_str(),
+               static_cast<long>(s->Von), s->Ttp.c_str());
+  }
+
+  p->Dat.assign(u.Bdt.view());
+  p->Plg = u.Plg;
+  rc = Komplett_PnrSatz(p);
+  if (rc != 0) {
+    Log_Printf("-Fehler: Fill_PnrBss()->Komplett_PnrSatz() RC: %ld! PNR: %s DAT: %s",
+               static_cast<long>(rc), p->Pnr.c_str(), p->Dat.c_str());
+  }
+
+  if (!p->Sst.empty()) Pss_KssDat_Read(p);
+
+  rc = Ztg_AbzTag_Read(p);
+  if (rc == 0) return 1;
+  Log_Printf("-Fehler: Fill_PnrBss()->Ztg_AbzTag_Read() RC: %ld! PNR: %s DAT: %s",
+             static_cast<long>(rc), p->Pnr.c_str(), p->Dat.c_str());
+  // A person of kind 3 has no working time to read.
+  if (p->Awp == 3) return 1;
+  p->Fnr = kFnrOhneArbeitszeit;
+  return 0;
+}
+
+int32_t Komplett_PnrSatz(PnrSatz* p) {
+  // The assignment of the day; without one the unit below is not found.
+  PnrSatz pbv{};
+  pbv.Pnr = p->Pnr;
+  pbv.Dat = p->Dat;
+  int32_t rc = Pbv_PnrTag_Read(&pbv);
+  if (!Rc_OkOrNoRow(rc)) return rc;
+
+  PgzSatz pgz{};
+  pgz.PgzPlg = p->Plg;
+  pgz.PgzEso = pbv.Eso;
+  pgz.PgzEsa = pbv.Esa;
+  rc = Pgz_PKey_Read(&pgz);
+  if (rc != 0) return rc;
+
+  p->Eso = pbv.Eso;
+  p->Esa = pbv.Esa;
+  p->Sst = pbv.Sst;
+  p->Zrm = pbv.Zrm;
+  p->Azk = pgz.PgzAzk;
+  p->Rzk = pgz.PgzRzk;
+  p->Awp = pbv.Awp;
+  return 0;
+}

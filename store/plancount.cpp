@@ -1,0 +1,97 @@
+#include "store/plancount.h"
+
+#include <string>
+
+#include "frame/statement.h"
+#include "plan/occupancy.h"
+#include "store/plandetail.h"
+
+namespace {
+
+// Parameters of both reads: {0} plan group, {1} location, {2} position,
+// {3} day, {4} slot start, {5} assignment kind, {6} slot end, {7} and {8}
+// the statuses never counted, {9} and {10} the correction statuses, {11}
+// "no message code", {12} the cost above which a row carries one.
+const std::string kBszKey =
+    " WHERE BdpPlg = {0} AND BdpEso = {1} AND BdpEsa = {2} AND BdpBdt = {d3}"
+    " AND BdpSzv = {4} AND BdpAsw = {5}";
+const std::string kGezaehlt = "BdpSts <> {7} AND BdpSts <> {8}";
+
+// The number of the slot's rows that satisfy |cond|.
+std::string Anzahl(const std::string& cond) {
+  return "SUM(CASE WHEN " + cond + " THEN 1 ELSE 0 END)";
+}
+
+// One group, the slot's rows of the day, or no row when there are none.
+// Costs enter as 0 when NULL, so that no sum has a NULL to leave out.
+const Statement kBdpBszZahlen("Bdp_BszZahlen_Read",
+    "SELECT " + Anzahl("BdpSts = {9} OR BdpSts = {10}") +
+    ", " + Anzahl(kGezaehlt + " AND BdpZtv = {4} AND BdpZtb = {6}") +
+    ", " + Anzahl(kGezaehlt + " AND (BdpZtv <> {4} OR BdpZtb <> {6})") +
+    ", " + Anzahl(kGezaehlt + " AND BdpFc1 <> {11}") +
+    ", " + Anzahl(kGezaehlt + " AND BdpFc2 <> {11}") +
+    ", " + Anzahl(kGezaehlt + " AND BdpFc3 <> {11}") +
+    ", " + Anzahl(kGezaehlt + " AND BdpKos > {12}") +
+    ", SUM(CASE WHEN " + kGezaehlt + " AND BdpFc1 = {11} AND BdpFc2 = {11} AND BdpFc3 = {11}"
+    " THEN COALESCE(BdpKos, 0) ELSE 0 END)"
+    ", SUM(CASE WHEN BdpSts <> {8} AND BdpSts <> {10} THEN COALESCE(BdpKos, 0) ELSE 0 END)"
+    " FROM {S}.Kvs730Bdp" + kBszKey +
+    " GROUP BY BdpPlg, BdpEso, BdpEsa, BdpBdt, BdpSzv, BdpAsw");
+
+std::string Summe(int n) {
+  const std::string c = "BdpId" + std::to_string(n);
+  return "COALESCE(SUM(COALESCE(" + c + ", 0)), 0)";
+}
+
+const Statement kBdpBszIndikatoren("Bdp_BszIndikatoren_Read",
+    "SELECT " + Summe(1) + ", " + Summe(2) + ", " + Summe(3) + ", " + Summe(4) + ", " +
+    Summe(5) + ", " + Summe(6) + ", " + Summe(7) + ", " + Summe(8) +
+    " FROM {S}.Kvs730Bdp" + kBszKey + " AND " + kGezaehlt);
+
+constexpr const char* kKeinCode = "   ";
+constexpr double kOhneKosten = 0.0;
+
+// Calls |run| with the parameters of the slot and day.
+template <class Run>
+int32_t MitSlot(const BssInfo& i, Run run) {
+  return run(Params{P(i.Plg), P(i.Eso), P(i.Esa), P(i.Bdt), P(i.Von), P(i.Asw), P(i.Bis),
+                    P(kBdpStsErsetzt), P(kBdpStsDummy), P(kBdpStsUmgesetzt), P(kBdpStsManuell),
+                    P(kKeinCode), P(kOhneKosten)});
+}
+
+}  // namespace
+
+int32_t Bdp_BszZahlen_Read(BssInfo* info) {
+  const BssInfo key = *info;
+  int32_t rc = MitSlot(key, [info](Params p) {
+    return Stmt_ReadOne(kBdpBszZahlen, p, info, [](Row& r, BssInfo& x) {
+      r.i32(x.ANZKOR);
+      r.i32(x.ANZAZTEQ);
+      r.i32(x.ANZAZTOL);
+      r.i32(x.ANZHTG);
+      r.i32(x.ANZHTV);
+      r.i32(x.ANZHTN);
+      r.i32(x.ANZSST);
+      r.f64(x.SUMKOS);
+      r.f64(x.SUMKO2);
+    });
+  });
+  if (rc == 0) info->Ist = info->ANZAZTEQ + info->ANZAZTOL;
+  return rc;
+}
+
+int32_t Bdp_BszIndikatoren_Read(BssInfo* info) {
+  const BssInfo key = *info;
+  return MitSlot(key, [info](Params p) {
+    return Stmt_ReadOne(kBdpBszIndikatoren, p, info, [](Row& r, BssInfo& x) {
+      r.i32(x.Id1);
+      r.i32(x.Id2);
+      r.i32(x.Id3);
+      r.i32(x.Id4);
+      r.i32(x.Id5);
+      r.i32(x.Id6);
+      r.i32(x.Id7);
+      r.i32(x.Id8);
+    });
+  });
+}

@@ -1,0 +1,18 @@
+// Counts over the plan detail rows Kvs730Bdp of one slot and day, for the
+// occupancy summaries.  The slot and day are the key fields of a BssInfo;
+// its counted rows are those whose status is neither "O" nor "D".  Return
+// codes: 0 row read, 100 no row, otherwise the error number; a read that
+// does not return 0 leaves the record as it was.
+#pragma once
+
+#include <cstdint>
+
+struct BssInfo;
+
+// ANZKOR, ANZAZTEQ, ANZAZTOL, ANZHTG, ANZHTV, ANZHTN, ANZSST, SUMKOS, SUMKO2
+// and Ist := ANZAZTEQ + ANZAZTOL; 100 when the slot has no plan row on the
+// day at all.
+int32_t Bdp_BszZahlen_Read(BssInfo* info);
+// Sums of the placement check indicators of the counted rows into Id1..Id8
+// (0 without rows).
+int32_t Bdp_BszIndikatoren_Read(BssInfo* info);

@@ -1,0 +1,123 @@
+#include "store/proposal.h"
+
+#include <string>
+
+#include "frame/statement.h"
+#include "store/plandetail.h"
+#include "store/summary.h"
+
+namespace {
+
+// The 48 columns in the order of the insert; the row's values are the
+// parameters {0} .. {47} in this order.  BdkBdt passes as a date, BdkDat is
+// the server's time, BdkZvo and BdkZbi are plain texts.
+constexpr const char* kSpalten[] = {
+    "BdkKey", "BdkLfd", "BdkPnr", "BdkBdt", "BdkEso", "BdkEsa", "BdkSzv", "BdkSzb",
+    "BdkBsz", "BdkJhr", "BdkMon", "BdkWoc", "BdkJwc", "BdkTtp", "BdkTag", "BdkZtv",
+    "BdkZtb", "BdkKst", "BdkFc1", "BdkFc2", "BdkFc3", "BdkOso", "BdkOsa", "BdkOsv",
+    "BdkOsb", "BdkOsz", "BdkPlg", "BdkAsw", "BdkSts", "BdkFnr", "BdkSta", "BdkDat",
+    "BdkTxt", "BdkErf", "BdkAzt", "BdkId1", "BdkId2", "BdkId3", "BdkId4", "BdkId5",
+    "BdkId6", "BdkId7", "BdkId8", "BdkAkt", "BdkRnd", "BdkOsw", "BdkZvo", "BdkZbi",
+};
+static_assert(sizeof kSpalten / sizeof kSpalten[0] == 48);
+constexpr int kBdt = 3;
+constexpr int kDat = 31;
+
+std::string InsertText() {
+  std::string names, values;
+  for (int i = 0; i < 48; ++i) {
+    if (i) {
+      names += ", ";
+      values += ", ";
+    }
+    names += kSpalten[i];
+    if (i == kBdt) {
+      values += "{d" + std::to_string(i) + "}";
+    } else if (i == kDat) {
+      values += "{NOW}";
+    } else {
+      values += "{" + std::to_string(i) + "}";
+    }
+  }
+  return "INSERT INTO {S}.Kvs735Bdk (" + names + ") VALUES (" + values + ")";
+}
+
+const Statement kBdkInsert("Bdk_Insert", InsertText());
+
+// {0} person, {1} location, {2} position, {3} day, {4} slot start, {5} status.
+const Statement kBdkPnrVerplant("Bdk_isPnrVerplant",
+    "SELECT count(*) FROM {S}.Kvs735Bdk"
+    " WHERE BdkSta = {5} AND BdkPnr = {0} AND BdkEso = {1} AND BdkEsa = {2}"
+    " AND BdkBdt = {d3} AND BdkSzv = {4}");
+
+// {0} location, {1} position, {2} day, {3} slot start, {4} assignment kind,
+// {5} status, {6} creator.
+const Statement kBdkWeg("Bdk_SlotCounts_Read",
+    "SELECT count(*) FROM {S}.Kvs735Bdk"
+    " WHERE BdkSta = {5} AND BdkEso = {0} AND BdkEsa = {1} AND BdkBdt = {d2}"
+    " AND BdkSzv = {3} AND BdkAsw = {4} AND BdkErf = {6}");
+const Statement kBdkHin("Bdk_SlotCounts_Read",
+    "SELECT count(*) FROM {S}.Kvs735Bdk"
+    " WHERE BdkSta = {5} AND BdkOso = {0} AND BdkOsa = {1} AND BdkBdt = {d2}"
+    " AND BdkOsv = {3} AND BdkOsw = {4}");
+
+const Statement kBdkPlgDel("Bdk_PlgDel",
+    "DELETE FROM {S}.Kvs735Bdk WHERE BdkPlg = {0} AND BdkBdt >= {d1} AND BdkBdt <= {d2}");
+const Statement kBdkEsoDel("Bdk_EsoDel",
+    "DELETE FROM {S}.Kvs735Bdk WHERE BdkPlg = {0} AND BdkBdt >= {d2} AND BdkBdt <= {d3}"
+    " AND (BdkEso = {1} OR BdkOso = {1})");
+const Statement kBdkEsaDel("Bdk_EsaDel",
+    "DELETE FROM {S}.Kvs735Bdk WHERE BdkPlg = {0} AND BdkBdt >= {d3} AND BdkBdt <= {d4}"
+    " AND ((BdkEso = {1} AND BdkEsa = {2}) OR (BdkOso = {1} AND BdkOsa = {2}))");
+
+void BindZahl(Row& r, int32_t& n) { r.i32(n); }
+
+}  // namespace
+
+int32_t Bdk_Insert(const BdkSatz* b) {
+  return Stmt_Execute(kBdkInsert,
+                      {P(b->Key), P(b->Lfd), P(b->Pnr), P(b->Bdt), P(b->Eso), P(b->Esa),
+                       P(b->Szv), P(b->Szb), P(b->Bsz), P(b->Jhr), P(b->Mon), P(b->Woc),
+                       P(b->Jwc), P(b->Ttp), P(b->Tag), P(b->Ztv), P(b->Ztb), P(b->Kst),
+                       P(b->Fc1), P(b->Fc2), P(b->Fc3), P(b->Oso), P(b->Osa), P(b->Osv),
+                       P(b->Osb), P(b->Osz), P(b->Plg), P(b->Asw), P(b->Sts), P(b->Fnr),
+                       P(b->Sta), P(""), P(b->Txt), P(b->Erf), P(b->Azt), P(b->Id1),
+                       P(b->Id2), P(b->Id3), P(b->Id4), P(b->Id5), P(b->Id6), P(b->Id7),
+                       P(b->Id8), P(b->Akt), P(b->Rnd), P(b->Osw), P(b->Zvo), P(b->Zbi)});
+}
+
+int32_t Bdk_isPnrVerplant(const BdpSatz* row, int32_t* count) {
+  *count = 0;
+  // A failed fetch gives its own result, not the server's number.
+  return Stmt_ReadOne(kBdkPnrVerplant,
+                      {P(row->Pnr), P(row->Eso), P(row->Esa), P(row->Bdt), P(row->Szv),
+                       P(kBdkStaOffen)},
+                      count, BindZahl, /*consult_diag=*/false);
+}
+
+int32_t Bdk_SlotCounts_Read(const BsmSatz* rec, int32_t* away, int32_t* into) {
+  const Params p = {P(rec->Eso),  P(rec->Esa),      P(rec->Bdt),
+                    P(rec->Szv),  P(rec->Asw),      P(kBdkStaOffen),
+                    P(kBdkErfOptimierung)};
+  int32_t weg = 0;
+  int32_t rc = Stmt_ReadOne(kBdkWeg, p, &weg, BindZahl);
+  if (!Rc_OkOrNoRow(rc)) return rc;
+  if (rc == 0) *away = weg;
+  int32_t hin = 0;
+  rc = Stmt_ReadOne(kBdkHin, p, &hin, BindZahl);
+  if (rc == 0) *into = hin;
+  return rc;
+}
+
+int32_t Bdk_PlgDel(const char* plg, const char* von, const char* bis) {
+  return Stmt_Execute(kBdkPlgDel, {P(plg), P(von), P(bis)});
+}
+
+int32_t Bdk_EsoDel(const char* plg, const char* eso, const char* von, const char* bis) {
+  return Stmt_Execute(kBdkEsoDel, {P(plg), P(eso), P(von), P(bis)});
+}
+
+int32_t Bdk_EsaDel(const char* plg, const char* eso, const char* esa, const char* von,
+                   const char* bis) {
+  return Stmt_Execute(kBdkEsaDel, {P(plg), P(eso), P(esa), P(von), P(bis)});
+}

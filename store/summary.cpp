@@ -1,0 +1,400 @@
+#include "store/summary.h"
+
+#include <string>
+
+#include "frame/statement.h"
+
+NewerColumns g_BsmNeueSpalten;
+
+namespace {
+
+// ---- the 39 columns ---------------------------------------------------------
+//
+// Every statement lists the columns in this order; the last two are the
+// newer columns, so the older list is the first 37.  The insert, the key
+// update and the key condition take the row's values as parameters
+// {0} .. {38}, one per column in this order (BsmBdt as a date); BsmDat is
+// never a parameter, the server's time is written instead.
+
+enum class Art { Wert, Datum, Zeitpunkt };
+struct Spalte {
+  const char* name;
+  Art art;
+  bool fest;  // part of the row's identity: the key update never sets it
+};
+
+constexpr Spalte kSpalten[] = {
+    {"BsmBdt", Art::Datum, true},  {"BsmEso", Art::Wert, true},  {"BsmEsa", Art::Wert, true},
+    {"BsmBsz", Art::Wert, false},  {"BsmSzv", Art::Wert, true},  {"BsmSzb", Art::Wert, false},
+    {"BsmJhr", Art::Wert, false},  {"BsmMon", Art::Wert, false}, {"BsmWoc", Art::Wert, false},
+    {"BsmJwc", Art::Wert, false},  {"BsmTag", Art::Wert, false}, {"BsmTtp", Art::Wert, false},
+    {"BsmSol", Art::Wert, false},  {"BsmMin", Art::Wert, false}, {"BsmMax", Art::Wert, false},
+    {"BsmIst", Art::Wert, false},  {"BsmPlg", Art::Wert, false}, {"BsmHtg", Art::Wert, false},
+    {"BsmHtv", Art::Wert, false},  {"BsmHtn", Art::Wert, false}, {"BsmKng", Art::Wert, false},
+    {"BsmFkt", Art::Wert, false},  {"BsmAsw", Art::Wert, false}, {"BsmSta", Art::Wert, false},
+    {"BsmDat", Art::Zeitpunkt, false}, {"BsmErf", Art::Wert, false},
+    {"BsmId1", Art::Wert, false},  {"BsmId2", Art::Wert, false}, {"BsmId3", Art::Wert, false},
+    {"BsmId4", Art::Wert, false},  {"BsmId5", Art::Wert, false}, {"BsmId6", Art::Wert, false},
+    {"BsmId7", Art::Wert, false},  {"BsmId8", Art::Wert, false}, {"BsmKor", Art::Wert, false},
+    {"BsmKos", Art::Wert, false},  {"BsmKo2", Art::Wert, false},
+    {"BsmOva", Art::Wert, false},  {"BsmOve", Art::Wert, false},
+};
+constexpr int kAlle = 39;
+constexpr int kAeltere = 37;  // without BsmOva and BsmOve
+static_assert(sizeof kSpalten / sizeof kSpalten[0] == kAlle);
+
+// Number of columns of the newer (true) or older (false) list.
+constexpr int Anzahl(bool neu) { return neu ? kAlle : kAeltere; }
+
+// The value of column |i| in an insert or update.
+std::string Wert(int i) {
+  switch (kSpalten[i].art) {
+    case Art::Datum: return "{d" + std::to_string(i) + "}";
+    case Art::Zeitpunkt: return "{NOW}";
+    case Art::Wert: break;
+  }
+  return "{" + std::to_string(i) + "}";
+}
+
+// The select list of every full-row read.
+std::string SelectListe(bool neu) {
+  std::string s;
+  for (int i = 0; i < Anzahl(neu); ++i) {
+    const Spalte& c = kSpalten[i];
+    if (i) s += ", ";
+    switch (c.art) {
+      case Art::Datum: s += std::string("{DT:") + c.name + "}"; break;
+      case Art::Zeitpunkt: s += std::string("{TS:") + c.name + "}"; break;
+      case Art::Wert: s += c.name; break;
+    }
+  }
+  return s;
+}
+
+std::string Select(bool neu) { return "SELECT " + SelectListe(neu) + " FROM {S}.Kvs725Bsm"; }
+
+std::string InsertText(bool neu) {
+  std::string names, values;
+  for (int i = 0; i < Anzahl(neu); ++i) {
+    if (i) {
+      names += ", ";
+      values += ", ";
+    }
+    names += kSpalten[i].name;
+    values += Wert(i);
+  }
+  return "INSERT INTO {S}.Kvs725Bsm (" + names + ") VALUES (" + values + ")";
+}
+
+// Row key, in the row parameters: Plg, Eso, Esa, Bdt, Szv, Asw.
+constexpr const char* kKeyWhere =
+    " WHERE BsmPlg = {16} AND BsmEso = {1} AND BsmEsa = {2} AND BsmBdt = {d0}"
+    " AND BsmSzv = {4} AND BsmAsw = {22}";
+
+// Sets every column but day, location, position and slot start; the key
+// columns BsmPlg and BsmAsw get the values the condition matches.
+std::string UpdateText(bool neu) {
+  std::string set;
+  for (int i = 0; i < Anzahl(neu); ++i) {
+    if (kSpalten[i].fest) continue;
+    if (!set.empty()) set += ", ";
+    set += kSpalten[i].name;
+    set += " = ";
+    set += Wert(i);
+  }
+  return "UPDATE {S}.Kvs725Bsm SET " + set + kKeyWhere;
+}
+
+// Binds the columns of SelectListe(neu).
+void BindBsm(Row& r, BsmSatz& m, bool neu) {
+  r.text(m.Bdt);
+  r.text(m.Eso);
+  r.text(m.Esa);
+  r.text(m.Bsz);
+  r.i32(m.Szv);
+  r.i32(m.Szb);
+  r.i32(m.Jhr);
+  r.i32(m.Mon);
+  r.i32(m.Woc);
+  r.i32(m.Jwc);
+  r.i32(m.Tag);
+  r.text(m.Ttp);
+  r.i32(m.Sol);
+  r.i32(m.Min);
+  r.i32(m.Max);
+  r.i32(m.Ist);
+  r.text(m.Plg);
+  r.i32(m.Htg);
+  r.i32(m.Htv);
+  r.i32(m.Htn);
+  r.i32(m.Kng);
+  r.i32(m.Fkt);
+  r.i32(m.Asw);
+  r.i32(m.Sta);
+  r.ts(m.Dat);
+  r.text(m.Erf);
+  r.i32(m.Id1);
+  r.i32(m.Id2);
+  r.i32(m.Id3);
+  r.i32(m.Id4);
+  r.i32(m.Id5);
+  r.i32(m.Id6);
+  r.i32(m.Id7);
+  r.i32(m.Id8);
+  r.i32(m.Kor);
+  r.f64(m.Kos);
+  r.f64(m.Ko2);
+  if (neu) {
+    r.i32(m.Ova);
+    r.i32(m.Ove);
+  }
+}
+
+struct BindNeu {
+  void operator()(Row& r, BsmSatz& m) const { BindBsm(r, m, true); }
+};
+struct BindAlt {
+  void operator()(Row& r, BsmSatz& m) const { BindBsm(r, m, false); }
+};
+
+// Calls |run| with the row's values as parameters {0} .. {38}.
+template <class Run>
+int32_t MitZeile(const BsmSatz& m, Run run) {
+  return run(Params{
+      P(m.Bdt), P(m.Eso), P(m.Esa), P(m.Bsz), P(m.Szv), P(m.Szb), P(m.Jhr), P(m.Mon),
+      P(m.Woc), P(m.Jwc), P(m.Tag), P(m.Ttp), P(m.Sol), P(m.Min), P(m.Max), P(m.Ist),
+      P(m.Plg), P(m.Htg), P(m.Htv), P(m.Htn), P(m.Kng), P(m.Fkt), P(m.Asw), P(m.Sta),
+      P(""), P(m.Erf), P(m.Id1), P(m.Id2), P(m.Id3), P(m.Id4), P(m.Id5), P(m.Id6),
+      P(m.Id7), P(m.Id8), P(m.Kor), P(m.Kos), P(m.Ko2), P(m.Ova), P(m.Ove),
+  });
+}
+
+// ---- statements -------------------------------------------------------------
+//
+// Statements with all columns come in pairs: [0] the older list, [1] the
+// newer one.
+
+struct Paar {
+  Statement alt, neu;
+  const Statement& fuer(bool n) const { return n ? neu : alt; }
+};
+
+const Paar kInsert{{"Bsm_Insert", InsertText(false)}, {"Bsm_Insert", InsertText(true)}};
+
+const Paar kPKeyRead{{"Bsm_PKeyRead", Select(false) + kKeyWhere},
+                     {"Bsm_PKeyRead", Select(true) + kKeyWhere}};
+
+const Paar kPKeyUpd{{"Bsm_PKeyUpd", UpdateText(false)}, {"Bsm_PKeyUpd", UpdateText(true)}};
+
+const Statement kPlgDel("Bsm_PlgDel",
+    "DELETE FROM {S}.Kvs725Bsm WHERE BsmPlg = {0} AND BsmBdt >= {d1} AND BsmBdt <= {d2}");
+const Statement kEsoDel("Bsm_EsoDel",
+    "DELETE FROM {S}.Kvs725Bsm WHERE BsmPlg = {0} AND BsmEso = {1}"
+    " AND BsmBdt >= {d2} AND BsmBdt <= {d3}");
+const Statement kEsaDel("Bsm_EsaDel",
+    "DELETE FROM {S}.Kvs725Bsm WHERE BsmPlg = {0} AND BsmEso = {1} AND BsmEsa = {2}"
+    " AND BsmBdt >= {d3} AND BsmBdt <= {d4}");
+
+// {0}..{2} plan group, location, position, {3}/{4} first and last day,
+// {5} slot start, {6} assignment kind, {7} day type.
+const Statement kSumVonBis("Bsm_SumVonBis_Read",
+    "SELECT COUNT(BsmSol), SUM(COALESCE(BsmSol, 0)), SUM(COALESCE(BsmIst, 0)),"
+    " SUM(COALESCE(BsmHtg, 0)), SUM(COALESCE(BsmHtv, 0)), SUM(COALESCE(BsmHtn, 0))"
+    " FROM {S}.Kvs725Bsm"
+    " WHERE BsmPlg = {0} AND BsmEso = {1} AND BsmEsa = {2} AND BsmBdt >= {d3} AND BsmBdt <= {d4}"
+    " AND BsmSzv = {5} AND BsmAsw = {6} AND BsmTtp = {7}");
+
+// The cursors.  Each has statements of its own: an open cursor holds its
+// statement's handle, and cursors of different kinds are open together.
+// Rows of equal factor follow the key, so that every server gives the same
+// order.
+constexpr const char* kPeriodeOrder = " ORDER BY BsmBdt, BsmEso, BsmEsa, BsmSzv, BsmAsw";
+constexpr const char* kUnterOrder =
+    " ORDER BY BsmFkt, BsmPlg, BsmEso, BsmEsa, BsmBdt, BsmSzv, BsmAsw";
+constexpr const char* kUeberOrder =
+    " ORDER BY BsmFkt DESC, BsmPlg, BsmEso, BsmEsa, BsmBdt, BsmSzv, BsmAsw";
+
+Paar CursorPaar(const char* name, const std::string& rest) {
+  return Paar{{name, Select(false) + rest}, {name, Select(true) + rest}};
+}
+
+const Paar kPlgVonBis = CursorPaar("Bsm_PlgVonBis",
+    std::string(" WHERE BsmPlg = {0} AND BsmBdt >= {d1} AND BsmBdt <= {d2}") + kPeriodeOrder);
+const Paar kEsoVonBis = CursorPaar("Bsm_EsoVonBis",
+    std::string(" WHERE BsmPlg = {0} AND BsmEso = {1} AND BsmBdt >= {d2} AND BsmBdt <= {d3}") +
+        kPeriodeOrder);
+const Paar kEsaVonBis = CursorPaar("Bsm_EsaVonBis",
+    std::string(" WHERE BsmPlg = {0} AND BsmEso = {1} AND BsmEsa = {2}"
+                " AND BsmBdt >= {d3} AND BsmBdt <= {d4}") +
+        kPeriodeOrder);
+
+// The last parameter is the factor 0 that the rows lie below or above.
+const Paar kPlgUntC = CursorPaar("Bsm_PlgUntC",
+    std::string(" WHERE BsmPlg = {0} AND BsmBdt = {d1} AND BsmFkt < {2}") + kUnterOrder);
+const Paar kEsoUntC = CursorPaar("Bsm_EsoUntC",
+    std::string(" WHERE BsmPlg = {0} AND BsmEso = {1} AND BsmBdt = {d2} AND BsmFkt < {3}") +
+        kUnterOrder);
+const Paar kEsaUntC = CursorPaar("Bsm_EsaUntC",
+    std::string(" WHERE BsmPlg = {0} AND BsmEso = {1} AND BsmEsa = {2} AND BsmBdt = {d3}"
+                " AND BsmFkt < {4}") +
+        kUnterOrder);
+
+// {0} plan group, {1} location, {2} position, {3} day, {4} assignment kind.
+const Paar kEsaUebC = CursorPaar("Bsm_EsaUebC",
+    std::string(" WHERE BsmPlg = {0} AND BsmEso = {1} AND BsmEsa = {2} AND BsmBdt = {d3}"
+                " AND BsmAsw = {4} AND BsmFkt > {5}") +
+        kUeberOrder);
+const Paar kEsoUebC = CursorPaar("Bsm_EsoUebC",
+    std::string(" WHERE BsmPlg = {0} AND BsmEso = {1} AND BsmAsw = {4} AND BsmBdt = {d3}"
+                " AND BsmFkt > {5}") +
+        kUeberOrder);
+const Paar kPlgUebC = CursorPaar("Bsm_PlgUebC",
+    std::string(" WHERE BsmPlg = {0} AND BsmAsw = {4} AND BsmBdt = {d3} AND BsmFkt > {5}") +
+        kUeberOrder);
+
+// One cursor kind: its slot and its pair of statements.
+struct BsmCursor {
+  const Paar& st;
+  Cursor slot;
+};
+
+BsmCursor g_PlgVonBis{kPlgVonBis, {}};
+BsmCursor g_EsoVonBis{kEsoVonBis, {}};
+BsmCursor g_EsaVonBis{kEsaVonBis, {}};
+BsmCursor g_PlgUntC{kPlgUntC, {}};
+BsmCursor g_EsoUntC{kEsoUntC, {}};
+BsmCursor g_EsaUntC{kEsaUntC, {}};
+BsmCursor g_EsaUebC{kEsaUebC, {}};
+BsmCursor g_EsoUebC{kEsoUebC, {}};
+BsmCursor g_PlgUebC{kPlgUebC, {}};
+
+int32_t Oeffnen(BsmCursor& c, Params params) {
+  return Stmt_NewerFallback(g_BsmNeueSpalten,
+                            [&](bool neu) { return Cursor_Open(c.slot, c.st.fuer(neu), params); });
+}
+
+// Binds the list the cursor was opened with, whatever the flag says now.
+int32_t Lesen(BsmCursor& c, BsmSatz* rec) {
+  if (c.slot.st == &c.st.neu) return Cursor_Read(c.slot, rec, BindNeu{});
+  return Cursor_Read(c.slot, rec, BindAlt{});
+}
+
+int32_t Schliessen(BsmCursor& c) { return Cursor_Close(c.slot); }
+
+constexpr int32_t kFaktorZiel = 0;  // the factor of a slot at its target
+
+int32_t UebC_Oeffnen(BsmCursor& c, const BsmSatz* u) {
+  return Oeffnen(c, {P(u->Plg), P(u->Eso), P(u->Esa), P(u->Bdt), P(u->Asw), P(kFaktorZiel)});
+}
+
+}  // namespace
+
+int32_t Bsm_Insert(const BsmSatz* rec) {
+  return MitZeile(*rec, [](Params p) {
+    return Stmt_NewerFallback(g_BsmNeueSpalten,
+                              [&](bool neu) { return Stmt_Execute(kInsert.fuer(neu), p); });
+  });
+}
+
+int32_t Bsm_PKeyRead(BsmSatz* rec) {
+  const BsmSatz key = *rec;  // the parameters must not follow the row read
+  return MitZeile(key, [rec](Params p) {
+    return Stmt_NewerFallback(g_BsmNeueSpalten, [&](bool neu) {
+      return neu ? Stmt_ReadOne(kPKeyRead.neu, p, rec, BindNeu{})
+                 : Stmt_ReadOne(kPKeyRead.alt, p, rec, BindAlt{});
+    });
+  });
+}
+
+int32_t Bsm_PKeyUpd(const BsmSatz* rec) {
+  return MitZeile(*rec, [](Params p) {
+    return Stmt_NewerFallback(g_BsmNeueSpalten,
+                              [&](bool neu) { return Stmt_Execute(kPKeyUpd.fuer(neu), p); });
+  });
+}
+
+int32_t Bsm_PlgDel(const char* plg, const char* von, const char* bis) {
+  return Stmt_Execute(kPlgDel, {P(plg), P(von), P(bis)});
+}
+
+int32_t Bsm_EsoDel(const char* plg, const char* eso, const char* von, const char* bis) {
+  return Stmt_Execute(kEsoDel, {P(plg), P(eso), P(von), P(bis)});
+}
+
+int32_t Bsm_EsaDel(const char* plg, const char* eso, const char* esa, const char* von,
+                   const char* bis) {
+  return Stmt_Execute(kEsaDel, {P(plg), P(eso), P(esa), P(von), P(bis)});
+}
+
+int32_t Bsm_SumVonBis_Read(BsmSatz* rec, const char* bis, int32_t* count) {
+  // Over no rows the sums are NULL and keep the fields; the count is 0.
+  struct Summen {
+    int32_t n;
+    BsmSatz m;
+  } s{0, *rec};
+  int32_t rc = Stmt_ReadOne(kSumVonBis,
+                            {P(rec->Plg), P(rec->Eso), P(rec->Esa), P(rec->Bdt), P(bis),
+                             P(rec->Szv), P(rec->Asw), P(rec->Ttp)},
+                            &s, [](Row& r, Summen& x) {
+                              r.i32(x.n);
+                              r.i32(x.m.Sol);
+                              r.i32(x.m.Ist);
+                              r.i32(x.m.Htg);
+                              r.i32(x.m.Htv);
+                              r.i32(x.m.Htn);
+                            });
+  if (rc == 0) {
+    *count = s.n;
+    *rec = s.m;
+  }
+  return rc;
+}
+
+int32_t Bsm_PlgVonBis_Open(const char* plg, const char* von, const char* bis) {
+  return Oeffnen(g_PlgVonBis, {P(plg), P(von), P(bis)});
+}
+int32_t Bsm_PlgVonBis_Read(BsmSatz* rec) { return Lesen(g_PlgVonBis, rec); }
+int32_t Bsm_PlgVonBis_Close() { return Schliessen(g_PlgVonBis); }
+
+int32_t Bsm_EsoVonBis_Open(const char* plg, const char* eso, const char* von, const char* bis) {
+  return Oeffnen(g_EsoVonBis, {P(plg), P(eso), P(von), P(bis)});
+}
+int32_t Bsm_EsoVonBis_Read(BsmSatz* rec) { return Lesen(g_EsoVonBis, rec); }
+int32_t Bsm_EsoVonBis_Close() { return Schliessen(g_EsoVonBis); }
+
+int32_t Bsm_EsaVonBis_Open(const char* plg, const char* eso, const char* esa, const char* von,
+                           const char* bis) {
+  return Oeffnen(g_EsaVonBis, {P(plg), P(eso), P(esa), P(von), P(bis)});
+}
+int32_t Bsm_EsaVonBis_Read(BsmSatz* rec) { return Lesen(g_EsaVonBis, rec); }
+int32_t Bsm_EsaVonBis_Close() { return Schliessen(g_EsaVonBis); }
+
+int32_t Bsm_PlgUntC_Open(const char* plg, const char* day) {
+  return Oeffnen(g_PlgUntC, {P(plg), P(day), P(kFaktorZiel)});
+}
+int32_t Bsm_PlgUntC_Read(BsmSatz* rec) { return Lesen(g_PlgUntC, rec); }
+int32_t Bsm_PlgUntC_Close() { return Schliessen(g_PlgUntC); }
+
+int32_t Bsm_EsoUntC_Open(const char* plg, const char* eso, const char* day) {
+  return Oeffnen(g_EsoUntC, {P(plg), P(eso), P(day), P(kFaktorZiel)});
+}
+int32_t Bsm_EsoUntC_Read(BsmSatz* rec) { return Lesen(g_EsoUntC, rec); }
+int32_t Bsm_EsoUntC_Close() { return Schliessen(g_EsoUntC); }
+
+int32_t Bsm_EsaUntC_Open(const char* plg, const char* eso, const char* esa, const char* day) {
+  return Oeffnen(g_EsaUntC, {P(plg), P(eso), P(esa), P(day), P(kFaktorZiel)});
+}
+int32_t Bsm_EsaUntC_Read(BsmSatz* rec) { return Lesen(g_EsaUntC, rec); }
+int32_t Bsm_EsaUntC_Close() { return Schliessen(g_EsaUntC); }
+
+int32_t Bsm_EsaUebC_Open(const BsmSatz* unter) { return UebC_Oeffnen(g_EsaUebC, unter); }
+int32_t Bsm_EsaUebC_Read(BsmSatz* rec) { return Lesen(g_EsaUebC, rec); }
+int32_t Bsm_EsaUebC_Close() { return Schliessen(g_EsaUebC); }
+
+int32_t Bsm_EsoUebC_Open(const BsmSatz* unter) { return UebC_Oeffnen(g_EsoUebC, unter); }
+int32_t Bsm_EsoUebC_Read(BsmSatz* rec) { return Lesen(g_EsoUebC, rec); }
+int32_t Bsm_EsoUebC_Close() { return Schliessen(g_EsoUebC); }
+
+int32_t Bsm_PlgUebC_Open(const BsmSatz* unter) { return UebC_Oeffnen(g_PlgUebC, unter); }
+int32_t Bsm_PlgUebC_Read(BsmSatz* rec) { return Lesen(g_PlgUebC, rec); }
+int32_t Bsm_PlgUebC_Close() { return Schliessen(g_PlgUebC); }
