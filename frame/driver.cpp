@@ -70,6 +70,10 @@ int32_t Planzeitraum_OK(const PrmSatz* prm) {
   heute.assign(prm->PrmDat.view().substr(0, 8));
   const bool von_offen = prm->PrmVon == "00000000";
   const bool bis_offen = prm->PrmBis == "00000000";
+  // Text order is date order only for real dates: anything else (a month
+  // 13, letters, a year alone) would pass the comparisons below.
+  if (!von_offen && !Datum_Gueltig(prm->PrmVon.c_str())) return 0;
+  if (!bis_offen && !Datum_Gueltig(prm->PrmBis.c_str())) return 0;
   if (!von_offen && std::strcmp(prm->PrmVon.c_str(), heute.c_str()) < 0) return 0;
   if (!bis_offen && std::strcmp(prm->PrmBis.c_str(), heute.c_str()) < 0) return 0;
   if (!bis_offen && std::strcmp(prm->PrmBis.c_str(), prm->PrmVon.c_str()) < 0) return 0;

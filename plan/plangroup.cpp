@@ -82,7 +82,12 @@ void Planzeitraum_Vorbereiten(const char* plg, PrmSatz* prm) {
   int32_t wtg = 0;
   Plg_Hzt_Read(plg, &hzt);
   Bak_Wtg_Read(prm->PrmPlanVon.c_str(), &wtg);
-  const int32_t n = hzt * 7 - wtg + 7;
+  // Computed wide and held within reach of every server's day arithmetic:
+  // a day count beyond any base calendar ends at the calendar's last day
+  // all the same, and a huge horizon must not overflow.
+  constexpr int64_t kMaxTage = 100000;
+  const int64_t tage = static_cast<int64_t>(hzt) * 7 - wtg + 7;
+  const int32_t n = static_cast<int32_t>(tage > kMaxTage ? kMaxTage : tage < -kMaxTage ? -kMaxTage : tage);
   if (Kalender_Rechnen(prm->PrmPlanVon.c_str(), n, &prm->PrmPlanBis) != 0) {
     // Beyond the base calendar: its last day; without one the start itself
     // (Kalender_Rechnen has left the start there).

@@ -122,6 +122,21 @@ int32_t Datum_Zahl(const char* yyyymmdd) {
   return yyyymmdd ? LeadingNumber(yyyymmdd, 8) : 0;
 }
 
+bool Datum_Gueltig(const char* text) {
+  if (text == nullptr) return false;
+  for (int i = 0; i < 8; ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+  }
+  if (text[8] != '\0') return false;
+  const int32_t y = FieldAt(text, 0, 4);
+  const int32_t m = FieldAt(text, 4, 2);
+  const int32_t d = FieldAt(text, 6, 2);
+  static const int32_t kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (y < 1 || m < 1 || m > 12 || d < 1) return false;
+  const int32_t last = kMonthDays[m - 1] + (m == 2 && IsLeapYear(y) ? 1 : 0);
+  return d <= last;
+}
+
 void Zahl_Datum(int32_t yyyymmdd, Text<8>& out) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%08ld", static_cast<long>(yyyymmdd));

@@ -40,6 +40,10 @@ void Jetzt_Zeitstempel(Text<14>& out);
 // eight characters; none give 0).
 int32_t Datum_Zahl(const char* yyyymmdd);
 
+// Whether |text| is exactly eight digits YYYYMMDD naming a day of the
+// Gregorian calendar (year 1 or later).
+bool Datum_Gueltig(const char* text);
+
 // The number yyyymmdd as an eight-digit date text with leading zeros.
 void Zahl_Datum(int32_t yyyymmdd, Text<8>& out);
 

@@ -98,7 +98,9 @@ DB_TEST(PlanGroupTest, EffectivePeriod) {
       {"G2", "20270301", "00000000", "20270301", "20270307"},  // horizon 0: the end of the week
       {"G9", "20270303", "00000000", "20270303", "20270307"},  // no plan group: horizon 0
       {"G3", "20270303", "00000000", "20270303", "20351231"},  // beyond the base calendar
+      {"G4", "20270303", "00000000", "20270303", "20351231"},  // a horizon that overflows weeks
   };
+  Sql("INSERT INTO {S}.Kvs701Plg (PlgPlg, PlgKal, PlgHzt) VALUES ('G4', 'K1', 2000000000)");
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.plg) + " " + c.von + "-" + c.bis);
     PrmSatz p = g_Prm;

@@ -230,6 +230,16 @@ TEST(PlanzeitraumOK, PeriodFromTodayOn) {
       {"20261217", "20261220", 0},
       {"20261218", "20261217", 0},
       {"20350101", "00000000", 1},
+      // Texts that are no calendar dates make the period inadmissible.
+      {"20271332", "00000000", 0},  // month 13
+      {"ABCDEFGH", "00000000", 0},
+      {"2027", "00000000", 0},
+      {"00000000", "20270230", 0},  // 30 February
+      {"00000000", "2027010", 0},
+      {"20280229", "20280229", 1},  // a leap day
+      {"20270229", "00000000", 0},
+      {"21000229", "00000000", 0},  // 2100 is no leap year
+      {"00000000", "2027 101", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.von) + " - " + c.bis);
