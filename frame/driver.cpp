@@ -12,6 +12,7 @@
 #include "frame/run.h"
 #include "frame/runlog.h"
 #include "frame/session.h"
+#include "optimise/driver.h"
 #include "plan/plangroup.h"
 #include "store/structure.h"
 #include "util/timeutil.h"
@@ -111,10 +112,12 @@ void Plangruppen_Ermitteln(const PrmSatz* prm) {
 
 void Optimierung_Starten(const PrmSatz* prm, const PlgSatz* plg) {
   Log_Printf("-Info: Starte Optimierung Planungsgruppe %s!", plg->PlgPlg.c_str());
-  // The optimisation of the plan group (Einsatzplan_Optimieren) runs here,
-  // on a copy of the run request whose PrmPlg is the plan group, once it is
-  // part of the program; until then only the start and end are logged.
-  (void)prm;
+  // The optimisation works on a copy: its level text and period must not
+  // reach the next plan group.
+  PrmSatz kopie = *prm;
+  kopie.PrmPlg.assign(plg->PlgPlg);
+  Einsatzplan_Optimieren(&kopie, kopie.PrmPlg.c_str(), kopie.PrmEso.c_str(), kopie.PrmEsa.c_str(),
+                         &g_Err);
   Log_Printf("-Info: Ende Optimierung Planungsgruppe %s!", plg->PlgPlg.c_str());
 }
 
