@@ -379,6 +379,27 @@ DB_TEST(HourlyRateTest, CostCursorReadsWholeRowsByPersonAndKey) {
   EXPECT_EQ(letzte.Dat.size(), 14u);
 }
 
+DB_TEST(HourlyRateTest, OccupancySummariesRunTheCheckForEverySlotAndDay) {
+  Periode("20270302", "20270302");
+  Slot("E1", "WT", "F", 480, 960, 1);    // two of three costed
+  Slot("E1", "WT", "S", 1000, 1400, 1);  // all costed
+  Schreiben(Zeile("P3", 24.5));
+  Schreiben(Zeile("P1", 0.0));
+  Schreiben(Zeile("P2", 24.5));
+  for (const char* pnr : {"P1", "P2"}) {
+    BdpSatz b = Zeile(pnr, 19.75);
+    b.Bsz = "S";
+    b.Szv = b.Ztv = b.Akt = 1000;
+    b.Szb = b.Ztb = 1400;
+    Schreiben(b);
+  }
+
+  BesetzSum_Ermitteln(&unit_);
+
+  EXPECT_EQ(Eintraege(), (std::vector<std::string>{"1 P2", "2 P3"}));
+  EXPECT_EQ(SqlInt("SELECT count(*) FROM {S}.Kvs725Bsm"), 2);
+}
+
 DB_SUITE(MeanValueTest);
 DB_SUITE(HourlyRateTest);
 
