@@ -188,13 +188,13 @@ int32_t Session_Commit() {
 }
 
 int32_t Session_Rollback() {
-  if (g_dbc == SQL_NULL_HDBC) return -1;
-  SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, g_dbc, SQL_ROLLBACK);
+  if (!g_dbc) return kRcFailed;
+  SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, g_dbc.get(), SQL_ROLLBACK);
   int32_t result = 0;
   if (!SQL_SUCCEEDED(rc)) {
-    Diag_Holen(SQL_HANDLE_DBC, g_dbc, &g_Diag);
+    Diag_Holen(SQL_HANDLE_DBC, g_dbc.get(), &g_Diag);
     result = g_Diag.Native != 0 ? g_Diag.Native : -1;
   }
-  SQLSetConnectAttr(g_dbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_ON, SQL_IS_UINTEGER);
+  SQLSetConnectAttr(g_dbc.get(), SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_ON, SQL_IS_UINTEGER);
   return result;
 }

@@ -390,14 +390,13 @@ int32_t Bdp_PnrBsz_Close() {
 
 namespace {
 
-// {6} no cost, {7} the inactive marker, {8} and {9} the statuses left out.
-// The slot and day fix all key columns but the person and BdpAkt; the whole
-// key orders the rows completely.
+// {6} no cost, {7} the inactive marker; rows of any status.  The slot and
+// day fix all key columns but the person and BdpAkt; the whole key orders
+// the rows completely.
 const Statement kBdpBszKos("Bdp_BszKos_Open",
     kBdpSelect +
         " WHERE BdpPlg = {0} AND BdpEso = {1} AND BdpEsa = {2} AND BdpBdt = {d3}"
         " AND BdpSzv = {4} AND BdpAsw = {5} AND BdpKos > {6} AND BdpAkt <> {7}"
-        " AND BdpSts <> {8} AND BdpSts <> {9}"
         " ORDER BY BdpPnr, BdpPlg, BdpEso, BdpEsa, BdpBdt, BdpSzv, BdpAsw, BdpAkt");
 
 Cursor g_BdpBszKos;
@@ -407,8 +406,7 @@ Cursor g_BdpBszKos;
 int32_t Bdp_BszKos_Open(const BssInfo* info) {
   return Cursor_Open(g_BdpBszKos, kBdpBszKos,
                      {P(info->Plg), P(info->Eso), P(info->Esa), P(info->Bdt), P(info->Von),
-                      P(info->Asw), P(0.0), P(kBdpAktInaktiv), P(kBdpStsErsetzt),
-                      P(kBdpStsDummy)});
+                      P(info->Asw), P(0.0), P(kBdpAktInaktiv)});
 }
 
 int32_t Bdp_BszKos_Read(BdpSatz* rec) { return Cursor_Read(g_BdpBszKos, rec, BindBdp); }

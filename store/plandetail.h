@@ -115,9 +115,8 @@ int32_t Bdp_PnrBsz_Close();
 
 struct BssInfo;
 
-// The rows with a cost (BdpKos > 0) of the info's slot and day (Plg, Eso,
-// Esa, Bdt, Von, Asw) that the occupancy counts take in: active, and neither
-// "O" nor "D"; by person number.
+// The active rows (BdpAkt not 9999) with a cost (BdpKos > 0) of the info's
+// slot and day (Plg, Eso, Esa, Bdt, Von, Asw), of any status; by person.
 int32_t Bdp_BszKos_Open(const BssInfo* info);
 int32_t Bdp_BszKos_Read(BdpSatz* rec);
 int32_t Bdp_BszKos_Close();

@@ -312,7 +312,7 @@ DB_TEST(HourlyRateTest, EntriesOnlyWhenSomeOfTheCountedPersonsCarryACost) {
   }
 }
 
-DB_TEST(HourlyRateTest, OnlyActiveCountedRowsOfTheSlotAndDayGetAnEntry) {
+DB_TEST(HourlyRateTest, ActiveCostedRowsOfTheSlotAndDayGetAnEntryWhateverTheirStatus) {
   Schreiben(Zeile("P1", 10.0));
   Schreiben(Zeile("P2", 0.0));
   BdpSatz b = Zeile("P8", 10.0);  // a re-assigned row counts
@@ -321,10 +321,10 @@ DB_TEST(HourlyRateTest, OnlyActiveCountedRowsOfTheSlotAndDayGetAnEntry) {
   b = Zeile("P0", 10.0);  // inactive
   b.Akt = kBdpAktInaktiv;
   Schreiben(b);
-  b = Zeile("P3", 10.0);  // replaced by a correction
+  b = Zeile("P3", 10.0);  // replaced, but still active: any status counts
   b.Sts = kBdpStsErsetzt;
   Schreiben(b);
-  b = Zeile("P4", 10.0);  // dummy
+  b = Zeile("P4", 10.0);  // dummy, likewise
   b.Sts = kBdpStsDummy;
   Schreiben(b);
   b = Zeile("P5", 10.0);  // another day
@@ -344,7 +344,7 @@ DB_TEST(HourlyRateTest, OnlyActiveCountedRowsOfTheSlotAndDayGetAnEntry) {
   info_.ANZSST = 3;
 
   EXPECT_EQ(checkStundensaetze(&info_, &g_Err), 0);
-  EXPECT_EQ(Eintraege(), (std::vector<std::string>{"1 P1", "2 P8"}));
+  EXPECT_EQ(Eintraege(), (std::vector<std::string>{"1 P1", "2 P3", "3 P4", "4 P8"}));
 }
 
 DB_TEST(HourlyRateTest, CostCursorReadsWholeRowsByPersonAndKey) {
