@@ -45,6 +45,13 @@ Dialect Session_Dialect();
 // generation are stale.
 uint32_t Session_Generation();
 
+// Where schemas are files (SQLite), the connect attaches the files of the
+// base calendar and of DbSchema, and fails (the connect error line, -1) when
+// one of them is missing, so that a run never writes into a new empty file.
+// The set-up tools allow missing files: they are then not attached, and
+// the tool creates them with Session_AttachSchema.
+void Session_AllowMissingSchemaFiles(bool allow);
+
 // Makes |schema| usable on the open connection: attaches its file on SQLite
 // (creating it when missing), nothing elsewhere.  Returns 0 or an error.
 int32_t Session_AttachSchema(const char* schema);
