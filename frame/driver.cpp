@@ -1,9 +1,11 @@
 #include "frame/driver.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <new>
+#include <string_view>
 
 #include <openssl/crypto.h>
 
@@ -42,6 +44,35 @@ void KeyArgument(const char* arg, Text<5>* field) {
   if (std::strncmp(arg, "00000", 5) == 0) return;
   field->assign(arg);
   field->cut_at_blank();
+}
+
+// Whether a deciphered value holds control bytes: a key other than the one
+// the values were enciphered with gives random bytes.
+bool HatSteuerzeichen(std::string_view v) {
+  for (unsigned char c : v) {
+    if (c < 0x20 || c == 0x7f) return true;
+  }
+  return false;
+}
+
+// Reports a key that cannot be used and values that cannot be plain text,
+// on standard error and in the run log; the connect then fails.
+void Konfig_Melden(int key_rc, const KonfigEinstellungen& k) {
+  const char* grund = nullptr;
+  switch (key_rc) {
+    case 1: grund = "no key set (DORVEXRUN_KEY_FILE or DORVEXRUN_KEY)"; break;
+    case 2: grund = "the key file named by DORVEXRUN_KEY_FILE cannot be read as a file"; break;
+    case 3: grund = "the key is empty or longer than 56 bytes"; break;
+    case 4: grund = "the key file may be read by group or others and is not used"; break;
+    default: break;
+  }
+  if (grund == nullptr && (HatSteuerzeichen(k.Database.view()) || HatSteuerzeichen(k.Schema.view()) ||
+                           HatSteuerzeichen(k.Login.view()) || HatSteuerzeichen(k.Pass.view()))) {
+    grund = "wrong key or damaged configuration";
+  }
+  if (grund == nullptr) return;
+  std::fprintf(stderr, "dorvexrun: %s\n", grund);
+  Log_Printf("-Fehler: Main()->Konfig_Lesen(): %s!", grund);
 }
 
 }  // namespace
@@ -126,9 +157,10 @@ int Main(int argc, char** argv) {
   Zufall_Starten(static_cast<uint32_t>(std::time(nullptr)));
 
   KonfigEinstellungen konfig{};
-  Konfig_Einstellungen_Lesen(argc > 1 ? argv[1] : nullptr, &konfig);
+  const int key_rc = Konfig_Einstellungen_Lesen(argc > 1 ? argv[1] : nullptr, &konfig);
   Log_Init(konfig.Schema.c_str());
   Log_Write("*** Programmstart Dorvexrun ***");
+  Konfig_Melden(key_rc, konfig);
 
   // The session needs the schema when it opens (SQLite attaches it).
   DbSchema.assign(konfig.Schema);

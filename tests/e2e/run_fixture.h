@@ -43,7 +43,7 @@ inline std::string ReadFile(const std::string& path) {
 
 struct RunResult {
   int exit_code = -1;
-  std::string log, out;
+  std::string log, out, err;
 };
 
 class RunTest : public DbTest {
@@ -80,9 +80,13 @@ class RunTest : public DbTest {
   }
 
   RunResult Run(std::vector<std::string> args) { return Spawn(DORVEXRUN_BINARY, std::move(args)); }
+  // The run with another key than the one the configuration was written with.
+  RunResult RunWithKey(std::vector<std::string> args, const char* key) {
+    return Spawn(DORVEXRUN_BINARY, std::move(args), key);
+  }
 
   // Starts |program| in the run folder with the key setting of the test.
-  RunResult Spawn(const char* program, std::vector<std::string> args) {
+  RunResult Spawn(const char* program, std::vector<std::string> args, const char* key = kKey) {
     args.insert(args.begin(), program);
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
@@ -91,7 +95,7 @@ class RunTest : public DbTest {
     for (char** e = environ; *e; ++e) {
       if (std::strncmp(*e, "DORVEXRUN_KEY", 13) != 0) env_s.push_back(*e);
     }
-    env_s.push_back(std::string("DORVEXRUN_KEY=") + kKey);
+    env_s.push_back(std::string("DORVEXRUN_KEY=") + key);
     std::vector<char*> envp;
     for (std::string& e : env_s) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -100,6 +104,8 @@ class RunTest : public DbTest {
     posix_spawn_file_actions_init(&fa);
     std::string out = dir_ + "/stdout.txt";
     posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::string err = dir_ + "/stderr.txt";
+    posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addchdir_np(&fa, (dir_ + "/run").c_str());
     pid_t pid = 0;
     RunResult r;
@@ -111,6 +117,7 @@ class RunTest : public DbTest {
     posix_spawn_file_actions_destroy(&fa);
     r.log = ReadFile(dir_ + "/velumetra_php/log/dorvexrun_" + schema_ + ".log");
     r.out = ReadFile(out);
+    r.err = ReadFile(err);
     return r;
   }
 
