@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -130,6 +131,13 @@ int32_t dbConnect(const char* user, const char* password, const char* dsn) {
     g_env.reset();
     return kRcFailed;
   }
+  // A server that does not answer must not hold the batch for ever.
+  SQLSetConnectAttr(g_dbc.get(), SQL_ATTR_LOGIN_TIMEOUT,
+                    (SQLPOINTER)(SQLULEN)Session_Timeout("DORVEXRUN_LOGIN_TIMEOUT", kLoginTimeout), 0);
+  SQLSetConnectAttr(g_dbc.get(), SQL_ATTR_CONNECTION_TIMEOUT,
+                    (SQLPOINTER)(SQLULEN)Session_Timeout("DORVEXRUN_CONNECTION_TIMEOUT",
+                                                         kConnectionTimeout),
+                    0);
   SQLRETURN rc = SQLConnect(g_dbc.get(), (SQLCHAR*)(dsn ? dsn : ""), SQL_NTS,
                             (SQLCHAR*)(user ? user : ""), SQL_NTS,
                             (SQLCHAR*)(password ? password : ""), SQL_NTS);
@@ -162,6 +170,15 @@ int32_t dbConnect(const char* user, const char* password, const char* dsn) {
 }
 
 SQLHDBC Session_Connection() { return g_dbc.get(); }
+
+uint32_t Session_Timeout(const char* variable, uint32_t fallback) {
+  const char* v = std::getenv(variable);
+  if (v == nullptr || *v == '\0') return fallback;
+  char* end = nullptr;
+  const unsigned long n = std::strtoul(v, &end, 10);
+  if (*end != '\0' || n > 86400) return fallback;
+  return static_cast<uint32_t>(n);
+}
 
 void Session_AllowMissingSchemaFiles(bool allow) { g_allow_missing_files = allow; }
 Dialect Session_Dialect() { return g_dialect; }

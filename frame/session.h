@@ -26,6 +26,14 @@ extern DiagSatz g_Diag;
 // The configured schema that qualifies every table (at most 20 characters).
 extern Text<20> DbSchema;
 
+// Seconds a connect may take, and any later request on the connection,
+// unless the environment variables DORVEXRUN_LOGIN_TIMEOUT and
+// DORVEXRUN_CONNECTION_TIMEOUT say otherwise (0 = no limit).
+inline constexpr uint32_t kLoginTimeout = 30;
+inline constexpr uint32_t kConnectionTimeout = 600;
+// The value of |variable| as seconds (0 to 86400), else |fallback|.
+uint32_t Session_Timeout(const char* variable, uint32_t fallback);
+
 // Opens the run's connection to data source |dsn|; releases an earlier one
 // first.  On a failed connect writes "Connect Error: ..." to standard output.
 // Returns 0 on success, -1 on failure.
