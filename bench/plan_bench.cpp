@@ -1,122 +1,209 @@
-// Measures a planning run: builds a synthetic plan group in a fresh schema
-// (units x persons, working days over a period, three slots per day type),
-// plans it in-process and prints the time, the rows written and the peak
-// memory.  Not a test: scripts/bench runs it.
+// Measures a planning run against the write floor.  Builds the benchmark's
+// data set (bench/dataset.h) in a fresh schema, times the floor (the same
+// number of plan detail and summary rows written with the program's own
+// inserts, one execution and commit per row, into a second fresh schema),
+// then plans the data set in-process as the run driver does, with or
+// without the optimisation, and prints one line:
+//
+//   bench server=<sqlite|postgresql> persons=<n> days=<d> mode=<plan|optim>
+//     rows=<plan rows> statements=<executed> seconds=<run>
+//     floor_seconds=<floor> ratio=<run/floor> rss_mb=<peak>
+//
+// (on one line).  Not a test: scripts/bench runs it (docs/benchmark.md).
 //
 //   plan_bench --dsn DSN [--user U] [--password-env VAR] [--db-dir DIR]
-//              [--units N] [--persons K] [--days D]
+//              [--persons N] [--days D] [--locations L] [--mode plan|optim]
+//              [--caches on|off] [--stats N] [--log FILE]
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
+#include <vector>
 
 #include <sys/resource.h>
 
+#include "bench/dataset.h"
+#include "frame/driver.h"
 #include "frame/run.h"
+#include "frame/runlog.h"
 #include "frame/schema_setup.h"
 #include "frame/session.h"
+#include "frame/statement.h"
 #include "plan/plangroup.h"
 #include "store/errlog.h"
+#include "store/runcache.h"
 #include "store/structure.h"
-#include "store/calendar.h"
 #include "util/timeutil.h"
 
 namespace {
 
-bool Exec(const std::string& sql) {
-  const std::string s = Schema_Substitute(sql, DbSchema.c_str());
-  int32_t rc = Session_ExecDirect(s.c_str());
-  if (rc != 0 && rc != 100) {
-    std::fprintf(stderr, "plan_bench: %s\n%s\n", s.c_str(), g_Diag.Msg);
-    return false;
-  }
-  return true;
+constexpr const char* kSchema = "bench";
+constexpr const char* kBodenSchema = "benchfloor";
+
+double Sekunden(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-std::string Iso(const Text<8>& d) {
-  std::string s(d.c_str());
-  return s.substr(0, 4) + "-" + s.substr(4, 2) + "-" + s.substr(6, 2);
+int64_t Anzahl(const char* table) {
+  const std::string sql = Schema_Substitute(std::string("SELECT count(*) FROM {S}.") + table, kSchema);
+  Statement st(Statement::AdHoc{}, "bench count", sql);
+  int32_t n = 0;
+  Stmt_ReadOne(st, {}, &n, [](Row& r, int32_t& x) { r.i32(x); });
+  return n;
+}
+
+bool Schema_Frisch(const std::string& db_dir, const char* schema, std::string* error) {
+  Schema_Drop(schema);
+  return Schema_Create(db_dir, schema, true, error) == 0;
+}
+
+// The statements run most often, by name, with their share of the time.
+void Statistik(int n, int64_t rows) {
+  struct Summe { uint64_t executions = 0, nanos = 0; };
+  std::map<std::string, Summe> by_name;
+  uint64_t total_ns = 0;
+  for (const Statement* st : Statement_Alle()) {
+    if (st->executions == 0) continue;
+    Summe& s = by_name[st->name];
+    s.executions += st->executions;
+    s.nanos += st->nanos;
+    total_ns += st->nanos;
+  }
+  std::vector<std::pair<std::string, Summe>> list(by_name.begin(), by_name.end());
+  std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
+    return a.second.executions != b.second.executions ? a.second.executions > b.second.executions
+                                                      : a.first < b.first;
+  });
+  std::printf("  %-28s %10s %9s %9s %7s\n", "statement", "executions", "per row", "us each", "time%");
+  for (int i = 0; i < n && i < static_cast<int>(list.size()); ++i) {
+    const Summe& s = list[i].second;
+    std::printf("  %-28s %10llu %9.3f %9.1f %6.1f%%\n", list[i].first.c_str(),
+                static_cast<unsigned long long>(s.executions),
+                rows > 0 ? static_cast<double>(s.executions) / rows : 0.0,
+                s.executions ? s.nanos / 1000.0 / s.executions : 0.0,
+                total_ns ? 100.0 * s.nanos / total_ns : 0.0);
+  }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string dsn, user, password, db_dir = "db";
-  int units = 20, persons = 10, days = 28;
+  std::string dsn, user, password, db_dir = "db", mode = "plan", log;
+  BenchGroesse g;
+  bool caches = true;
+  int stats = 0;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string a = argv[i], v = argv[i + 1];
     if (a == "--dsn") dsn = v;
     else if (a == "--user") user = v;
     else if (a == "--password-env") password = std::getenv(v.c_str()) ? std::getenv(v.c_str()) : "";
     else if (a == "--db-dir") db_dir = v;
-    else if (a == "--units") units = std::atoi(v.c_str());
-    else if (a == "--persons") persons = std::atoi(v.c_str());
-    else if (a == "--days") days = std::atoi(v.c_str());
+    else if (a == "--persons") g.persons = std::atoi(v.c_str());
+    else if (a == "--days") g.days = std::atoi(v.c_str());
+    else if (a == "--locations") g.locations = std::atoi(v.c_str());
+    else if (a == "--mode") mode = v;
+    else if (a == "--caches") caches = v != "off";
+    else if (a == "--stats") stats = std::atoi(v.c_str());
+    else if (a == "--log") log = v;
+    else {
+      std::fprintf(stderr, "plan_bench: unknown option %s\n", a.c_str());
+      return 2;
+    }
   }
-  if (dsn.empty()) {
-    std::fprintf(stderr, "usage: plan_bench --dsn DSN [--units N] [--persons K] [--days D]\n");
+  if (dsn.empty() || g.persons < 1 || g.days < 1 || g.locations < 1 ||
+      (mode != "plan" && mode != "optim")) {
+    std::fprintf(stderr,
+                 "usage: plan_bench --dsn DSN [--user U] [--password-env VAR] [--db-dir DIR]\n"
+                 "                  [--persons N] [--days D] [--locations L] [--mode plan|optim]\n"
+                 "                  [--caches on|off] [--stats N] [--log FILE]\n");
     return 2;
   }
-  DbSchema.assign("bench");
+  if (!log.empty()) {
+    LogPfad.assign(log);
+    LogPfadBak.assign(log + ".bak");
+  }
+
+  DbSchema.assign(kSchema);
   Session_AllowMissingSchemaFiles(true);  // the set-up creates the schema files
   if (dbConnect(user.c_str(), password.c_str(), dsn.c_str()) != 0) return 1;
+  const char* server = Session_Dialect() == Dialect::Sqlite ? "sqlite" : "postgresql";
   std::string error;
-  Text<14> now{};
-  Jetzt_Zeitstempel(now);
-  Text<8> von{}, bis{};
-  von.assign(now.view().substr(0, 8));
-  Schema_Drop("bench");
-  if (Schema_Create(db_dir, "bench", true, &error) != 0 ||
-      Basis_Create(db_dir, von.c_str(), "20351231", &error) != 0) {
+  if (!Schema_Frisch(db_dir, kSchema, &error) ||
+      Basis_Create(db_dir, "20200101", "20351231", &error) != 0) {
+    std::fprintf(stderr, "plan_bench: %s\n", error.c_str());
+    return 1;
+  }
+  Session_Begin();
+  const bool ok = Bench_Daten(g, &error);
+  Session_Commit();
+  if (!ok) {
     std::fprintf(stderr, "plan_bench: %s\n", error.c_str());
     return 1;
   }
 
-  // The period: |days| days from today through the base calendar.
-  Kalender_Rechnen(von.c_str(), days - 1, &bis);
-  const std::string v = Iso(von), b = Iso(bis);
-
-  Session_Begin();
-  bool ok = Exec("INSERT INTO {S}.Kvs701Plg (PlgPlg, PlgTxt, PlgKal, PlgHzt) VALUES ('B', 'Bench', '001', 4)") &&
-            Exec("INSERT INTO {S}.Kvs133Ka2 (Ka2Num, Ka2Dtm, Ka2Ttp, Ka2Ptp, Ka2Gwt) SELECT '001', BakDtm, 'WT', 'WT', 100 FROM {B}.Kvs133Bak") &&
-            Exec("INSERT INTO {S}.Kvs140Azv (AzvNum, AzvSol, AzvGvo, AzvKev, AzvKeb, AzvGlv, AzvGlb, AzvPsm) VALUES ('F', 480, '2020-01-01', 360, 840, 360, 840, 'P'), ('S', 480, '2020-01-01', 840, 1320, 840, 1320, 'P'), ('N', 480, '2020-01-01', 1320, 360, 1320, 360, 'P')") &&
-            Exec("INSERT INTO {S}.Kvs143Pse (PseNum, PseVon, PseBis) VALUES ('P', 720, 750)");
-  for (int u = 0; ok && u < units; ++u) {
-    const std::string eso = "E" + std::to_string(u / 4), esa = "A" + std::to_string(u % 4);
-    ok = Exec("INSERT INTO {S}.Kvs712Pgz (PgzPlg, PgzEso, PgzEsa, PgzAzk, PgzRzk) VALUES ('B', '" + eso + "', '" + esa + "', 10, 11)");
-    for (const char* slot : {"'F', 360, 840", "'S', 840, 1320", "'N', 1320, 360"}) {
-      ok = ok && Exec("INSERT INTO {S}.Kvs720Bss (BssPlg, BssEso, BssEsa, BssTtp, BssBsz, BssVon, BssBis, BssSol, BssMin, BssMax, BssAsw) VALUES ('B', '" + eso + "', '" + esa + "', 'WT', " + slot + ", 3, 2, 4, 1)");
-    }
-    for (int p = 0; ok && p < persons; ++p) {
-      const std::string pnr = std::to_string(10000 + u * persons + p);
-      const char* model = p % 3 == 0 ? "F" : p % 3 == 1 ? "S" : "N";
-      ok = Exec("INSERT INTO {S}.Kvs710Pbv (PbvPnr, PbvGvo, PbvEso, PbvEsa, PbvZrm, PbvAwp, PbvSst) VALUES ('" + pnr + "', '2020-01-01', '" + eso + "', '" + esa + "', 1, 1, '')") &&
-           Exec("INSERT INTO {S}.Kvs329Ztg (ZtgPnr, ZtgVon, ZtgAzt, ZtgKst, ZtgAgr) SELECT '" + pnr + "', BakDtm, '" + model + "', 'K', 'G' FROM {B}.Kvs133Bak WHERE BakDtm >= '" + v + "' AND BakDtm <= '" + b + "'");
-    }
-  }
-  Session_Commit();
-  if (!ok) return 1;
-
+  // The run as the driver makes it.
   g_Prm = PrmSatz{};
-  g_Prm.PrmVon = von;
-  g_Prm.PrmBis = bis;
+  g_Prm.PrmPlg = kBenchPlg;
+  g_Prm.PrmVon = kBenchVon;
+  g_Prm.PrmBis.assign(Bench_Bis(g.days));
   g_Prm.PrmAkt = "NEU";
   g_Prm.PrmErf = "bench";
   Jetzt_Zeitstempel(g_Prm.PrmDat);
-  Zufall_Starten(1);
-  PlgSatz plg{};
-  plg.PlgPlg = "B";
-  Plg_PKey_Read(&plg, 1);
+  g_Prm.PrmJbd = g_Prm.PrmDat;
+  g_Prm.PrmJbk = "BENCH";
+  g_Prm.PrmOpt = mode == "optim" ? 1 : 0;
+  Zufall_Starten(4711);
+  RunCache_Schalten(caches);
 
+  Stmt_Zaehler_Zuruecksetzen();
   auto t0 = std::chrono::steady_clock::now();
-  Einsatzplan_Erstellen(&plg, "", "");
-  double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  Plangruppen_Ermitteln(&g_Prm);
+  for (int32_t i = 0; i < PlgAnzahl; ++i) {
+    Einsatzplan_Erstellen(&PlgListe[i], g_Prm.PrmEso.c_str(), g_Prm.PrmEsa.c_str());
+    if (g_Prm.PrmOpt == 1) Optimierung_Starten(&g_Prm, &PlgListe[i]);
+  }
+  const double run = Sekunden(t0);
+  const uint64_t statements = Stmt_Ausfuehrungen();
+  if (PlgAnzahl == 0) {
+    std::fprintf(stderr, "plan_bench: the plan group was not read\n");
+    return 1;
+  }
+  const int64_t rows = Anzahl("Kvs730Bdp");
+  const int64_t summaries = Anzahl("Kvs725Bsm");
+  if (stats > 0) {
+    std::printf("statements of the run (%lld plan rows, %lld summary rows, %lld error-log rows, "
+                "%lld proposals):\n",
+                static_cast<long long>(rows), static_cast<long long>(summaries),
+                static_cast<long long>(Anzahl("Kvs746Err")),
+                static_cast<long long>(Anzahl("Kvs735Bdk")));
+    Statistik(stats, rows);
+  }
+
+  // The floor, in a schema of its own on the same connection.
+  DbSchema.assign(kBodenSchema);
+  if (!Schema_Frisch(db_dir, kBodenSchema, &error)) {
+    std::fprintf(stderr, "plan_bench: %s\n", error.c_str());
+    return 1;
+  }
+  t0 = std::chrono::steady_clock::now();
+  const bool floor_ok = Bench_Boden(rows, summaries, g.days, &error);
+  const double floor = Sekunden(t0);
+  Schema_Drop(kBodenSchema);
+  DbSchema.assign(kSchema);
+  Schema_Drop(kSchema);
+  if (!floor_ok) {
+    std::fprintf(stderr, "plan_bench: %s\n", error.c_str());
+    return 1;
+  }
 
   struct rusage ru {};
   getrusage(RUSAGE_SELF, &ru);
-  std::printf("server %s: %d units x %d persons x %d days planned in %.2f s (%.0f person-days/s), peak memory %ld KiB\n",
-              Dialect_Name(Session_Dialect()), units, persons, days, secs,
-              units * persons * days / (secs > 0 ? secs : 1), ru.ru_maxrss);
-  Schema_Drop("bench");
+  std::printf("bench server=%s persons=%d days=%d mode=%s rows=%lld statements=%llu seconds=%.2f "
+              "floor_seconds=%.2f ratio=%.2f rss_mb=%.1f\n",
+              server, g.persons, g.days, mode.c_str(), static_cast<long long>(rows),
+              static_cast<unsigned long long>(statements), run, floor,
+              floor > 0 ? run / floor : 0.0, ru.ru_maxrss / 1024.0);
   return 0;
 }

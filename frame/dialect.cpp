@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr const char* kSqliteKeepCompiled = "WITH v(x) AS (VALUES (1)) ";
+
 bool StartsWithWord(std::string_view sql, std::string_view word) {
   std::size_t i = 0;
   while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i]))) ++i;
@@ -145,6 +147,10 @@ RenderedSql Dialect_Render(std::string_view neutral, Dialect d, std::string_view
   RenderedSql r;
   r.counts_rows = StartsWithWord(neutral, "UPDATE") || StartsWithWord(neutral, "DELETE");
   r.sql.reserve(neutral.size() + 64);
+  // The SQLite driver compiles an INSERT anew at every execution of its
+  // prepared handle, but keeps a statement that begins with WITH compiled;
+  // a one-row WITH that the INSERT does not use changes nothing else.
+  if (d == Dialect::Sqlite && StartsWithWord(neutral, "INSERT")) r.sql += kSqliteKeepCompiled;
   std::size_t i = 0;
   while (i < neutral.size()) {
     char c = neutral[i];

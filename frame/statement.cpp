@@ -2,12 +2,24 @@
 
 #include <cmath>
 #include <cstring>
+#include <ctime>
 
 #include "frame/odbc_handle.h"
 #include "frame/session.h"
 #include "util/timeutil.h"
 
 namespace {
+
+uint64_t g_Ausfuehrungen = 0;
+
+uint64_t JetztNs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<uint64_t>(t.tv_sec) * 1000000000u + static_cast<uint64_t>(t.tv_nsec);
+}
+
+// Adds the time since |start| to |st|'s count.
+void Zeit(const Statement& st, uint64_t start) { st.nanos += JetztNs() - start; }
 
 std::vector<const Statement*>& Registry() {
   static std::vector<const Statement*> all;
@@ -172,7 +184,11 @@ int32_t Run(const Statement& st, Params params, bool cursor, SQLHSTMT* out) {
   SQLFreeStmt(h, SQL_CLOSE);
   rc = BindParams(st, params);
   if (rc != kRcOk) return rc;
+  ++st.executions;
+  ++g_Ausfuehrungen;
+  const uint64_t start = JetztNs();
   SQLRETURN x = SQLExecute(h);
+  Zeit(st, start);
   *out = h;
   if (x == SQL_NO_DATA) return kRcNoRow;
   if (!SQL_SUCCEEDED(x)) {
@@ -188,9 +204,12 @@ int32_t Run(const Statement& st, Params params, bool cursor, SQLHSTMT* out) {
   return ok;
 }
 
-// Fetches one row into |read|; 0, 100 or the error.
-int32_t FetchRow(SQLHSTMT h, bool consult_diag, void (*read)(Row&, void*), void* ctx) {
+// Fetches one row of |st| into |read|; 0, 100 or the error.
+int32_t FetchRow(const Statement& st, SQLHSTMT h, bool consult_diag, void (*read)(Row&, void*),
+                 void* ctx) {
+  const uint64_t start = JetztNs();
   SQLRETURN f = SQLFetch(h);
+  Zeit(st, start);
   if (SQL_SUCCEEDED(f)) {
     Row row(h);
     read(row, ctx);
@@ -216,6 +235,16 @@ Statement::~Statement() {
 
 const std::vector<const Statement*>& Statement_Alle() { return Registry(); }
 
+uint64_t Stmt_Ausfuehrungen() { return g_Ausfuehrungen; }
+
+void Stmt_Zaehler_Zuruecksetzen() {
+  g_Ausfuehrungen = 0;
+  for (const Statement* st : Registry()) {
+    st->executions = 0;
+    st->nanos = 0;
+  }
+}
+
 Param P(std::string_view s) {
   Param p{Param::kText, s};
   return p;
@@ -231,30 +260,94 @@ Param P(double v) {
   return p;
 }
 
+// A kept column: a tag ('N' NULL, 'I' integer, 'D' double, 'T' text),
+// then the value (texts: their length as 2 bytes, then the bytes).
+namespace {
+
+void Keep(std::string* out, char tag, const void* value, std::size_t n) {
+  out->push_back(tag);
+  out->append(static_cast<const char*>(value), n);
+}
+
+// The next kept column at |*pos| of |cells|: its tag, its value.
+char Kept(const std::string& cells, std::size_t* pos, const char** value, std::size_t* n) {
+  const char tag = cells[(*pos)++];
+  switch (tag) {
+    case 'I': *n = sizeof(int32_t); break;
+    case 'D': *n = sizeof(double); break;
+    case 'T': {
+      uint16_t len = 0;
+      std::memcpy(&len, cells.data() + *pos, sizeof len);
+      *pos += sizeof len;
+      *n = len;
+      break;
+    }
+    default: *n = 0; break;
+  }
+  *value = cells.data() + *pos;
+  *pos += *n;
+  return tag;
+}
+
+}  // namespace
+
 void Row::ReadText(char* dst, std::size_t width) {
   char buf[1024];
-  SQLLEN ind = 0;
-  SQLRETURN rc = SQLGetData(h_, col_++, SQL_C_CHAR, buf, sizeof buf, &ind);
-  if (!SQL_SUCCEEDED(rc) || ind == SQL_NULL_DATA) return;
-  buf[sizeof buf - 1] = '\0';
-  std::size_t n = std::strlen(buf);
+  const char* src = buf;
+  std::size_t n = 0;
+  if (replay_ != nullptr) {
+    if (Kept(*replay_, &pos_, &src, &n) != 'T') return;
+  } else {
+    SQLLEN ind = 0;
+    SQLRETURN rc = SQLGetData(h_, col_++, SQL_C_CHAR, buf, sizeof buf, &ind);
+    if (!SQL_SUCCEEDED(rc) || ind == SQL_NULL_DATA) {
+      if (record_) Keep(record_, 'N', nullptr, 0);
+      return;
+    }
+    buf[sizeof buf - 1] = '\0';
+    n = std::strlen(buf);
+    if (record_) {
+      const uint16_t len = static_cast<uint16_t>(n);
+      Keep(record_, 'T', &len, sizeof len);
+      record_->append(buf, n);
+    }
+  }
   if (n > width) n = width;
-  std::memcpy(dst, buf, n);
+  std::memcpy(dst, src, n);
   dst[n] = '\0';
 }
 
 void Row::i32(int32_t& v) {
+  if (replay_ != nullptr) {
+    const char* src = nullptr;
+    std::size_t n = 0;
+    if (Kept(*replay_, &pos_, &src, &n) == 'I') std::memcpy(&v, src, sizeof v);
+    return;
+  }
   SQLINTEGER x = 0;
   SQLLEN ind = 0;
   SQLRETURN rc = SQLGetData(h_, col_++, SQL_C_SLONG, &x, sizeof x, &ind);
-  if (SQL_SUCCEEDED(rc) && ind != SQL_NULL_DATA) v = x;
+  const bool ok = SQL_SUCCEEDED(rc) && ind != SQL_NULL_DATA;
+  if (ok) v = x;
+  if (record_) {
+    const int32_t k = x;
+    Keep(record_, ok ? 'I' : 'N', &k, ok ? sizeof k : 0);
+  }
 }
 
 void Row::f64(double& v) {
+  if (replay_ != nullptr) {
+    const char* src = nullptr;
+    std::size_t n = 0;
+    if (Kept(*replay_, &pos_, &src, &n) == 'D') std::memcpy(&v, src, sizeof v);
+    return;
+  }
   double x = 0;
   SQLLEN ind = 0;
   SQLRETURN rc = SQLGetData(h_, col_++, SQL_C_DOUBLE, &x, sizeof x, &ind);
-  if (SQL_SUCCEEDED(rc) && ind != SQL_NULL_DATA) v = x;
+  const bool ok = SQL_SUCCEEDED(rc) && ind != SQL_NULL_DATA;
+  if (ok) v = x;
+  if (record_) Keep(record_, ok ? 'D' : 'N', &x, ok ? sizeof x : 0);
 }
 
 void Row::ts(Text<14>& f) {
@@ -276,7 +369,7 @@ int32_t Stmt_ReadRow(const Statement& st, Params params, bool consult_diag,
                      void (*read)(Row&, void*), void* ctx) {
   SQLHSTMT h = SQL_NULL_HSTMT;
   int32_t rc = Run(st, params, false, &h);
-  if (rc == 0 || rc == 1) rc = FetchRow(h, consult_diag, read, ctx);
+  if (rc == 0 || rc == 1) rc = FetchRow(st, h, consult_diag, read, ctx);
   if (h != SQL_NULL_HSTMT) SQLFreeStmt(h, SQL_CLOSE);
   return rc;
 }
@@ -294,19 +387,139 @@ int32_t Cursor_Open(Cursor& c, const Statement& st, Params params) {
 }
 
 int32_t Cursor_ReadRow(Cursor& c, void (*read)(Row&, void*), void* ctx) {
+  if (c.image) {
+    if (c.next >= c.image->rows.size()) return c.image->end_rc;
+    Row row(c.image->cells, c.image->rows[c.next++]);
+    read(row, ctx);
+    return 0;
+  }
   if (!Cursor_IsOpen(c)) return -1;
-  return FetchRow(c.st->handle, true, read, ctx);
+  return FetchRow(*c.st, c.st->handle, true, read, ctx);
 }
 
 int32_t Cursor_Close(Cursor& c) {
-  if (Cursor_IsOpen(c)) SQLFreeStmt(c.st->handle, SQL_CLOSE);
+  if (!c.image && Cursor_IsOpen(c)) SQLFreeStmt(c.st->handle, SQL_CLOSE);
   c.st = nullptr;
+  c.image.reset();
+  c.next = 0;
   return 0;
 }
 
 bool Cursor_IsOpen(const Cursor& c) {
+  if (c.image) return true;
   return c.st != nullptr && c.st->handle != SQL_NULL_HSTMT &&
          c.st->generation == Session_Generation();
+}
+
+// ---- kept results -------------------------------------------------------------
+
+namespace {
+
+// The parameter values as one key: kind, then the value.
+std::string Key(Params params) {
+  std::string k;
+  for (const Param& p : params) {
+    k.push_back(static_cast<char>(p.kind));
+    switch (p.kind) {
+      case Param::kInt: k.append(reinterpret_cast<const char*>(&p.i), sizeof p.i); break;
+      case Param::kDouble: k.append(reinterpret_cast<const char*>(&p.d), sizeof p.d); break;
+      default: {
+        const uint32_t n = static_cast<uint32_t>(p.text.size());
+        k.append(reinterpret_cast<const char*>(&n), sizeof n);
+        k.append(p.text);
+        break;
+      }
+    }
+  }
+  return k;
+}
+
+// Whether a repetition of the read gives the result again.
+bool Bleibend(int32_t rc) { return rc == kRcOk || rc == kRcNoRow; }
+
+}  // namespace
+
+ResultImagePtr ResultCache::Find(Params params) const {
+  auto it = map_.find(Key(params));
+  return it == map_.end() ? nullptr : it->second;
+}
+
+void ResultCache::Put(Params params, ResultImagePtr image) {
+  if (map_.size() >= limit_) map_.clear();
+  map_[Key(params)] = std::move(image);
+}
+
+int32_t Stmt_ReadRowKept(ResultCache& cache, const Statement& st, Params params,
+                         bool consult_diag, void (*read)(Row&, void*), void* ctx) {
+  ResultImagePtr image = cache.Find(params);
+  if (!image) {
+    auto fresh = std::make_shared<ResultImage>();
+    SQLHSTMT h = SQL_NULL_HSTMT;
+    int32_t rc = Run(st, params, false, &h);
+    if (rc == 0 || rc == 1) {
+      const uint64_t start = JetztNs();
+      SQLRETURN f = SQLFetch(h);
+      Zeit(st, start);
+      if (SQL_SUCCEEDED(f)) {
+        fresh->rows.push_back(0);
+        Row row(h, &fresh->cells);
+        read(row, ctx);
+        rc = 0;
+      } else if (f == SQL_NO_DATA) {
+        rc = kRcNoRow;
+      } else {
+        rc = consult_diag ? ErrorFrom(h, f) : static_cast<int32_t>(f);
+      }
+    }
+    if (h != SQL_NULL_HSTMT) SQLFreeStmt(h, SQL_CLOSE);
+    if (!Bleibend(rc)) return rc;
+    fresh->rc = rc;
+    cache.Put(params, fresh);
+    if (rc != 0) return rc;
+    // The row was read into the caller's copy while it was kept.
+    return 0;
+  }
+  if (image->rc == 0 && !image->rows.empty()) {
+    Row row(image->cells, image->rows[0]);
+    read(row, ctx);
+  }
+  return image->rc;
+}
+
+int32_t Cursor_OpenKept(ResultCache& cache, Cursor& c, const Statement& st, Params params,
+                        void (*read)(Row&, void*), void* ctx) {
+  Cursor_Close(c);
+  ResultImagePtr image = cache.Find(params);
+  if (!image) {
+    auto fresh = std::make_shared<ResultImage>();
+    SQLHSTMT h = SQL_NULL_HSTMT;
+    int32_t rc = Run(st, params, true, &h);
+    if (rc != 0 && rc != 1) {
+      if (h != SQL_NULL_HSTMT) SQLFreeStmt(h, SQL_CLOSE);
+      return rc == kRcNoRow ? kRcFailed : rc;
+    }
+    fresh->rc = rc;
+    for (;;) {
+      const uint64_t start = JetztNs();
+      SQLRETURN f = SQLFetch(h);
+      Zeit(st, start);
+      if (!SQL_SUCCEEDED(f)) {
+        fresh->end_rc = f == SQL_NO_DATA ? kRcNoRow : ErrorFrom(h, f);
+        break;
+      }
+      fresh->rows.push_back(static_cast<uint32_t>(fresh->cells.size()));
+      Row row(h, &fresh->cells);
+      read(row, ctx);
+    }
+    SQLFreeStmt(h, SQL_CLOSE);
+    // A cursor that failed on the way is replayed this once, not kept.
+    if (fresh->end_rc == kRcNoRow) cache.Put(params, fresh);
+    image = std::move(fresh);
+  }
+  c.st = &st;
+  c.image = std::move(image);
+  c.next = 0;
+  return c.image->rc;
 }
 
 bool NewerColumns::available() const { return cleared_in_ != Session_Generation(); }

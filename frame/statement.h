@@ -26,8 +26,10 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <sql.h>
@@ -62,10 +64,20 @@ struct Statement {
   mutable std::string rendered_schema;
   mutable std::vector<BoundParam> bound;
   bool registered = true;
+
+  // Executions since the last Stmt_Zaehler_Zuruecksetzen, and the time
+  // spent in them (execute and fetches), for the benchmark's statistics.
+  mutable uint64_t executions = 0;
+  mutable uint64_t nanos = 0;
 };
 
 // Every statement defined in the program, in the order of their definition.
 const std::vector<const Statement*>& Statement_Alle();
+
+// Executions of all statements (made at run time ones included) since the
+// last reset; the reset also clears every statement's own counts.
+uint64_t Stmt_Ausfuehrungen();
+void Stmt_Zaehler_Zuruecksetzen();
 
 // One bound value.  Texts are bound as character data with their field's
 // capacity as column size (so the server sees the same declared length on
@@ -101,10 +113,13 @@ struct BoundParam {
 
 using Params = std::initializer_list<Param>;
 
-// Reads the columns of one fetched row, left to right.
+// Reads the columns of one fetched row, left to right.  A row is read from
+// the statement handle (and, when |record| is given, kept there as the
+// columns arrived), or replayed from a kept row (see ResultImage).
 class Row {
  public:
-  explicit Row(SQLHSTMT h) : h_(h) {}
+  explicit Row(SQLHSTMT h, std::string* record = nullptr) : h_(h), record_(record) {}
+  Row(const std::string& cells, std::size_t pos) : replay_(&cells), pos_(pos) {}
   template <std::size_t N>
   void text(Text<N>& f) { ReadText(f.s, N); }
   void i32(int32_t& v);
@@ -115,8 +130,38 @@ class Row {
 
  private:
   void ReadText(char* dst, std::size_t width);
-  SQLHSTMT h_;
+  SQLHSTMT h_ = SQL_NULL_HSTMT;
+  std::string* record_ = nullptr;
+  const std::string* replay_ = nullptr;
+  std::size_t pos_ = 0;
   SQLUSMALLINT col_ = 1;
+};
+
+// What one execution of a read delivered, kept so that the same read can be
+// answered again without the server: every column of every row as the
+// binder read it (NULL, integer, double or the text the driver gave),
+// replayed later through the same binder.  Only reads of tables that the
+// run does not write are kept (store/runcache.h).
+struct ResultImage {
+  int32_t rc = 0;              // the read's result; of a cursor: the open's
+  int32_t end_rc = kRcNoRow;   // a cursor's result after its last row
+  std::string cells;           // the columns of all rows, one after another
+  std::vector<uint32_t> rows;  // where each row starts in |cells|
+};
+using ResultImagePtr = std::shared_ptr<const ResultImage>;
+
+// Kept results of one kind of read, by the values of their parameters.  A
+// result is kept only when a repetition would give it again: rows or no
+// row, never an error.  Beyond |limit| results the cache starts afresh.
+class ResultCache {
+ public:
+  explicit ResultCache(std::size_t limit = 4096) : limit_(limit) {}
+  ResultImagePtr Find(Params params) const;
+  void Put(Params params, ResultImagePtr image);
+
+ private:
+  std::size_t limit_;
+  std::unordered_map<std::string, ResultImagePtr> map_;
 };
 
 int32_t Stmt_Execute(const Statement& st, Params params);
@@ -141,9 +186,12 @@ int32_t Stmt_ReadOne(const Statement& st, Params params, R* rec, Bind bind,
   return rc;
 }
 
-// A cursor slot: one per cursor kind, empty while closed.
+// A cursor slot: one per cursor kind, empty while closed.  An open cursor
+// reads from its statement's handle, or replays a kept result.
 struct Cursor {
   const Statement* st = nullptr;  // the statement whose handle is open
+  ResultImagePtr image;           // the result replayed instead
+  std::size_t next = 0;           // the next row of |image|
 };
 
 int32_t Cursor_Open(Cursor& c, const Statement& st, Params params);
@@ -162,6 +210,47 @@ int32_t Cursor_Read(Cursor& c, R* rec, Bind bind) {
                               &ctx);
   if (rc == 0) *rec = ctx.copy;
   return rc;
+}
+
+// ---- kept results --------------------------------------------------------
+//
+// The same shapes, answered from |cache| when it holds the result of a read
+// with the same parameter values, else run and (when the result may be
+// kept) added to it.  A cursor is read to its end when it opens and then
+// replayed row by row; its rows, their order and the final code are those
+// of the statement.
+
+int32_t Stmt_ReadRowKept(ResultCache& cache, const Statement& st, Params params,
+                         bool consult_diag, void (*read)(Row&, void*), void* ctx);
+int32_t Cursor_OpenKept(ResultCache& cache, Cursor& c, const Statement& st, Params params,
+                        void (*read)(Row&, void*), void* ctx);
+
+template <class R, class Bind>
+int32_t Stmt_ReadOne(ResultCache& cache, const Statement& st, Params params, R* rec, Bind bind,
+                     bool consult_diag = true) {
+  struct Ctx { R copy; Bind* bind; } ctx{*rec, &bind};
+  int32_t rc = Stmt_ReadRowKept(cache, st, params, consult_diag,
+                                [](Row& row, void* p) {
+                                  Ctx* c = static_cast<Ctx*>(p);
+                                  (*c->bind)(row, c->copy);
+                                },
+                                &ctx);
+  if (rc == 0) *rec = ctx.copy;
+  return rc;
+}
+
+// |R| is the record the cursor's reads fill: the rows are kept as its
+// binder reads them.
+template <class R, class Bind>
+int32_t Cursor_Open(ResultCache& cache, Cursor& c, const Statement& st, Params params,
+                    Bind bind) {
+  struct Ctx { R scratch; Bind* bind; } ctx{R{}, &bind};
+  return Cursor_OpenKept(cache, c, st, params,
+                         [](Row& row, void* p) {
+                           Ctx* x = static_cast<Ctx*>(p);
+                           (*x->bind)(row, x->scratch);
+                         },
+                         &ctx);
 }
 
 // The run-wide newer-column flag of one table: set while the table is taken

@@ -42,7 +42,8 @@ dorvex_run_pg() {
 
 # Starts a throwaway PostgreSQL server on a free loopback port with data in
 # $1/pg, prepares a SQLite catalog folder in $1/sqlite, writes $1/odbc.ini
-# and exports the variables the database tests read.
+# and exports the variables the database tests read.  The server runs with
+# fsync off unless DORVEX_PG_FSYNC=on (the benchmark's durable server).
 dorvex_start_test_servers() {
   local work=$1
   chmod 755 "$work"
@@ -59,7 +60,7 @@ dorvex_start_test_servers() {
   dorvex_run_pg "$pgbin/initdb" -D "$pgdata" -U "$pg_user" --pwfile="$work/pwfile" -A scram-sha-256 -E UTF8 >/dev/null
   rm -f "$work/pwfile"
   dorvex_run_pg "$pgbin/pg_ctl" -D "$pgdata" -w -l "$pgdata/server.log" \
-    -o "-c listen_addresses=127.0.0.1 -p $port -k $pgdata -c fsync=off -c max_connections=200" start >/dev/null
+    -o "-c listen_addresses=127.0.0.1 -p $port -k $pgdata -c fsync=${DORVEX_PG_FSYNC:-off} -c max_connections=200" start >/dev/null
   PGPASSWORD=$pg_password "$pgbin/psql" -h 127.0.0.1 -p "$port" -U "$pg_user" -d postgres -qc "CREATE DATABASE dorvex" >/dev/null
 
   mkdir -p "$work/sqlite"

@@ -1,0 +1,48 @@
+// Per-run caches: what a plan group run cannot change (calendar days,
+// breaks, employment periods, slots, ...) is read once and kept for the
+// rest of the run instead of being read again for every person, day and
+// slot.
+//
+// Lifetime: a plan group run (plan creation, then the optimisation) opens
+// a cache scope with RunCache_Beginnen and closes it with RunCache_Beenden;
+// both empty every cache.  Outside a scope, or with the run-wide switch
+// off, no cache is used and every statement runs as it would without them.
+// Caches are filled lazily.  Where the program itself writes what a cache
+// holds, the write empties the caches (RunCache_Leeren).  Plan detail rows
+// are written by the run and are never cached.
+#pragma once
+
+#include <cstdint>
+
+// The run-wide switch (on unless switched off).
+void RunCache_Schalten(bool on);
+bool RunCache_Eingeschaltet();
+
+// Start and end of a plan group run.
+void RunCache_Beginnen();
+void RunCache_Beenden();
+
+// Whether the caches are in use: inside a scope with the switch on.
+bool RunCache_Aktiv();
+
+// Empties every cache.
+void RunCache_Leeren();
+
+// Changes whenever the caches are emptied; a cache stamped with another
+// value is empty.
+uint32_t RunCache_Stand();
+
+// One cache: |T| is its content, emptied (value-initialised) whenever the
+// stamp moved on since it was last used.
+template <class T>
+struct RunCache {
+  uint32_t stand = 0;
+  T inhalt{};
+  T& Holen() {
+    if (stand != RunCache_Stand()) {
+      inhalt = T{};
+      stand = RunCache_Stand();
+    }
+    return inhalt;
+  }
+};
