@@ -138,7 +138,7 @@ bool Art2(int32_t i) { return i % 5 == 4; }
 const char* Modell(int32_t i, int32_t n) {
   const int32_t k = n + i;
   if (k % 7 >= 5) return nullptr;
-  if (Art2(i)) return i % 10 == 4 ? "M" : "T";
+  if (Art2(i)) return i % 10 == 4 ? "M" : i % 50 == 49 ? "U" : "T";
   static const char* const schicht[] = {"F", "S", "N"};
   return schicht[(i + k / 7) % 3];
 }
@@ -174,14 +174,16 @@ bool Bench_Daten(const BenchGroesse& g, std::string* error) {
     exec("INSERT INTO {S}.Kvs755Pka (PkaPlg, PkaNum, PkaDtm, PkaTtp, PkaGwt) VALUES ('B', '001', " +
          Lit(9) + ", 'SO', 50)");
   }
-  // Models: early, late, night, a day model and a part-time model; a free
-  // day model without target.  Breaks of two break models.
+  // Models: early, late, night, a day model and two part-time models (one
+  // covering its slots only in part); a free day model without target.
+  // Breaks of two break models.
   exec("INSERT INTO {S}.Kvs140Azv (AzvNum, AzvSol, AzvGvo, AzvGbi, AzvKev, AzvKeb, AzvGlv, AzvGlb,"
        " AzvPsm) VALUES ('F', 480, '2020-01-01', NULL, 360, 840, 360, 840, 'PT'),"
        " ('S', 480, '2020-01-01', NULL, 840, 1320, 840, 1320, 'PT'),"
        " ('N', 480, '2020-01-01', NULL, 1320, 360, 1320, 360, 'PN'),"
        " ('M', 480, '2020-01-01', NULL, 480, 990, 480, 990, 'PT'),"
-       " ('T', 240, '2020-01-01', NULL, 600, 840, 600, 840, NULL),"
+       " ('T', 240, '2020-01-01', NULL, 480, 720, 480, 720, NULL),"
+       " ('U', 240, '2020-01-01', NULL, 600, 840, 600, 840, NULL),"
        " ('X', 0, '2020-01-01', NULL, 0, 0, 0, 0, NULL)");
   exec("INSERT INTO {S}.Kvs143Pse (PseNum, PseVon, PseBis) VALUES ('PT', 720, 750),"
        " ('PT', 1080, 1095), ('PN', 1440, 30), ('PN', 180, 195)");
@@ -263,10 +265,10 @@ bool Bench_Daten(const BenchGroesse& g, std::string* error) {
       const std::string sst = i % 10 < 7 ? Q("R" + N(i % 20)) : "NULL";
       ok = pbv.Zeile(pnr + ", " + gvo + ", " + gbi + ", " + Q(Ort(l)) + ", " + Q(Pos(p)) + ", " +
                      N(i % 13 == 0 ? 2 : 1) + ", " + N(Art2(i) ? 2 : 1) + ", " + sst);
-      // Employment: one period, or two with a gap of two days.
+      // Employment: one period, or two with a gap of two days, or none.
       if (ok && i % 100 == 37) {
         ok = bsv.Zeile(pnr + ", '2020-01-01', " + Lit(9)) && bsv.Zeile(pnr + ", " + Lit(12) + ", NULL");
-      } else if (ok) {
+      } else if (ok && i % 200 != 77) {
         ok = bsv.Zeile(pnr + ", '2020-01-01', NULL");
       }
       // Working days; a few persons have none.
@@ -286,14 +288,18 @@ bool Bench_Daten(const BenchGroesse& g, std::string* error) {
       }
       // Qualifications: most hold Q1; some hold Q2 for the first half only.
       if (ok) {
-        ok = i % 10 == 3 ? qzp.Zeile(pnr + ", 'Q2', '2020-01-01', " + Lit(13))
+        ok = i % 40 == 5 ? qzp.Zeile(pnr + ", 'Q2', '2020-01-01', " + Lit(13))
                          : qzp.Zeile(pnr + ", 'Q1', '2020-01-01', NULL");
       }
-      // Additional locations: the next location, for the period or a part of it.
+      // Additional locations, for the period or a part of it: the location
+      // before (its slots come first), or the next one.
+      const int32_t vorher = (l + g.locations - 1) % g.locations, danach = (l + 1) % g.locations;
       if (ok && g.locations > 1 && i % 20 == 7) {
-        ok = peo.Zeile(pnr + ", " + Q(Ort((l + 1) % g.locations)) + ", '2020-01-01', NULL");
+        ok = peo.Zeile(pnr + ", " + Q(Ort(vorher)) + ", '2020-01-01', NULL");
+      } else if (ok && g.locations > 1 && i % 20 == 9) {
+        ok = peo.Zeile(pnr + ", " + Q(Ort(danach)) + ", '2020-01-01', NULL");
       } else if (ok && g.locations > 1 && i % 50 == 13) {
-        ok = peo.Zeile(pnr + ", " + Q(Ort((l + 1) % g.locations)) + ", " + Lit(10) + ", " + Lit(20));
+        ok = peo.Zeile(pnr + ", " + Q(Ort(vorher)) + ", " + Lit(10) + ", " + Lit(20));
       }
     }
     ok = ok && pbv.Schreiben() && bsv.Schreiben() && ztg.Schreiben() && tag.Schreiben() &&

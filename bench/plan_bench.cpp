@@ -13,7 +13,7 @@
 //
 //   plan_bench --dsn DSN [--user U] [--password-env VAR] [--db-dir DIR]
 //              [--persons N] [--days D] [--locations L] [--mode plan|optim]
-//              [--caches on|off] [--stats N] [--log FILE]
+//              [--caches on|off] [--stats N] [--log FILE] [--keep 1]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -93,6 +93,7 @@ int main(int argc, char** argv) {
   std::string dsn, user, password, db_dir = "db", mode = "plan", log;
   BenchGroesse g;
   bool caches = true;
+  bool keep = false;
   int stats = 0;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string a = argv[i], v = argv[i + 1];
@@ -107,6 +108,7 @@ int main(int argc, char** argv) {
     else if (a == "--caches") caches = v != "off";
     else if (a == "--stats") stats = std::atoi(v.c_str());
     else if (a == "--log") log = v;
+    else if (a == "--keep") keep = v == "1";
     else {
       std::fprintf(stderr, "plan_bench: unknown option %s\n", a.c_str());
       return 2;
@@ -117,7 +119,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: plan_bench --dsn DSN [--user U] [--password-env VAR] [--db-dir DIR]\n"
                  "                  [--persons N] [--days D] [--locations L] [--mode plan|optim]\n"
-                 "                  [--caches on|off] [--stats N] [--log FILE]\n");
+                 "                  [--caches on|off] [--stats N] [--log FILE] [--keep 1]\n");
     return 2;
   }
   if (!log.empty()) {
@@ -192,7 +194,7 @@ int main(int argc, char** argv) {
   const double floor = Sekunden(t0);
   Schema_Drop(kBodenSchema);
   DbSchema.assign(kSchema);
-  Schema_Drop(kSchema);
+  if (!keep) Schema_Drop(kSchema);
   if (!floor_ok) {
     std::fprintf(stderr, "plan_bench: %s\n", error.c_str());
     return 1;

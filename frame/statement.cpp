@@ -449,9 +449,10 @@ void ResultCache::Put(Params params, ResultImagePtr image) {
   map_[Key(params)] = std::move(image);
 }
 
-int32_t Stmt_ReadRowKept(ResultCache& cache, const Statement& st, Params params,
+int32_t Stmt_ReadRowKept(ResultCache* cache, const Statement& st, Params params,
                          bool consult_diag, void (*read)(Row&, void*), void* ctx) {
-  ResultImagePtr image = cache.Find(params);
+  if (cache == nullptr) return Stmt_ReadRow(st, params, consult_diag, read, ctx);
+  ResultImagePtr image = cache->Find(params);
   if (!image) {
     auto fresh = std::make_shared<ResultImage>();
     SQLHSTMT h = SQL_NULL_HSTMT;
@@ -474,7 +475,7 @@ int32_t Stmt_ReadRowKept(ResultCache& cache, const Statement& st, Params params,
     if (h != SQL_NULL_HSTMT) SQLFreeStmt(h, SQL_CLOSE);
     if (!Bleibend(rc)) return rc;
     fresh->rc = rc;
-    cache.Put(params, fresh);
+    cache->Put(params, fresh);
     if (rc != 0) return rc;
     // The row was read into the caller's copy while it was kept.
     return 0;
@@ -486,10 +487,11 @@ int32_t Stmt_ReadRowKept(ResultCache& cache, const Statement& st, Params params,
   return image->rc;
 }
 
-int32_t Cursor_OpenKept(ResultCache& cache, Cursor& c, const Statement& st, Params params,
+int32_t Cursor_OpenKept(ResultCache* cache, Cursor& c, const Statement& st, Params params,
                         void (*read)(Row&, void*), void* ctx) {
+  if (cache == nullptr) return Cursor_Open(c, st, params);
   Cursor_Close(c);
-  ResultImagePtr image = cache.Find(params);
+  ResultImagePtr image = cache->Find(params);
   if (!image) {
     auto fresh = std::make_shared<ResultImage>();
     SQLHSTMT h = SQL_NULL_HSTMT;
@@ -513,7 +515,7 @@ int32_t Cursor_OpenKept(ResultCache& cache, Cursor& c, const Statement& st, Para
     }
     SQLFreeStmt(h, SQL_CLOSE);
     // A cursor that failed on the way is replayed this once, not kept.
-    if (fresh->end_rc == kRcNoRow) cache.Put(params, fresh);
+    if (fresh->end_rc == kRcNoRow) cache->Put(params, fresh);
     image = std::move(fresh);
   }
   c.st = &st;

@@ -218,15 +218,15 @@ int32_t Cursor_Read(Cursor& c, R* rec, Bind bind) {
 // with the same parameter values, else run and (when the result may be
 // kept) added to it.  A cursor is read to its end when it opens and then
 // replayed row by row; its rows, their order and the final code are those
-// of the statement.
+// of the statement.  Without a cache (nullptr) they are the plain shapes.
 
-int32_t Stmt_ReadRowKept(ResultCache& cache, const Statement& st, Params params,
+int32_t Stmt_ReadRowKept(ResultCache* cache, const Statement& st, Params params,
                          bool consult_diag, void (*read)(Row&, void*), void* ctx);
-int32_t Cursor_OpenKept(ResultCache& cache, Cursor& c, const Statement& st, Params params,
+int32_t Cursor_OpenKept(ResultCache* cache, Cursor& c, const Statement& st, Params params,
                         void (*read)(Row&, void*), void* ctx);
 
 template <class R, class Bind>
-int32_t Stmt_ReadOne(ResultCache& cache, const Statement& st, Params params, R* rec, Bind bind,
+int32_t Stmt_ReadOne(ResultCache* cache, const Statement& st, Params params, R* rec, Bind bind,
                      bool consult_diag = true) {
   struct Ctx { R copy; Bind* bind; } ctx{*rec, &bind};
   int32_t rc = Stmt_ReadRowKept(cache, st, params, consult_diag,
@@ -239,10 +239,10 @@ int32_t Stmt_ReadOne(ResultCache& cache, const Statement& st, Params params, R* 
   return rc;
 }
 
-// |R| is the record the cursor's reads fill: the rows are kept as its
-// binder reads them.
+// |R| is the record that the cursor's reads fill: the rows are kept as its
+// binder reads them, and read later with Cursor_Read and the same binder.
 template <class R, class Bind>
-int32_t Cursor_Open(ResultCache& cache, Cursor& c, const Statement& st, Params params,
+int32_t Cursor_Open(ResultCache* cache, Cursor& c, const Statement& st, Params params,
                     Bind bind) {
   struct Ctx { R scratch; Bind* bind; } ctx{R{}, &bind};
   return Cursor_OpenKept(cache, c, st, params,

@@ -8,6 +8,7 @@
 #include "plan/plangroup.h"
 #include "plan/protocol.h"
 #include "store/errlog.h"
+#include "store/runcache.h"
 #include "store/structure.h"
 #include "store/summary.h"
 
@@ -28,10 +29,20 @@ const char* Ebene(int32_t opl) {
 
 bool Leer(const char* key) { return key == nullptr || key[0] == '\0'; }
 
+void Optimieren(PrmSatz* prm, const char* plg, const char* eso, const char* esa, ErrSatz* err);
+
 }  // namespace
 
 void Einsatzplan_Optimieren(PrmSatz* prm, const char* plg, const char* eso, const char* esa,
                             ErrSatz* err) {
+  RunCache_Beginnen();
+  Optimieren(prm, plg, eso, esa, err);
+  RunCache_Beenden();
+}
+
+namespace {
+
+void Optimieren(PrmSatz* prm, const char* plg, const char* eso, const char* esa, ErrSatz* err) {
   PlgSatz satz{};
   satz.PlgPlg.assign(plg);
   int32_t rc = Plg_PKey_Read(&satz, kPlgLesart);
@@ -75,6 +86,8 @@ void Einsatzplan_Optimieren(PrmSatz* prm, const char* plg, const char* eso, cons
     Log_Printf("-Fehler: Einsatzplan_Optimieren()->Plg_PKey_Upd(2) RC: %ld! PLG: %s", (long)rc, plg);
   }
 }
+
+}  // namespace
 
 void BsmError_Work(const PrmSatz* prm, const char* plg, ErrSatz* err) {
   const char* eso = prm->PrmEso.c_str();

@@ -3,15 +3,18 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "frame/rc.h"
 #include "frame/runlog.h"
 #include "plan/matching.h"
 #include "plan/overlap.h"
+#include "plan/renumber.h"
 #include "store/calendar.h"
 #include "store/person.h"
 #include "store/plandetail.h"
 #include "store/requirement.h"
+#include "store/runcache.h"
 #include "store/structure.h"
 #include "util/timeutil.h"
 
@@ -101,7 +104,64 @@ int32_t Besetzung_Pruefen(PnrSatz* p, const BssSatz* slot, int32_t level) {
   return result;
 }
 
+namespace {
+
+// Takes the rows of the person around the day in: a later row in read order
+// overwrites what an earlier one set.
+void Umfeld_Werten(PnrSatz* p, const BdpSatz& row, const Text<14>& slot_start,
+                   const Text<14>& slot_end) {
+  // A re-assigned row of kind 3 stands for the slot it was moved from.
+  const bool quelle = row.Awp == 3 && row.Asw == 3;
+  Text<14> start{}, end{};
+  Spanne_Stempeln(row.Bdt.view(), quelle ? row.Osv : row.Szv, quelle ? row.Osb : row.Szb, &start,
+                  &end);
+  if (Vergleich(slot_end, start) > 0 && Vergleich(end, slot_start) > 0) p->Mfb = 1;
+  if (Vergleich(slot_start, end) >= 0) p->VorEnde = end;
+  if (Vergleich(start, slot_end) >= 0) p->NchBeginn = start;
+}
+
+// Prefix_IndikatorPrf with its two reads in one (Bdp_Umfeld); false when
+// that read failed, and nothing is changed then.
+bool Prefix_Umfeld(PnrSatz* p, const BssSatz* slot) {
+  // Rows of three days of one person: a handful.
+  std::vector<BdpUmfeld> rows;
+  int32_t rc = Bdp_Umfeld_Open(p);
+  if (rc == kRcOk) {
+    BdpUmfeld u{};
+    while ((rc = Bdp_Umfeld_Read(&u)) == kRcOk) {
+      rows.push_back(u);
+      u = BdpUmfeld{};
+    }
+  }
+  Bdp_Umfeld_Close();
+  if (rc != kRcNoRow) return false;
+
+  int32_t zeilen = 0, azt = 0, nummern = 0;
+  for (const BdpUmfeld& u : rows) {
+    if (u.Brutto == 1) {
+      ++zeilen;
+      azt += u.Zeile.Azt;
+    }
+    if (u.Nummer == 1) ++nummern;
+  }
+  if (zeilen > 0) p->TagAzt = azt;
+  p->TagAzt += Ueberlappung_Minuten(slot->Von, slot->Bis, p->ZtVon, p->ZtBis);
+  BdpBnr_Vorgefunden(p->Pnr.c_str(), p->Dat.c_str(), nummern);
+
+  Text<14> slot_start{}, slot_end{};
+  Spanne_Stempeln(p->Dat.view(), slot->Von, slot->Bis, &slot_start, &slot_end);
+  for (const BdpUmfeld& u : rows) {
+    if (u.VorNch == 1) Umfeld_Werten(p, u.Zeile, slot_start, slot_end);
+  }
+  return true;
+}
+
+}  // namespace
+
 void Prefix_IndikatorPrf(PnrSatz* p, const BssSatz* slot) {
+  // A failed read of the one cursor leaves it to the two reads to tell.
+  if (RunCache_Aktiv() && Prefix_Umfeld(p, slot)) return;
+
   int32_t rc = TagArbZt_Brutto(p);
   if (!Rc_OkOrNoRow(rc)) {
     Log_Printf("-Fehler: Prefix_IndikatorPrf->TagArbZt_Brutto() RC: %ld! PNR: %s DAT: %s",
@@ -120,15 +180,7 @@ void Prefix_IndikatorPrf(PnrSatz* p, const BssSatz* slot) {
   }
   BdpSatz row{};
   while ((rc = Bdp_VorNchBsz_Read(&row)) == kRcOk) {
-    // A re-assigned row of kind 3 stands for the slot it was moved from.
-    const bool quelle = row.Awp == 3 && row.Asw == 3;
-    Text<14> start{}, end{};
-    Spanne_Stempeln(row.Bdt.view(), quelle ? row.Osv : row.Szv, quelle ? row.Osb : row.Szb,
-                    &start, &end);
-    if (Vergleich(slot_end, start) > 0 && Vergleich(end, slot_start) > 0) p->Mfb = 1;
-    // Later rows in read order overwrite earlier ones.
-    if (Vergleich(slot_start, end) >= 0) p->VorEnde = end;
-    if (Vergleich(start, slot_end) >= 0) p->NchBeginn = start;
+    Umfeld_Werten(p, row, slot_start, slot_end);
     row = BdpSatz{};
   }
   if (rc != kRcNoRow) {

@@ -8,11 +8,13 @@
 #include "plan/checks.h"
 #include "plan/overlap.h"
 #include "plan/protocol.h"
+#include "plan/renumber.h"
 #include "store/calendar.h"
 #include "store/errlog.h"
 #include "store/person.h"
 #include "store/plandetail.h"
 #include "store/requirement.h"
+#include "store/runcache.h"
 #include "util/timeutil.h"
 
 namespace {
@@ -96,15 +98,26 @@ void AddBesetzung(PnrSatz* person, const BssSatz* slot, ErrSatz* err) {
   // A row that exists already (found, or unreadable) is not written again.
   // The key is read into a copy: the entry below describes this placement,
   // not the row found.
+  auto melden = [&row](int32_t rc) {
+    Log_Printf("-Fehler: AddBesetzung()->Bdp_Insert() RC: %ld! PLG: %s ESO: %s ESA: %s PNR: %s "
+               "DAT: %s UHRVON: %ld",
+               static_cast<long>(rc), row.Plg.c_str(), row.Eso.c_str(), row.Esa.c_str(),
+               row.Pnr.c_str(), row.Bdt.c_str(), static_cast<long>(row.Szv));
+  };
   BdpSatz vorhanden = row;
-  if (Bdp_PKeyRead(&vorhanden) == kRcNoRow) {
+  if (RunCache_Aktiv()) {
+    // The insert itself tells an existing row (duplicate key); only when it
+    // fails otherwise does the key read decide, as it would have before the
+    // insert, whether that is a failed insert (no row) or no insert at all.
+    // Written with the number the renumbering of the day would give it,
+    // where that is sure, so that it need not be written twice.
+    row.Bnr = BdpBnr_Nummer(row.Pnr.c_str(), row.Bdt.c_str(), row.Szv);
     const int32_t rc = Bdp_Insert(&row);
-    if (rc != kRcOk) {
-      Log_Printf("-Fehler: AddBesetzung()->Bdp_Insert() RC: %ld! PLG: %s ESO: %s ESA: %s PNR: %s "
-                 "DAT: %s UHRVON: %ld",
-                 static_cast<long>(rc), row.Plg.c_str(), row.Eso.c_str(), row.Esa.c_str(),
-                 row.Pnr.c_str(), row.Bdt.c_str(), static_cast<long>(row.Szv));
-    }
+    if (rc == kRcOk) BdpBnr_Platziert(row.Pnr.c_str(), row.Bdt.c_str(), row.Szv, row.Bnr);
+    if (rc != kRcOk && rc != kRcDuplicateKey && Bdp_PKeyRead(&vorhanden) == kRcNoRow) melden(rc);
+  } else if (Bdp_PKeyRead(&vorhanden) == kRcNoRow) {
+    const int32_t rc = Bdp_Insert(&row);
+    if (rc != kRcOk) melden(rc);
   }
 
   // The row carries the capped number; the error log gets the exact one.

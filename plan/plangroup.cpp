@@ -12,6 +12,7 @@
 #include "plan/staff.h"
 #include "store/calendar.h"
 #include "store/errlog.h"
+#include "store/runcache.h"
 #include "store/structure.h"
 #include "util/timeutil.h"
 
@@ -24,6 +25,7 @@ constexpr int32_t kErrKeineZuordnung = 1101;  // unit without group assignment
 
 void Einsatzplan_Erstellen(PlgSatz* plg, const char* eso, const char* esa) {
   const char* key = plg->PlgPlg.c_str();
+  RunCache_Beginnen();
 
   // In progress: the run's user and timestamp.
   plg->PlgUsr.assign(g_Prm.PrmErf);
@@ -64,6 +66,7 @@ void Einsatzplan_Erstellen(PlgSatz* plg, const char* eso, const char* esa) {
   plg->PlgFts = 0;
   rc = Plg_PKey_Upd(plg);
   if (rc != 0) Log_Printf("-Fehler: Einsatzplan_Erstellen->Plg_PKey_Upd(2) RC: %ld! PLG: %s", (long)rc, key);
+  RunCache_Beenden();
 }
 
 void Planzeitraum_Vorbereiten(const char* plg, PrmSatz* prm) {

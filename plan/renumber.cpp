@@ -1,12 +1,121 @@
 #include "plan/renumber.h"
 
 #include <cstdint>
+#include <vector>
 
 #include "frame/rc.h"
 #include "frame/runlog.h"
+#include "frame/text.h"
 #include "store/plandetail.h"
+#include "store/runcache.h"
+
+namespace {
+
+// The person and day being placed: rows to number found before the first
+// placement (-1 unknown), rows written since, the slot start of the last
+// one, and whether they came in ascending slot start numbered 1, 2, ...
+struct Tag {
+  Text<8> pnr, day;
+  int32_t vorgefunden = -1;
+  int32_t platziert = 0;
+  int32_t letzter_szv = 0;
+  bool geordnet = true;
+};
+RunCache<Tag> g_Tag;
+
+bool DieserTag(const Tag& t, const char* pnr, const char* day) {
+  return !t.pnr.empty() && t.pnr == pnr && t.day == day;
+}
+
+void Upd_Melden(int32_t rc, const BdpSatz& rec) {
+  Log_Printf("-Fehler: BdpBnr_Upd->Bdp_PKeyUpd() RC: %ld! PLG: %s ESO: %s ESA %s PNR: %s "
+             "DAT: %s UHRVON: %ld",
+             static_cast<long>(rc), rec.Plg.c_str(), rec.Eso.c_str(), rec.Esa.c_str(),
+             rec.Pnr.c_str(), rec.Bdt.c_str(), static_cast<long>(rec.Szv));
+}
+
+void Lesen_Melden(int32_t rc, const char* pnr, const char* day) {
+  Log_Printf("-Fehler: BdpBnr_Upd->Bdp_PnrBsz_Read() RC: %ld! PNR: %s DAT: %s",
+             static_cast<long>(rc), pnr, day);
+}
+
+// The rows in one cursor; only a row whose number changes is written.  A
+// row written again with its own number would differ only in its write
+// time.
+void BdpBnr_Upd_Sparsam(const char* pnr, const char* day) {
+  // The rows of one person and day, read before any of them is written.
+  std::vector<BdpSatz> rows;
+  Bdp_PnrBszCur_Open(pnr, day);  // a failed open shows as -1 on the first read
+  BdpSatz rec{};
+  rec.Pnr.assign(pnr);
+  rec.Bdt.assign(day);
+  int32_t rc;
+  while ((rc = Bdp_PnrBszCur_Read(&rec)) == 0) {
+    rows.push_back(rec);
+    rec = BdpSatz{};
+    rec.Pnr.assign(pnr);
+    rec.Bdt.assign(day);
+  }
+  Bdp_PnrBszCur_Close();
+
+  // Of the rows with one slot start only the first is numbered, as the
+  // one-by-one reads deliver the next row after the slot start read last.
+  int32_t n = 1;
+  int32_t zuletzt = -1;
+  for (BdpSatz& row : rows) {
+    if (row.Szv <= zuletzt) continue;
+    zuletzt = row.Szv;
+    const int32_t nr = n++;
+    if (row.Bnr == nr) continue;
+    row.Bnr = nr;
+    const int32_t urc = Bdp_PKeyUpd(&row);
+    if (urc != 0) Upd_Melden(urc, row);
+  }
+  if (rc != kRcNoRow) Lesen_Melden(rc, pnr, day);
+}
+
+}  // namespace
+
+void BdpBnr_TagBeginnen(const char* pnr, const char* day) {
+  if (!RunCache_Aktiv()) return;
+  Tag& t = g_Tag.Holen();
+  t = Tag{};
+  t.pnr.assign(pnr);
+  t.day.assign(day);
+}
+
+void BdpBnr_Vorgefunden(const char* pnr, const char* day, int32_t rows) {
+  if (!RunCache_Aktiv()) return;
+  Tag& t = g_Tag.Holen();
+  // Only what was there before this run placed anything counts.
+  if (DieserTag(t, pnr, day) && t.vorgefunden < 0 && t.platziert == 0) t.vorgefunden = rows;
+}
+
+int32_t BdpBnr_Nummer(const char* pnr, const char* day, int32_t szv) {
+  if (!RunCache_Aktiv()) return 1;
+  const Tag& t = g_Tag.Holen();
+  if (!DieserTag(t, pnr, day) || t.vorgefunden != 0 || !t.geordnet) return 1;
+  if (t.platziert > 0 && szv <= t.letzter_szv) return 1;
+  return t.platziert + 1;
+}
+
+void BdpBnr_Platziert(const char* pnr, const char* day, int32_t szv, int32_t bnr) {
+  if (!RunCache_Aktiv()) return;
+  Tag& t = g_Tag.Holen();
+  if (!DieserTag(t, pnr, day)) return;
+  if (bnr != t.platziert + 1 || (t.platziert > 0 && szv <= t.letzter_szv)) t.geordnet = false;
+  ++t.platziert;
+  t.letzter_szv = szv;
+}
 
 void BdpBnr_Upd(const char* pnr, const char* day, const char* /*eso*/, const char* /*esa*/) {
+  if (RunCache_Aktiv()) {
+    Tag& t = g_Tag.Holen();
+    const bool nichts_zu_tun = DieserTag(t, pnr, day) && t.vorgefunden == 0 && t.geordnet;
+    t = Tag{};
+    if (!nichts_zu_tun) BdpBnr_Upd_Sparsam(pnr, day);
+    return;
+  }
   BdpSatz rec{};
   rec.Pnr.assign(pnr);
   rec.Bdt.assign(day);
@@ -19,20 +128,12 @@ void BdpBnr_Upd(const char* pnr, const char* day, const char* /*eso*/, const cha
   while ((rc = Bdp_PnrBsz_Read(&rec)) == 0) {
     rec.Bnr = n++;
     const int32_t urc = Bdp_PKeyUpd(&rec);
-    if (urc != 0) {
-      Log_Printf("-Fehler: BdpBnr_Upd->Bdp_PKeyUpd() RC: %ld! PLG: %s ESO: %s ESA %s PNR: %s "
-                 "DAT: %s UHRVON: %ld",
-                 static_cast<long>(urc), rec.Plg.c_str(), rec.Eso.c_str(), rec.Esa.c_str(),
-                 rec.Pnr.c_str(), rec.Bdt.c_str(), static_cast<long>(rec.Szv));
-    }
+    if (urc != 0) Upd_Melden(urc, rec);
     rec = BdpSatz{};
     rec.Pnr.assign(pnr);
     rec.Bdt.assign(day);
   }
   Bdp_PnrBsz_Close();
 
-  if (rc != kRcNoRow) {
-    Log_Printf("-Fehler: BdpBnr_Upd->Bdp_PnrBsz_Read() RC: %ld! PNR: %s DAT: %s",
-               static_cast<long>(rc), pnr, day);
-  }
+  if (rc != kRcNoRow) Lesen_Melden(rc, pnr, day);
 }

@@ -12,6 +12,7 @@
 #include "store/errlog.h"
 #include "store/person.h"
 #include "store/plandetail.h"
+#include "store/requirement.h"
 #include "store/structure.h"
 #include "util/timeutil.h"
 
@@ -112,6 +113,7 @@ void Person_ArbZtErmitteln(PnrSatz* person) {
   checkKorrekturTage(person, von.c_str(), bis.c_str(), kBdpStsManuell);
   checkTagesmeldungen(person, von.c_str(), bis.c_str());
 
+  Bss_PersonBereich(person->Pnr.c_str(), von.c_str(), bis.c_str());
   Ztg_AbzPnr_Open(person->Plg.c_str(), person->Pnr.c_str(), von.c_str(), bis.c_str());
   int32_t rc = Ztg_AbzPnr_Read(person);
   if (rc == kRcNoRow) {
@@ -129,6 +131,7 @@ void Person_ArbZtErmitteln(PnrSatz* person) {
     } else {
       if (!person->Sst.empty()) Pss_KssDat_Read(person);  // no rate: Wrt stays 0
       if (person->MldAnzahl > 0) Tagesmeldungen_Setzen(person);
+      BdpBnr_TagBeginnen(person->Pnr.c_str(), person->Dat.c_str());
       Besetzung_Ermitteln(person);
       BdpBnr_Upd(person->Pnr.c_str(), person->Dat.c_str(), person->Eso.c_str(),
                  person->Esa.c_str());

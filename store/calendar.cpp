@@ -2,6 +2,7 @@
 #include "store/calendar.h"
 
 #include "frame/statement.h"
+#include "store/runcache.h"
 
 namespace {
 
@@ -26,6 +27,12 @@ const Statement kBakTagRead("Bak_Tag_Read",
 const Statement kBakMaxDtmRead("Bak_MaxDtm_Read",
     "SELECT {DT:max(BakDtm)} FROM {B}.Kvs133Bak");
 
+// A run changes none of the calendars; the plan group row, which names the
+// calendar, only through Plg_PKey_Upd, which empties the caches.
+RunCache<ResultCache> g_KalenderTag;
+RunCache<ResultCache> g_PkaTag;
+RunCache<ResultCache> g_BakTag;
+
 }  // namespace
 
 int32_t Kalender_Wochenjahr(int32_t jahr, int32_t monat, int32_t woche) {
@@ -36,7 +43,8 @@ int32_t Kalender_Wochenjahr(int32_t jahr, int32_t monat, int32_t woche) {
 
 int32_t Read_KalenderTag(const char* plg, KalSatz* rec) {
   KalSatz day = *rec;
-  int32_t rc = Stmt_ReadOne(kKalenderTagRead, {P(plg), P(day.KalDat)}, &day,
+  int32_t rc = Stmt_ReadOne(RunCache_Ergebnisse(g_KalenderTag), kKalenderTagRead,
+                            {P(plg), P(day.KalDat)}, &day,
                             [](Row& r, KalSatz& k) {
                               r.skip();  // PlgKal: only joins the calendars
                               r.text(k.KalTtp);
@@ -57,7 +65,8 @@ int32_t Read_KalenderTag(const char* plg, KalSatz* rec) {
 
 int32_t Pka_Tag_Read(const char* plg, const char* date, Text<3>* ptp, int32_t* gwt) {
   struct Pka { Text<3> ttp; int32_t gwt; } pka{*ptp, *gwt};
-  int32_t rc = Stmt_ReadOne(kPkaTagRead, {P(plg), P(date)}, &pka, [](Row& r, Pka& x) {
+  int32_t rc = Stmt_ReadOne(RunCache_Ergebnisse(g_PkaTag), kPkaTagRead, {P(plg), P(date)}, &pka,
+                            [](Row& r, Pka& x) {
     r.text(x.ttp);
     r.i32(x.gwt);
   });
@@ -76,7 +85,8 @@ int32_t Bak_Wtg_Read(const char* date, int32_t* weekday) {
 }
 
 int32_t Bak_Tag_Read(const char* date, int32_t n, BakSatz* day) {
-  return Stmt_ReadOne(kBakTagRead, {P(date), P(n)}, day, [](Row& r, BakSatz& b) {
+  return Stmt_ReadOne(RunCache_Ergebnisse(g_BakTag), kBakTagRead, {P(date), P(n)}, day,
+                      [](Row& r, BakSatz& b) {
     r.text(b.BakDtm);
     r.i32(b.BakJhr);
     r.i32(b.BakMon);

@@ -5,6 +5,7 @@
 
 #include "frame/statement.h"
 #include "store/calendar.h"
+#include "store/runcache.h"
 #include "util/timeutil.h"
 
 namespace {
@@ -84,6 +85,16 @@ const Statement kQzpPnrQfk("Qzp_PnrQfk_Read",
 const Statement kQeaQlf2Esa("Qea_Qlf2Esa",
     "SELECT QeaQfk FROM {S}.Kvs717Qea WHERE QeaEsa = {0} ORDER BY QeaEsa, QeaQfk");
 
+// The run writes none of these tables; the day-type calendar of the
+// working-day reads hangs on the plan group row, whose update empties every
+// cache.
+RunCache<ResultCache> g_PbvPnrTag;
+RunCache<ResultCache> g_ZtgAbzTag;
+RunCache<ResultCache> g_ErsAzePnrKept;
+RunCache<ResultCache> g_PsePsmCurKept;
+RunCache<ResultCache> g_PssKssDat;
+RunCache<ResultCache> g_QeaQlf2EsaKept;
+
 Cursor g_PbvEsoEsa;
 Cursor g_ZtgAbzPnr;
 Cursor g_ErsAzePnr;
@@ -119,6 +130,14 @@ void BindModell(Row& r, PnrSatz& p) {
   r.i32(p.Glv);
   r.i32(p.Glb);
 }
+
+struct Pause { int32_t von, bis; };
+void BindPause(Row& r, Pause& x) {
+  r.i32(x.von);
+  r.i32(x.bis);
+}
+
+void BindQualifikation(Row& r, Text<5>& x) { r.text(x); }
 
 }  // namespace
 
@@ -174,7 +193,8 @@ int32_t Pbv_EsoEsa_Close() { return Cursor_Close(g_PbvEsoEsa); }
 
 int32_t Pbv_PnrTag_Read(PnrSatz* rec) {
   const Text<8> pnr = rec->Pnr, day = rec->Dat;
-  return Stmt_ReadOne(kPbvPnrTag, {P(pnr), P(day)}, rec, [](Row& r, PnrSatz& p) {
+  return Stmt_ReadOne(RunCache_Ergebnisse(g_PbvPnrTag), kPbvPnrTag, {P(pnr), P(day)}, rec,
+                      [](Row& r, PnrSatz& p) {
     r.i32(p.Zrm);
     r.text(p.Eso);
     r.text(p.Esa);
@@ -223,7 +243,8 @@ int32_t Ztg_AbzPnr_Read(PnrSatz* rec) {
 int32_t Ztg_AbzPnr_Close() { return Cursor_Close(g_ZtgAbzPnr); }
 
 int32_t Ztg_AbzTag_Read(PnrSatz* rec) {
-  int32_t rc = Stmt_ReadOne(kZtgAbzTag, {P(rec->Plg), P(rec->Pnr), P(rec->Dat)}, rec,
+  int32_t rc = Stmt_ReadOne(RunCache_Ergebnisse(g_ZtgAbzTag), kZtgAbzTag,
+                            {P(rec->Plg), P(rec->Pnr), P(rec->Dat)}, rec,
                             [](Row& r, PnrSatz& p) {
                               r.text(p.Azt);
                               r.text(p.Kst);
@@ -244,7 +265,8 @@ int32_t Ztg_AbzTag_Read(PnrSatz* rec) {
 }
 
 int32_t Ers_AzePnr_Open(const PnrSatz* rec, const char* day) {
-  return Cursor_Open(g_ErsAzePnr, kErsAzePnr, {P(rec->Pnr), P(day)});
+  return Cursor_Open<PnrSatz>(RunCache_Ergebnisse(g_ErsAzePnrKept), g_ErsAzePnr, kErsAzePnr,
+                              {P(rec->Pnr), P(day)}, BindModell);
 }
 
 int32_t Ers_AzePnr_Read(PnrSatz* rec) {
@@ -260,15 +282,13 @@ int32_t Ers_AzePnr_Close() { return Cursor_Close(g_ErsAzePnr); }
 // ---- breaks -------------------------------------------------------------------
 
 int32_t Pse_PsmCur_Open(const char* model) {
-  return Cursor_Open(g_PsePsmCur, kPsePsmCur, {P(model)});
+  return Cursor_Open<Pause>(RunCache_Ergebnisse(g_PsePsmCurKept), g_PsePsmCur, kPsePsmCur,
+                            {P(model)}, BindPause);
 }
 
 int32_t Pse_PsmCur_Read(int32_t* von, int32_t* bis) {
-  struct Pause { int32_t von, bis; } p{*von, *bis};
-  int32_t rc = Cursor_Read(g_PsePsmCur, &p, [](Row& r, Pause& x) {
-    r.i32(x.von);
-    r.i32(x.bis);
-  });
+  Pause p{*von, *bis};
+  int32_t rc = Cursor_Read(g_PsePsmCur, &p, BindPause);
   if (rc == 0) {
     *von = p.von;
     *bis = p.bis;
@@ -315,7 +335,8 @@ int32_t Tag_GetTagesmeldungen_Close() { return Cursor_Close(g_TagGet); }
 
 int32_t Pss_KssDat_Read(PnrSatz* rec) {
   double wrt = 0.0;  // a NULL rate reads as 0
-  int32_t rc = Stmt_ReadOne(kPssKssDat, {P(rec->Sst), P(rec->Dat)}, &wrt,
+  int32_t rc = Stmt_ReadOne(RunCache_Ergebnisse(g_PssKssDat), kPssKssDat,
+                            {P(rec->Sst), P(rec->Dat)}, &wrt,
                             [](Row& r, double& x) { r.f64(x); },
                             /*consult_diag=*/false);
   if (rc == 0) rec->Wrt = wrt;
@@ -331,11 +352,12 @@ int32_t Qzp_PnrQfk_Read(const PnrSatz* rec, const char* qualification, const cha
 }
 
 int32_t Qea_Qlf2Esa_Open(const char* esa) {
-  return Cursor_Open(g_QeaQlf2Esa, kQeaQlf2Esa, {P(esa)});
+  return Cursor_Open<Text<5>>(RunCache_Ergebnisse(g_QeaQlf2EsaKept), g_QeaQlf2Esa, kQeaQlf2Esa,
+                              {P(esa)}, BindQualifikation);
 }
 
 int32_t Qea_Qlf2Esa_Read(Text<5>* qualification) {
-  return Cursor_Read(g_QeaQlf2Esa, qualification, [](Row& r, Text<5>& x) { r.text(x); });
+  return Cursor_Read(g_QeaQlf2Esa, qualification, BindQualifikation);
 }
 
 int32_t Qea_Qlf2Esa_Close() { return Cursor_Close(g_QeaQlf2Esa); }

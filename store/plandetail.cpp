@@ -222,13 +222,28 @@ const Statement kBdpPnrDat("Bdp_PnrDat",
         " ORDER BY BdpPnr, BdpBdt, BdpSzv, BdpSzb");
 
 // {2}/{3} the day offsets -1/+1, {4} the inactive marker, {5} "no message",
-// {6} and {7} the statuses left out.
+// {6} and {7} the statuses left out.  Rows of one day and BdpAkt follow the
+// key, so that every server reads them in one order.
+constexpr const char* kVorNchOrder =
+    " ORDER BY BdpPnr, BdpBdt, BdpAkt, BdpPlg, BdpEso, BdpEsa, BdpSzv, BdpAsw";
 const Statement kBdpVorNchBsz("Bdp_VorNchBsz",
     kBdpSelect +
         " WHERE BdpPnr = {0} AND BdpBdt >= {d1+2} AND BdpBdt <= {d1+3} AND BdpAkt <> {4}"
         " AND BdpFc1 = {5} AND BdpFc2 = {5} AND BdpFc3 = {5}"
-        " AND BdpSts <> {6} AND BdpSts <> {7}"
-        " ORDER BY BdpPnr, BdpBdt, BdpAkt");
+        " AND BdpSts <> {6} AND BdpSts <> {7}" + kVorNchOrder);
+
+// Bdp_VorNchBsz and TagArbZt_Brutto in one cursor: every row of the person
+// from the day before to the day after, in the order of Bdp_VorNchBsz, with
+// what it counts for (the conditions of those two statements, and the rows
+// of the day that the renumbering numbers).  Parameters as Bdp_VorNchBsz.
+const Statement kBdpUmfeld("Bdp_Umfeld",
+    "SELECT {DT:BdpBdt}, BdpSzv, BdpSzb, BdpOsv, BdpOsb, BdpAwp, BdpAsw, BdpAzt,"
+    " CASE WHEN BdpBdt = {d1} AND BdpAkt <> {4} THEN 1 ELSE 0 END,"
+    " CASE WHEN BdpAkt <> {4} AND BdpFc1 = {5} AND BdpFc2 = {5} AND BdpFc3 = {5}"
+    " AND BdpSts <> {6} AND BdpSts <> {7} THEN 1 ELSE 0 END,"
+    " CASE WHEN BdpBdt = {d1} AND BdpSts <> {6} THEN 1 ELSE 0 END"
+    " FROM {S}.Kvs730Bdp WHERE BdpPnr = {0} AND BdpBdt >= {d1+2} AND BdpBdt <= {d1+3}" +
+    std::string(kVorNchOrder));
 
 // The working minutes already planned for the day are the sum over its rows;
 // the count tells a day without rows (SUM gives NULL there) from one whose
@@ -242,14 +257,24 @@ const Statement kBdpReadKorrTage("Bdp_ReadKorrTage",
     " WHERE BdpPnr = {0} AND BdpBdt >= {d1} AND BdpBdt <= {d2} AND BdpSts = {3}"
     " ORDER BY KorrTag");
 
-// {2} the dummy status, {3} the slot start read last.
+// {2} the dummy status, {3} the slot start read last.  Rows with the same
+// slot start follow the key, so that every server takes the same one.
+constexpr const char* kPnrBszOrder =
+    " ORDER BY BdpPnr, BdpBdt, BdpSzv, BdpPlg, BdpEso, BdpEsa, BdpAsw, BdpAkt";
 const Statement kBdpPnrBsz("Bdp_PnrBsz_Read",
     "SELECT {TOP1} " + kBdpSpalten + " FROM {S}.Kvs730Bdp"
-    " WHERE BdpPnr = {0} AND BdpBdt = {d1} AND BdpSts <> {2} AND BdpSzv > {3}"
-    " ORDER BY BdpPnr, BdpBdt, BdpSzv {LIMIT1}");
+    " WHERE BdpPnr = {0} AND BdpBdt = {d1} AND BdpSts <> {2} AND BdpSzv > {3}" +
+    kPnrBszOrder + " {LIMIT1}");
+
+// The same rows at once, in the same order: the first row of each slot
+// start is the row the one-by-one reads deliver.
+const Statement kBdpPnrBszCur("Bdp_PnrBsz_Cur",
+    kBdpSelect + " WHERE BdpPnr = {0} AND BdpBdt = {d1} AND BdpSts <> {2}" + kPnrBszOrder);
+Cursor g_BdpPnrBszCur;
 
 Cursor g_BdpPnrDat;
 Cursor g_BdpVorNchBsz;
+Cursor g_BdpUmfeld;
 Cursor g_BdpReadKorrTage;
 
 // Slot start of the row Bdp_PnrBsz_Read delivered last; -1 before the first.
@@ -345,6 +370,30 @@ int32_t Bdp_VorNchBsz_Read(BdpSatz* rec) { return Cursor_Read(g_BdpVorNchBsz, re
 
 int32_t Bdp_VorNchBsz_Close() { return Cursor_Close(g_BdpVorNchBsz); }
 
+int32_t Bdp_Umfeld_Open(const PnrSatz* rec) {
+  return Cursor_Open(g_BdpUmfeld, kBdpUmfeld,
+                     {P(rec->Pnr), P(rec->Dat), P(int32_t{-1}), P(int32_t{1}),
+                      P(kBdpAktInaktiv), P(kKeinCode), P(kBdpStsDummy), P(kBdpStsErsetzt)});
+}
+
+int32_t Bdp_Umfeld_Read(BdpUmfeld* rec) {
+  return Cursor_Read(g_BdpUmfeld, rec, [](Row& r, BdpUmfeld& u) {
+    r.text(u.Zeile.Bdt);
+    r.i32(u.Zeile.Szv);
+    r.i32(u.Zeile.Szb);
+    r.i32(u.Zeile.Osv);
+    r.i32(u.Zeile.Osb);
+    r.i32(u.Zeile.Awp);
+    r.i32(u.Zeile.Asw);
+    r.i32(u.Zeile.Azt);
+    r.i32(u.Brutto);
+    r.i32(u.VorNch);
+    r.i32(u.Nummer);
+  });
+}
+
+int32_t Bdp_Umfeld_Close() { return Cursor_Close(g_BdpUmfeld); }
+
 int32_t TagArbZt_Brutto(PnrSatz* rec) {
   struct Summe { int32_t zeilen, azt; } s{0, 0};  // a NULL BdpAzt counts 0
   int32_t rc = Stmt_ReadOne(kTagArbZtBrutto, {P(rec->Pnr), P(rec->Dat), P(kBdpAktInaktiv)},
@@ -385,6 +434,14 @@ int32_t Bdp_PnrBsz_Close() {
   g_PnrBszSzv = -1;
   return 0;
 }
+
+int32_t Bdp_PnrBszCur_Open(const char* pnr, const char* day) {
+  return Cursor_Open(g_BdpPnrBszCur, kBdpPnrBszCur, {P(pnr), P(day), P(kBdpStsDummy)});
+}
+
+int32_t Bdp_PnrBszCur_Read(BdpSatz* rec) { return Cursor_Read(g_BdpPnrBszCur, rec, BindBdp); }
+
+int32_t Bdp_PnrBszCur_Close() { return Cursor_Close(g_BdpPnrBszCur); }
 
 // ---- hourly-rate follow-up ---------------------------------------------------
 

@@ -93,6 +93,21 @@ int32_t Bdp_VorNchBsz_Open(const PnrSatz* rec);
 int32_t Bdp_VorNchBsz_Read(BdpSatz* rec);
 int32_t Bdp_VorNchBsz_Close();
 
+// Both reads above in one cursor: every row of the person from the day
+// before to the day after Dat, in the order of Bdp_VorNchBsz, with the
+// columns that the placement checks use (BdpBdt, BdpSzv, BdpSzb, BdpOsv,
+// BdpOsb, BdpAwp, BdpAsw, BdpAzt; NULL leaves the field) and what the row
+// counts for: 1 in Brutto when TagArbZt_Brutto sums it, in VorNch when
+// Bdp_VorNchBsz delivers it, in Nummer when the renumbering of Dat numbers
+// it (a row of Dat that is not a dummy row).
+struct BdpUmfeld {
+  BdpSatz Zeile;
+  int32_t Brutto, VorNch, Nummer;
+};
+int32_t Bdp_Umfeld_Open(const PnrSatz* rec);
+int32_t Bdp_Umfeld_Read(BdpUmfeld* rec);
+int32_t Bdp_Umfeld_Close();
+
 // The sum of BdpAzt (NULL counts 0) over the active rows of the person on
 // Dat, whatever their status, into TagAzt; 100 when there is no such row,
 // leaving TagAzt.
@@ -110,6 +125,11 @@ int32_t Bdp_ReadKorrTage_Close();
 int32_t Bdp_PnrBsz_Open(const char* pnr, const char* day);
 int32_t Bdp_PnrBsz_Read(BdpSatz* rec);
 int32_t Bdp_PnrBsz_Close();
+// The same rows in one cursor, by slot start (rows of one slot start in key
+// order): the first of each slot start is the row Bdp_PnrBsz_Read gives.
+int32_t Bdp_PnrBszCur_Open(const char* pnr, const char* day);
+int32_t Bdp_PnrBszCur_Read(BdpSatz* rec);
+int32_t Bdp_PnrBszCur_Close();
 
 // ---- hourly-rate follow-up ---------------------------------------------------
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "frame/statement.h"
+#include "store/runcache.h"
 #include "store/summary.h"
 
 namespace {
@@ -55,12 +56,61 @@ const Statement kBssBssTtp("Bss_BssTtp",
     " AND (PeoBis >= {d5} OR PeoBis IS NULL)))"
     " ORDER BY BssPlg, BssEso, BssEsa, BssTtp, BssVon, BssAsw");
 
+// While the caches are in use: the slots of a location alone, kept per
+// unit and day type.  A person without an additional location that could
+// be valid on the day gets exactly these from the statement above.
+const Statement kBssEsoTtp("Bss_BssTtp",
+    std::string("SELECT ") + kBssSpalten + " FROM {S}.Kvs720Bss"
+    " WHERE BssPlg = {0} AND BssEso = {1} AND BssEsa = {2} AND BssTtp = {3}"
+    " ORDER BY BssPlg, BssEso, BssEsa, BssTtp, BssVon, BssAsw");
+
+// The statement above as two selections that the key and the index of
+// Kvs711Peo serve, instead of one condition with OR that reads the slots of
+// every location of the plan group: the location's own slots, and those of
+// the other locations among the person's additional locations.  Disjoint,
+// so nothing is lost or doubled; the order is the same.
+const Statement kBssBssTtpUnion("Bss_BssTtp",
+    std::string("SELECT ") + kBssSpalten + " FROM {S}.Kvs720Bss"
+    " WHERE BssPlg = {0} AND BssEso = {1} AND BssEsa = {2} AND BssTtp = {3}"
+    " UNION ALL SELECT " + kBssSpalten + " FROM {S}.Kvs720Bss"
+    " WHERE BssPlg = {0} AND BssEsa = {2} AND BssTtp = {3} AND BssEso <> {1}"
+    " AND BssEso IN (SELECT PeoEso FROM {S}.Kvs711Peo"
+    " WHERE PeoPnr = {4} AND PeoPnr <> '' AND PeoVon <= {d5}"
+    " AND (PeoBis >= {d5} OR PeoBis IS NULL))"
+    " ORDER BY BssPlg, BssEso, BssEsa, BssTtp, BssVon, BssAsw");
+
+// Whether a person has an additional location valid on some day of von..bis:
+// without one, none is valid on any single day of them.
+const Statement kPeoBereich("Bss_PersonBereich",
+    "SELECT count(*) FROM {S}.Kvs711Peo"
+    " WHERE PeoPnr = {0} AND PeoPnr <> '' AND PeoVon <= {d2} AND (PeoBis >= {d1} OR PeoBis IS NULL)");
+
 Cursor g_BssBssTtp;
+
+// The run writes the slots only with Bss_Mwt_Upd, which empties these.
+RunCache<ResultCache> g_BssEsoTtp;
+RunCache<ResultCache> g_BssPKey;
+
+// The person of Bss_PersonBereich: days von..bis, and the number of
+// additional locations valid in them (-1 unknown).
+struct PersonBereich {
+  Text<8> pnr, von, bis;
+  int32_t anzahl = -1;
+};
+RunCache<PersonBereich> g_Person;
+
+// Whether the slot cursor of |pnr| on |day| gives the location's own slots only.
+bool NurEigeneSlots(const char* pnr, const char* day) {
+  if (pnr == nullptr || pnr[0] == '\0') return true;
+  const PersonBereich& b = g_Person.Holen();
+  return b.anzahl == 0 && b.pnr == pnr && !(std::string_view(day) < b.von.view()) &&
+         !(std::string_view(day) > b.bis.view());
+}
 
 }  // namespace
 
 int32_t Bss_PKeyRead(BssSatz* rec) {
-  return Stmt_ReadOne(kBssPKeyRead,
+  return Stmt_ReadOne(RunCache_Ergebnisse(g_BssPKey), kBssPKeyRead,
                       {P(rec->Plg), P(rec->Eso), P(rec->Esa), P(rec->Ttp), P(rec->Von),
                        P(rec->Asw)},
                       rec, BindBss);
@@ -78,8 +128,30 @@ int32_t Bsa_ReadSoll(const BsmSatz* rec, int32_t* sol) {
 
 int32_t Bss_BssTtp_Open(const char* plg, const char* eso, const char* esa, const char* ttp,
                         const char* pnr, const char* day) {
-  return Cursor_Open(g_BssBssTtp, kBssBssTtp,
+  if (!RunCache_Aktiv()) {
+    return Cursor_Open(g_BssBssTtp, kBssBssTtp, {P(plg), P(eso), P(esa), P(ttp), P(pnr), P(day)});
+  }
+  if (NurEigeneSlots(pnr, day)) {
+    return Cursor_Open<BssSatz>(&g_BssEsoTtp.Holen(), g_BssBssTtp, kBssEsoTtp,
+                                {P(plg), P(eso), P(esa), P(ttp)}, BindBss);
+  }
+  return Cursor_Open(g_BssBssTtp, kBssBssTtpUnion,
                      {P(plg), P(eso), P(esa), P(ttp), P(pnr), P(day)});
+}
+
+void Bss_PersonBereich(const char* pnr, const char* von, const char* bis) {
+  if (!RunCache_Aktiv()) return;
+  PersonBereich& b = g_Person.Holen();
+  b.pnr.assign(pnr);
+  b.von.assign(von);
+  b.bis.assign(bis);
+  int32_t n = -1;
+  // A failed read leaves the count unknown: the slot cursor then asks.
+  if (Stmt_ReadOne(kPeoBereich, {P(pnr), P(von), P(bis)}, &n,
+                   [](Row& r, int32_t& x) { r.i32(x); }) != 0) {
+    n = -1;
+  }
+  b.anzahl = n;
 }
 
 int32_t Bss_BssTtp_Read(BssSatz* rec) { return Cursor_Read(g_BssBssTtp, rec, BindBss); }
@@ -113,6 +185,8 @@ int32_t Bss_PlgCur_Read(BssSatz* rec) { return Cursor_Read(g_BssPlgCur, rec, Bin
 int32_t Bss_PlgCur_Close() { return Cursor_Close(g_BssPlgCur); }
 
 int32_t Bss_Mwt_Upd(const BssSatz* rec) {
+  g_BssEsoTtp.Holen() = ResultCache{};
+  g_BssPKey.Holen() = ResultCache{};
   return Stmt_Execute(kBssMwtUpd, {P(rec->Plg), P(rec->Eso), P(rec->Esa), P(rec->Ttp),
                                    P(rec->Von), P(rec->Asw), P(rec->Mwt)});
 }

@@ -32,6 +32,11 @@ int32_t Bss_BssTtp_Open(const char* plg, const char* eso, const char* esa, const
                         const char* pnr, const char* day);
 int32_t Bss_BssTtp_Read(BssSatz* rec);
 int32_t Bss_BssTtp_Close();
+// While the caches are in use (store/runcache.h): the person whose days
+// von..bis (YYYYMMDD) the next cursors ask for.  One read finds whether an
+// additional location of the person is valid on any of those days; when
+// none is, the cursor gives the location's own slots from the cache.
+void Bss_PersonBereich(const char* pnr, const char* von, const char* bis);
 
 // ---- requirement mean values -------------------------------------------------
 

@@ -14,6 +14,8 @@
 
 #include <cstdint>
 
+#include "frame/statement.h"
+
 // The run-wide switch (on unless switched off).
 void RunCache_Schalten(bool on);
 bool RunCache_Eingeschaltet();
@@ -46,3 +48,9 @@ struct RunCache {
     return inhalt;
   }
 };
+
+// The kept results of |c| while the caches are in use, else nullptr (the
+// statement layer then runs every read).
+inline ResultCache* RunCache_Ergebnisse(RunCache<ResultCache>& c) {
+  return RunCache_Aktiv() ? &c.Holen() : nullptr;
+}

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "frame/statement.h"
+#include "store/runcache.h"
 #include "util/timeutil.h"
 
 NewerColumns g_PlgNeueSpalten;
@@ -72,6 +73,14 @@ const Statement kPgzEsoCur("Pgz_EsoCur_Open",
     "SELECT PgzPlg, PgzEso, PgzEsa, PgzTxt, PgzKst, PgzAzk, PgzRzk, PgzSta FROM {S}.Kvs712Pgz"
     " WHERE PgzPlg = {0} AND PgzEso = {1} ORDER BY PgzPlg, PgzEso, PgzEsa");
 
+// The plan group rows, read for every placement for their check switches;
+// the run writes them only with Plg_PKey_Upd, which empties every cache
+// (the calendars of the plan group hang on it as well).
+RunCache<ResultCache> g_PlgKey;
+// The group assignments, read for every person the optimisation examines;
+// written only by Pgz_PKey_Upd.
+RunCache<ResultCache> g_PgzKey;
+
 Cursor g_PlgCur;
 Cursor g_PgzPlgCur;
 Cursor g_PgzEsoCur;
@@ -134,8 +143,8 @@ int32_t Plg_PKey_Read(PlgSatz* rec, int32_t variant) {
   const int level = variant >= 1 && variant <= 3 ? variant : 0;
   const Text<5> key = rec->PlgPlg;
   return Stmt_NewerFallback(g_PlgNeueSpalten, [&](bool newer) {
-    return Stmt_ReadOne(kPlgPKeyRead[level][newer ? 1 : 0], {P(key)}, rec,
-                        PlgKeyBinder{level != 0, newer});
+    return Stmt_ReadOne(RunCache_Ergebnisse(g_PlgKey), kPlgPKeyRead[level][newer ? 1 : 0],
+                        {P(key)}, rec, PlgKeyBinder{level != 0, newer});
   });
 }
 
@@ -160,6 +169,7 @@ int32_t Plg_PKey_Upd(const PlgSatz* rec) {
   Conv_TsSatz2Db(rec->PlgDat.c_str(), dat);
   Conv_TsSatz2Db(rec->PlgPdt.c_str(), pdt);
   Conv_TsSatz2Db(rec->PlgBeg.c_str(), beg);
+  RunCache_Leeren();
   return Stmt_Execute(kPlgPKeyUpd,
                       {P(rec->PlgPlg), P(rec->PlgTxt), P(rec->PlgKal), P(rec->PlgHzt),
                        P(rec->PlgSta), P(dat), P(rec->PlgErf), P(pdt), P(rec->PlgPlr), P(beg),
@@ -201,7 +211,7 @@ int32_t Eso_PKey_Upd(const EsoSatz* rec) {
 
 int32_t Pgz_PKey_Read(PgzSatz* rec) {
   const Text<5> plg = rec->PgzPlg, eso = rec->PgzEso, esa = rec->PgzEsa;
-  return Stmt_ReadOne(kPgzPKeyRead, {P(plg), P(eso), P(esa)}, rec,
+  return Stmt_ReadOne(RunCache_Ergebnisse(g_PgzKey), kPgzPKeyRead, {P(plg), P(eso), P(esa)}, rec,
                       [](Row& r, PgzSatz& g) {
                         BindPgzCur(r, g);
                         r.ts(g.PgzDat);
@@ -216,6 +226,7 @@ int32_t Pgz_PKey_Upd(const PgzSatz* rec) {
   Text<19> dat, pdt;
   Conv_TsSatz2Db(rec->PgzDat.c_str(), dat);
   Conv_TsSatz2Db(rec->PgzPdt.c_str(), pdt);
+  g_PgzKey.Holen() = ResultCache{};
   return Stmt_Execute(kPgzPKeyUpd, {P(rec->PgzPlg), P(rec->PgzEso), P(rec->PgzEsa),
                                     P(rec->PgzTxt), P(rec->PgzKst), P(rec->PgzAzk),
                                     P(rec->PgzRzk), P(rec->PgzSta), P(dat), P(rec->PgzErf),
