@@ -129,16 +129,27 @@ constexpr SlotArt kSlots[] = {
 };
 const char* const kTagTypen[] = {"WT", "SA", "SO"};
 
-// Kind of person |i|: every fifth is of kind 2.
-bool Art2(int32_t i) { return i % 5 == 4; }
+// The persons' features, each from its own hash of the person's number,
+// so that none of them goes with the unit (person i works in unit i % units).
+bool Merkmal(int32_t i, uint32_t merkmal, uint32_t einer_von) { return H(i, merkmal) % einer_von == 0; }
+
+// Kind of person |i|: one in five is of kind 2.
+bool Art2(int32_t i) { return Merkmal(i, 1, 5); }
 
 // Working-time model of person |i| on day |n|, or nullptr on a day off.
 // Two days off a week at a place of the person's own; kind 1 changes its
 // shift after its days off.
+// The day model of a person of kind 2: mostly the long one, else one of
+// the short ones.
+const char* Tagesmodell(int32_t i) {
+  const uint32_t m = H(i, 2) % 10;
+  return m == 0 ? "U" : m < 6 ? "M" : "T";
+}
+
 const char* Modell(int32_t i, int32_t n) {
   const int32_t k = n + i;
   if (k % 7 >= 5) return nullptr;
-  if (Art2(i)) return i % 10 == 4 ? "M" : i % 50 == 49 ? "U" : "T";
+  if (Art2(i)) return Tagesmodell(i);
   static const char* const schicht[] = {"F", "S", "N"};
   return schicht[(i + k / 7) % 3];
 }
@@ -216,18 +227,28 @@ bool Bench_Daten(const BenchGroesse& g, std::string* error) {
         const int32_t u = l * kPositionen + p;
         ok = pgz.Zeile("'B', " + Q(Ort(l)) + ", " + Q(Pos(p)) + ", 'Bereich', 'K" + N(u % 7) +
                        "', 10, 11, 1");
-        // Persons of the unit: those with i % units == u.
-        const int32_t n = g.persons / units + (u < g.persons % units ? 1 : 0);
-        const int32_t n2 = n / 5 + (n % 5 == 4 ? 1 : 0);
-        const int32_t n1 = n - n2;
+        // The persons of the unit (i % units == u) by the slots they fit.
+        int32_t n1 = 0, nA = 0, nB = 0;
+        for (int32_t i = u; i < g.persons; i += units) {
+          if (!Art2(i)) {
+            ++n1;
+          } else {
+            ++nA;
+            if (Tagesmodell(i)[0] != 'T') ++nB;
+          }
+        }
         for (int32_t t = 0; ok && t < 3; ++t) {
           const int32_t anzahl = 4 + static_cast<int32_t>(H(l, p, t) % 3);
           for (int32_t s = 0; ok && s < anzahl; ++s) {
             const SlotArt& a = kSlots[s];
-            // About the persons to expect, a little more or less.
+            // The persons to expect on a day (kind 2: every day model fits
+            // the morning slot, those but the short one the midday slot,
+            // none the late one), one more or less on some slots.
+            const int32_t n2 = a.bsz[0] == 'A' ? nA : a.bsz[0] == 'B' ? nB : 0;
             const double erwartet = a.asw == 1 ? n1 * 5.0 / 21.0 : n2 * 5.0 / 7.0;
-            const double faktor = 0.8 + 0.2 * static_cast<double>(H(u, t, s) % 3);
-            const int32_t sol = static_cast<int32_t>(erwartet * faktor + 0.5);
+            static const int32_t abweichung[] = {-1, 0, 0, 1};
+            int32_t sol = static_cast<int32_t>(erwartet + 0.5) + abweichung[H(u, t, s) % 4];
+            if (sol < 0) sol = 0;
             const int32_t min = sol > 1 ? sol - 1 - sol / 4 : 0;
             const int32_t max = sol + 1 + sol / 4;
             const int32_t kgw = a.bsz[0] == 'N' ? 1 : 0;
@@ -260,19 +281,19 @@ bool Bench_Daten(const BenchGroesse& g, std::string* error) {
       const int32_t l = u / kPositionen, p = u % kPositionen;
       const std::string pnr = Q(Pnr(i));
       // A few start within the period or leave it early.
-      const std::string gvo = i % 97 == 5 ? Lit(5) : "'2020-01-01'";
-      const std::string gbi = i % 89 == 3 ? Lit(20) : "NULL";
-      const std::string sst = i % 10 < 7 ? Q("R" + N(i % 20)) : "NULL";
+      const std::string gvo = Merkmal(i, 3, 100) ? Lit(5) : "'2020-01-01'";
+      const std::string gbi = Merkmal(i, 4, 100) ? Lit(20) : "NULL";
+      const std::string sst = Merkmal(i, 5, 500) ? "NULL" : Q("R" + N(H(i, 6) % 20));
       ok = pbv.Zeile(pnr + ", " + gvo + ", " + gbi + ", " + Q(Ort(l)) + ", " + Q(Pos(p)) + ", " +
-                     N(i % 13 == 0 ? 2 : 1) + ", " + N(Art2(i) ? 2 : 1) + ", " + sst);
+                     N(Merkmal(i, 7, 13) ? 2 : 1) + ", " + N(Art2(i) ? 2 : 1) + ", " + sst);
       // Employment: one period, or two with a gap of two days, or none.
-      if (ok && i % 100 == 37) {
+      if (ok && Merkmal(i, 8, 100)) {
         ok = bsv.Zeile(pnr + ", '2020-01-01', " + Lit(9)) && bsv.Zeile(pnr + ", " + Lit(12) + ", NULL");
-      } else if (ok && i % 200 != 77) {
+      } else if (ok && !Merkmal(i, 9, 200)) {
         ok = bsv.Zeile(pnr + ", '2020-01-01', NULL");
       }
       // Working days; a few persons have none.
-      for (int32_t n = 0; ok && i % 500 != 123 && n < g.days; ++n) {
+      for (int32_t n = 0; ok && !Merkmal(i, 10, 500) && n < g.days; ++n) {
         const char* m = Modell(i, n);
         if (m != nullptr) {
           ok = ztg.Zeile(pnr + ", " + Lit(n) + ", " + Q(m) + ", 'K" + N(u % 7) + "', 'G'");
@@ -288,17 +309,18 @@ bool Bench_Daten(const BenchGroesse& g, std::string* error) {
       }
       // Qualifications: most hold Q1; some hold Q2 for the first half only.
       if (ok) {
-        ok = i % 40 == 5 ? qzp.Zeile(pnr + ", 'Q2', '2020-01-01', " + Lit(13))
+        ok = Merkmal(i, 11, 40) ? qzp.Zeile(pnr + ", 'Q2', '2020-01-01', " + Lit(13))
                          : qzp.Zeile(pnr + ", 'Q1', '2020-01-01', NULL");
       }
       // Additional locations, for the period or a part of it: the location
       // before (its slots come first), or the next one.
       const int32_t vorher = (l + g.locations - 1) % g.locations, danach = (l + 1) % g.locations;
-      if (ok && g.locations > 1 && i % 20 == 7) {
+      const uint32_t zusatz = H(i, 12) % 100;
+      if (ok && g.locations > 1 && zusatz < 3) {
         ok = peo.Zeile(pnr + ", " + Q(Ort(vorher)) + ", '2020-01-01', NULL");
-      } else if (ok && g.locations > 1 && i % 20 == 9) {
+      } else if (ok && g.locations > 1 && zusatz < 5) {
         ok = peo.Zeile(pnr + ", " + Q(Ort(danach)) + ", '2020-01-01', NULL");
-      } else if (ok && g.locations > 1 && i % 50 == 13) {
+      } else if (ok && g.locations > 1 && zusatz < 7) {
         ok = peo.Zeile(pnr + ", " + Q(Ort(vorher)) + ", " + Lit(10) + ", " + Lit(20));
       }
     }
