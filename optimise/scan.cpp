@@ -2,12 +2,16 @@
 #include "optimise/scan.h"
 
 #include <cstring>
+#include <set>
+#include <string>
+#include <string_view>
 
 #include "frame/rc.h"
 #include "frame/run.h"
 #include "frame/runlog.h"
 #include "optimise/proposal.h"
 #include "store/calendar.h"
+#include "store/runcache.h"
 #include "store/summary.h"
 
 namespace {
@@ -85,21 +89,57 @@ void Scan(const PrmSatz* prm, const Bereich& b) {
 
 // The over-occupied rows of one level.
 struct Ueber {
+  char stufe;  // 'A' position, 'O' location, 'P' plan group
   int32_t (*open)(const BsmSatz*);
   int32_t (*read)(BsmSatz*);
   int32_t (*close)();
 };
-constexpr Ueber kUeberEsa{Bsm_EsaUebC_Open, Bsm_EsaUebC_Read, Bsm_EsaUebC_Close};
-constexpr Ueber kUeberEso{Bsm_EsoUebC_Open, Bsm_EsoUebC_Read, Bsm_EsoUebC_Close};
-constexpr Ueber kUeberPlg{Bsm_PlgUebC_Open, Bsm_PlgUebC_Read, Bsm_PlgUebC_Close};
+constexpr Ueber kUeberEsa{'A', Bsm_EsaUebC_Open, Bsm_EsaUebC_Read, Bsm_EsaUebC_Close};
+constexpr Ueber kUeberEso{'O', Bsm_EsoUebC_Open, Bsm_EsoUebC_Read, Bsm_EsoUebC_Close};
+constexpr Ueber kUeberPlg{'P', Bsm_PlgUebC_Open, Bsm_PlgUebC_Read, Bsm_PlgUebC_Close};
+
+// While the caches are in use: the searches of the run that found no
+// over-occupied row at all, by level and the values their cursor selects
+// with.  Such a search wrote nothing and drew no random number; it finds no
+// row again until a row turns over-occupied (Bsm_UeberStand).
+struct LeereSuchen {
+  uint32_t stand = 0;
+  std::set<std::string> schluessel;
+};
+RunCache<LeereSuchen> g_Leer;
+
+std::string Suchschluessel(const Ueber& c, const BsmSatz& u) {
+  std::string k(1, c.stufe);
+  for (const std::string_view v : {u.Plg.view(), c.stufe != 'P' ? u.Eso.view() : std::string_view(),
+                                   c.stufe == 'A' ? u.Esa.view() : std::string_view(), u.Bdt.view()}) {
+    k.append(v);
+    k.push_back('\0');
+  }
+  k.append(std::to_string(u.Asw));
+  return k;
+}
 
 // Hands the over-occupied rows, most over-occupied first, to the person
 // examination until a proposal is written (1).  |letzter| gets the last
 // fetch result; a failed open shows as -1.
 int32_t Suchen(const Ueber& c, const BsmSatz& unter, int32_t* letzter) {
+  LeereSuchen* leer = RunCache_Aktiv() ? &g_Leer.Holen() : nullptr;
+  std::string schluessel;
+  if (leer) {
+    if (leer->stand != Bsm_UeberStand()) {
+      leer->schluessel.clear();
+      leer->stand = Bsm_UeberStand();
+    }
+    schluessel = Suchschluessel(c, unter);
+    if (leer->schluessel.count(schluessel) != 0) {
+      *letzter = kRcNoRow;
+      return 0;
+    }
+  }
   int32_t rc = c.open(&unter);
   BsmSatz ueber{};
   rc = Offen(rc) ? c.read(&ueber) : kRcFailed;
+  if (leer && rc == kRcNoRow) leer->schluessel.insert(schluessel);
   int32_t ergebnis = 0;
   while (rc == kRcOk) {
     if (Prf_UebBsz_Pers(unter, ueber) != 0) {

@@ -193,6 +193,7 @@ void Faktor_Ermitteln(BsmSatz* m) {
 }
 
 int32_t Update_BsmSatz(BsmSatz m) {
+  const int32_t fkt_vorher = m.Fkt;
   BssInfo info{};
   info.Plg = m.Plg;
   info.Eso = m.Eso;
@@ -218,6 +219,8 @@ int32_t Update_BsmSatz(BsmSatz m) {
     Faktor_Ermitteln(&m);
   }
 
+  // A row that turns over-occupied can be found by searches that found none.
+  if (fkt_vorher <= 0 && m.Fkt > 0) Bsm_UeberZuwachs();
   int32_t rc = Bsm_PKeyUpd(&m);
   if (rc != 0) {
     Log_Printf("-Fehler: Update_BsmSatz()->Bsm_PKeyUpd() RC: %ld! PLG: %s ESO: %s ESA: %s "

@@ -66,6 +66,13 @@ int32_t Bsm_EsaVonBis_Open(const char* plg, const char* eso, const char* esa, co
 int32_t Bsm_EsaVonBis_Read(BsmSatz* rec);
 int32_t Bsm_EsaVonBis_Close();
 
+// Changes whenever a stored row may have become over-occupied (its factor
+// risen above 0): a search that found no over-occupied row finds none again
+// while this stays.  Update_BsmSatz, the one place that rewrites factors
+// while the optimisation runs, reports with Bsm_UeberZuwachs.
+uint32_t Bsm_UeberStand();
+void Bsm_UeberZuwachs();
+
 // Under-occupied rows (BsmFkt < 0) of one day, most under-occupied first.
 int32_t Bsm_PlgUntC_Open(const char* plg, const char* day);
 int32_t Bsm_PlgUntC_Read(BsmSatz* rec);

@@ -110,6 +110,7 @@ CREATE TABLE {S}.Kvs710Pbv (
   PbvSst TEXT
 );
 CREATE INDEX {S}.ix_Kvs710Pbv_EsoEsa ON Kvs710Pbv (PbvEso, PbvEsa, PbvPnr);
+CREATE INDEX {S}.ix_Kvs710Pbv_Pnr ON Kvs710Pbv (PbvPnr, PbvGvo);
 
 -- employment periods (read only)
 CREATE TABLE {S}.Kvs310Bsv (
@@ -282,7 +283,7 @@ CREATE TABLE {S}.Kvs725Bsm (
   BsmOve INTEGER, -- newer
   CONSTRAINT pk_Kvs725Bsm PRIMARY KEY (BsmPlg, BsmEso, BsmEsa, BsmBdt, BsmSzv, BsmAsw)
 );
-CREATE INDEX {S}.ix_Kvs725Bsm_PlgBdt ON Kvs725Bsm (BsmPlg, BsmBdt, BsmFkt);
+CREATE INDEX {S}.ix_Kvs725Bsm_PlgBdt ON Kvs725Bsm (BsmPlg, BsmBdt, BsmFkt, BsmEso, BsmEsa, BsmSzv, BsmAsw);
 
 -- plan detail: one row per person, day and slot
 CREATE TABLE {S}.Kvs730Bdp (
@@ -339,7 +340,7 @@ CREATE TABLE {S}.Kvs730Bdp (
 );
 CREATE INDEX {S}.ix_Kvs730Bdp_PnrBdt ON Kvs730Bdp (BdpPnr, BdpBdt);
 CREATE INDEX {S}.ix_Kvs730Bdp_PlgBdt ON Kvs730Bdp (BdpPlg, BdpBdt);
-CREATE INDEX {S}.ix_Kvs730Bdp_Slot ON Kvs730Bdp (BdpPlg, BdpEso, BdpEsa, BdpBdt, BdpSzv, BdpAsw);
+CREATE INDEX {S}.ix_Kvs730Bdp_Slot ON Kvs730Bdp (BdpPlg, BdpEso, BdpEsa, BdpBdt, BdpSzv, BdpAsw, BdpRnd, BdpPnr, BdpAkt);
 
 -- correction proposals
 CREATE TABLE {S}.Kvs735Bdk (
