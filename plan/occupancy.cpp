@@ -11,6 +11,7 @@
 #include "store/plancount.h"
 #include "store/proposal.h"
 #include "store/requirement.h"
+#include "store/runcache.h"
 #include "store/structure.h"
 #include "store/summary.h"
 
@@ -41,6 +42,7 @@ void BesetzSum_Ermitteln(const PgzSatz* unit) {
   // A day whose calendar cannot be read keeps the values of the last day
   // read; before the first read they are empty.
   KalSatz kal{};
+  Bsa_EinheitBereich(plg, eso, esa, g_Prm.PrmPlanVon.c_str(), g_Prm.PrmPlanBis.c_str());
 
   while (!(tag.view() > g_Prm.PrmPlanBis.view())) {
     kal.KalDat = tag;
@@ -253,6 +255,7 @@ int32_t Count_OptVorschlaege(const BsmSatz* m, int32_t* away, int32_t* into) {
 }
 
 int32_t Fill_BssInfo(BssInfo* info) {
+  if (RunCache_Aktiv()) return Bdp_BszAlles_Read(info);
   // Both reads go into a copy: a failure of either leaves the record.
   BssInfo i = *info;
   int32_t rc = Bdp_BszZahlen_Read(&i);

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "frame/statement.h"
 #include "store/calendar.h"
@@ -94,6 +96,26 @@ RunCache<ResultCache> g_ErsAzePnrKept;
 RunCache<ResultCache> g_PsePsmCurKept;
 RunCache<ResultCache> g_PssKssDat;
 RunCache<ResultCache> g_QeaQlf2EsaKept;
+
+// Whether a person holds a qualification on every day of von..bis (a row
+// valid on the first and on the last day), and whether on any (a row valid
+// on some day of them).
+const Statement kQzpBereich("Qzp_PersonBereich",
+    "SELECT COALESCE(SUM(CASE WHEN QzpVon <= {d2} AND (QzpBis >= {d3} OR QzpBis IS NULL)"
+    " THEN 1 ELSE 0 END), 0), count(*) FROM {S}.Kvs716Qzp"
+    " WHERE QzpPnr = {0} AND QzpQfk = {1} AND QzpVon <= {d3} AND (QzpBis >= {d2} OR QzpBis IS NULL)");
+
+// The person of Qzp_PersonBereich and what its qualifications read so far
+// answer for every day of the range: 0 held, 100 not held, -1 ask the day.
+struct QualiBereich {
+  Text<8> pnr, von, bis;
+  struct Antwort {
+    Text<5> qfk;
+    int32_t rc;
+  };
+  std::vector<Antwort> antworten;
+};
+RunCache<QualiBereich> g_Quali;
 
 Cursor g_PbvEsoEsa;
 Cursor g_ZtgAbzPnr;
@@ -345,7 +367,46 @@ int32_t Pss_KssDat_Read(PnrSatz* rec) {
 
 // ---- qualifications -----------------------------------------------------------
 
+void Qzp_PersonBereich(const char* pnr, const char* von, const char* bis) {
+  if (!RunCache_Aktiv()) return;
+  QualiBereich& q = g_Quali.Holen();
+  q.pnr.assign(pnr);
+  q.von.assign(von);
+  q.bis.assign(bis);
+  q.antworten.clear();
+}
+
+namespace {
+
+// The answer for every day of the person's range, -1 when it depends on the day.
+int32_t Quali_Immer(QualiBereich& q, const char* qualification) {
+  for (const QualiBereich::Antwort& a : q.antworten) {
+    if (a.qfk == qualification) return a.rc;
+  }
+  struct Zahlen { int32_t immer, irgendwann; } z{-1, -1};
+  int32_t rc = Stmt_ReadOne(kQzpBereich, {P(q.pnr), P(qualification), P(q.von), P(q.bis)}, &z,
+                            [](Row& r, Zahlen& x) {
+                              r.i32(x.immer);
+                              r.i32(x.irgendwann);
+                            });
+  QualiBereich::Antwort a{};
+  a.qfk.assign(qualification);
+  a.rc = rc != 0 ? -1 : z.immer > 0 ? 0 : z.irgendwann == 0 ? kRcNoRow : -1;
+  q.antworten.push_back(a);
+  return a.rc;
+}
+
+}  // namespace
+
 int32_t Qzp_PnrQfk_Read(const PnrSatz* rec, const char* qualification, const char* day) {
+  if (RunCache_Aktiv()) {
+    QualiBereich& q = g_Quali.Holen();
+    const std::string_view tag(day);
+    if (!q.pnr.empty() && rec->Pnr == q.pnr && !(tag < q.von.view()) && !(tag > q.bis.view())) {
+      const int32_t rc = Quali_Immer(q, qualification);
+      if (rc != -1) return rc;
+    }
+  }
   Text<5> qfk{};
   return Stmt_ReadOne(kQzpPnrQfk, {P(rec->Pnr), P(qualification), P(day)}, &qfk,
                       [](Row& r, Text<5>& x) { r.text(x); });

@@ -101,6 +101,11 @@ int32_t Tag_GetTagesmeldungen_Close();
 int32_t Pss_KssDat_Read(PnrSatz* rec);
 // 0 when Pnr holds |qualification| on |day|, 100 when not, else the error.
 int32_t Qzp_PnrQfk_Read(const PnrSatz* rec, const char* qualification, const char* day);
+// While the caches are in use: the person whose qualifications on the days
+// von..bis (YYYYMMDD) are asked next.  For each qualification one read finds
+// whether the person holds it on all of those days or on none; only in
+// between is each day read.
+void Qzp_PersonBereich(const char* pnr, const char* von, const char* bis);
 // Qualifications that position |esa| requires, one code per read.
 int32_t Qea_Qlf2Esa_Open(const char* esa);
 int32_t Qea_Qlf2Esa_Read(Text<5>* qualification);

@@ -48,6 +48,30 @@ const Statement kBdpBszIndikatoren("Bdp_BszIndikatoren_Read",
     Summe(5) + ", " + Summe(6) + ", " + Summe(7) + ", " + Summe(8) +
     " FROM {S}.Kvs730Bdp" + kBszKey + " AND " + kGezaehlt);
 
+// Both reads in one: one row over all of the slot's rows of the day, with
+// their number first (0: the first read finds no row), then the columns of
+// the first read and the indicator sums of the second, each over the rows
+// that read takes in.
+std::string SummeGezaehlt(int n) {
+  const std::string c = "BdpId" + std::to_string(n);
+  return "COALESCE(SUM(CASE WHEN " + kGezaehlt + " THEN COALESCE(" + c + ", 0) ELSE 0 END), 0)";
+}
+
+const Statement kBdpBszAlles("Bdp_BszZahlen_Read",
+    "SELECT count(*), " + Anzahl("BdpSts = {9} OR BdpSts = {10}") +
+    ", " + Anzahl(kGezaehlt + " AND BdpZtv = {4} AND BdpZtb = {6}") +
+    ", " + Anzahl(kGezaehlt + " AND (BdpZtv <> {4} OR BdpZtb <> {6})") +
+    ", " + Anzahl(kGezaehlt + " AND BdpFc1 <> {11}") +
+    ", " + Anzahl(kGezaehlt + " AND BdpFc2 <> {11}") +
+    ", " + Anzahl(kGezaehlt + " AND BdpFc3 <> {11}") +
+    ", " + Anzahl(kGezaehlt + " AND BdpKos > {12}") +
+    ", SUM(CASE WHEN " + kGezaehlt + " AND BdpFc1 = {11} AND BdpFc2 = {11} AND BdpFc3 = {11}"
+    " THEN COALESCE(BdpKos, 0) ELSE 0 END)"
+    ", SUM(CASE WHEN BdpSts <> {8} AND BdpSts <> {10} THEN COALESCE(BdpKos, 0) ELSE 0 END), " +
+    SummeGezaehlt(1) + ", " + SummeGezaehlt(2) + ", " + SummeGezaehlt(3) + ", " +
+    SummeGezaehlt(4) + ", " + SummeGezaehlt(5) + ", " + SummeGezaehlt(6) + ", " +
+    SummeGezaehlt(7) + ", " + SummeGezaehlt(8) + " FROM {S}.Kvs730Bdp" + kBszKey);
+
 constexpr const char* kKeinCode = "   ";
 constexpr double kOhneKosten = 0.0;
 
@@ -94,4 +118,58 @@ int32_t Bdp_BszIndikatoren_Read(BssInfo* info) {
       r.i32(x.Id8);
     });
   });
+}
+
+int32_t Bdp_BszAlles_Read(BssInfo* info) {
+  struct Alles {
+    int32_t zeilen;
+    BssInfo zahlen;
+    BssInfo ids;
+  } a{0, *info, *info};
+  const BssInfo key = *info;
+  int32_t rc = MitSlot(key, [&a](Params p) {
+    return Stmt_ReadOne(kBdpBszAlles, p, &a, [](Row& r, Alles& x) {
+      r.i32(x.zeilen);
+      r.i32(x.zahlen.ANZKOR);
+      r.i32(x.zahlen.ANZAZTEQ);
+      r.i32(x.zahlen.ANZAZTOL);
+      r.i32(x.zahlen.ANZHTG);
+      r.i32(x.zahlen.ANZHTV);
+      r.i32(x.zahlen.ANZHTN);
+      r.i32(x.zahlen.ANZSST);
+      r.f64(x.zahlen.SUMKOS);
+      r.f64(x.zahlen.SUMKO2);
+      r.i32(x.ids.Id1);
+      r.i32(x.ids.Id2);
+      r.i32(x.ids.Id3);
+      r.i32(x.ids.Id4);
+      r.i32(x.ids.Id5);
+      r.i32(x.ids.Id6);
+      r.i32(x.ids.Id7);
+      r.i32(x.ids.Id8);
+    });
+  });
+  if (rc != 0) return rc;
+  if (a.zeilen > 0) {
+    BssInfo& z = a.zahlen;
+    info->ANZKOR = z.ANZKOR;
+    info->ANZAZTEQ = z.ANZAZTEQ;
+    info->ANZAZTOL = z.ANZAZTOL;
+    info->ANZHTG = z.ANZHTG;
+    info->ANZHTV = z.ANZHTV;
+    info->ANZHTN = z.ANZHTN;
+    info->ANZSST = z.ANZSST;
+    info->SUMKOS = z.SUMKOS;
+    info->SUMKO2 = z.SUMKO2;
+    info->Ist = z.ANZAZTEQ + z.ANZAZTOL;
+  }
+  info->Id1 = a.ids.Id1;
+  info->Id2 = a.ids.Id2;
+  info->Id3 = a.ids.Id3;
+  info->Id4 = a.ids.Id4;
+  info->Id5 = a.ids.Id5;
+  info->Id6 = a.ids.Id6;
+  info->Id7 = a.ids.Id7;
+  info->Id8 = a.ids.Id8;
+  return 0;
 }

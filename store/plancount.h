@@ -16,3 +16,6 @@ int32_t Bdp_BszZahlen_Read(BssInfo* info);
 // Sums of the placement check indicators of the counted rows into Id1..Id8
 // (0 without rows).
 int32_t Bdp_BszIndikatoren_Read(BssInfo* info);
+// Both in one read: what the two reads give, 0, or the error (the record
+// then as it was).
+int32_t Bdp_BszAlles_Read(BssInfo* info);

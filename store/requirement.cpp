@@ -116,7 +116,51 @@ int32_t Bss_PKeyRead(BssSatz* rec) {
                       rec, BindBss);
 }
 
+namespace {
+
+// Whether a unit has a target override on some day of von..bis: without
+// one, it has none on any single day of them.
+const Statement kBsaBereich("Bsa_EinheitBereich",
+    "SELECT count(*) FROM {S}.Kvs724Bsa"
+    " WHERE BsaPlg = {0} AND BsaEso = {1} AND BsaEsa = {2} AND BsaDtm >= {d3} AND BsaDtm <= {d4}");
+
+// The unit of Bsa_EinheitBereich: days von..bis and the number of its
+// overrides in them (-1 unknown).
+struct EinheitBereich {
+  Text<5> plg, eso, esa;
+  Text<8> von, bis;
+  int32_t anzahl = -1;
+};
+RunCache<EinheitBereich> g_Einheit;
+
+}  // namespace
+
+void Bsa_EinheitBereich(const char* plg, const char* eso, const char* esa, const char* von,
+                        const char* bis) {
+  if (!RunCache_Aktiv()) return;
+  EinheitBereich& e = g_Einheit.Holen();
+  e.plg.assign(plg);
+  e.eso.assign(eso);
+  e.esa.assign(esa);
+  e.von.assign(von);
+  e.bis.assign(bis);
+  int32_t n = -1;
+  if (Stmt_ReadOne(kBsaBereich, {P(plg), P(eso), P(esa), P(von), P(bis)}, &n,
+                   [](Row& r, int32_t& x) { r.i32(x); }) != 0) {
+    n = -1;
+  }
+  e.anzahl = n;
+}
+
 int32_t Bsa_ReadSoll(const BsmSatz* rec, int32_t* sol) {
+  if (RunCache_Aktiv()) {
+    const EinheitBereich& e = g_Einheit.Holen();
+    const std::string_view tag = rec->Bdt.view();
+    if (e.anzahl == 0 && rec->Plg == e.plg && rec->Eso == e.eso && rec->Esa == e.esa &&
+        !(tag < e.von.view()) && !(tag > e.bis.view())) {
+      return kRcNoRow;
+    }
+  }
   int32_t wert = 0;  // a NULL target delivers 0
   int32_t rc = Stmt_ReadOne(kBsaReadSoll,
                             {P(rec->Plg), P(rec->Eso), P(rec->Esa), P(rec->Ttp), P(rec->Szv),

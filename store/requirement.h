@@ -25,6 +25,11 @@ struct BssSatz {
 int32_t Bss_PKeyRead(BssSatz* rec);
 // Target override of the summary row's slot and day; |sol| untouched on 100.
 int32_t Bsa_ReadSoll(const BsmSatz* rec, int32_t* sol);
+// While the caches are in use: the unit whose summary rows of the days
+// von..bis (YYYYMMDD) come next.  One read finds whether it has any target
+// override in them; without one, Bsa_ReadSoll gives 100 at once.
+void Bsa_EinheitBereich(const char* plg, const char* eso, const char* esa, const char* von,
+                        const char* bis);
 
 // Slots of a day type that a person may fill on a day: those of the
 // location and of the person's additional locations valid on the day.
