@@ -13,6 +13,7 @@
 #include "store/person.h"
 #include "store/plandetail.h"
 #include "store/requirement.h"
+#include "store/runcache.h"
 #include "store/structure.h"
 #include "util/timeutil.h"
 
@@ -109,11 +110,22 @@ void Person_ArbZtErmitteln(PnrSatz* person) {
   Text<8> bis{};
   Planbereich_Ermitteln(person, g_Prm.PrmPlanVon.c_str(), g_Prm.PrmPlanBis.c_str(), &von, &bis);
 
-  // Both lists are best effort: a failed read leaves what was read.
-  checkKorrekturTage(person, von.c_str(), bis.c_str(), kBdpStsManuell);
-  checkTagesmeldungen(person, von.c_str(), bis.c_str());
+  // Both lists are best effort: a failed read leaves what was read.  While
+  // the caches are in use one read counts what each list would read first
+  // (-1 where unknown), and an empty list is not read.
+  PersonZahlen zahlen{-1, -1, -1};
+  if (RunCache_Aktiv() && Person_Zahlen_Read(person->Pnr.c_str(), von.c_str(), bis.c_str(),
+                                             kBdpStsManuell, &zahlen) != 0) {
+    zahlen = PersonZahlen{-1, -1, -1};
+  }
+  if (zahlen.Korrektur != 0) checkKorrekturTage(person, von.c_str(), bis.c_str(), kBdpStsManuell);
+  if (zahlen.Meldungen < 0) {
+    checkTagesmeldungen(person, von.c_str(), bis.c_str());
+  } else {
+    Tagesmeldungen_Lesen(person, von.c_str(), bis.c_str(), zahlen.Meldungen);
+  }
 
-  Bss_PersonBereich(person->Pnr.c_str(), von.c_str(), bis.c_str());
+  Bss_PersonBereich(person->Pnr.c_str(), von.c_str(), bis.c_str(), zahlen.Zusatzorte);
   Qzp_PersonBereich(person->Pnr.c_str(), von.c_str(), bis.c_str());
   Ztg_AbzPnr_Open(person->Plg.c_str(), person->Pnr.c_str(), von.c_str(), bis.c_str());
   int32_t rc = Ztg_AbzPnr_Read(person);
@@ -179,6 +191,10 @@ int32_t checkTagesmeldungen(PnrSatz* person, const char* von, const char* bis) {
                static_cast<long>(rc), person->Pnr.c_str(), von, bis);
     count = 0;
   }
+  return Tagesmeldungen_Lesen(person, von, bis, count);
+}
+
+int32_t Tagesmeldungen_Lesen(PnrSatz* person, const char* von, const char* bis, int32_t count) {
   if (count <= 0) return 1;
 
   TagSatz* list = static_cast<TagSatz*>(std::malloc(sizeof(TagSatz) * count));
@@ -194,7 +210,7 @@ int32_t checkTagesmeldungen(PnrSatz* person, const char* von, const char* bis) {
   }
   // The count bounds the list even if more rows arrive meanwhile.
   int32_t n = 0;
-  rc = 0;
+  int32_t rc = 0;
   while (n < count) {
     TagSatz entry{};
     rc = Tag_GetTagesmeldungen_Read(&entry);

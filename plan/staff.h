@@ -34,6 +34,9 @@ int32_t checkKorrekturTage(PnrSatz* person, const char* von, const char* bis, co
 // Fills Mld with the person's daily messages in von..bis.  Returns 1, or 0
 // when reading failed.  Ends the program when memory runs out.
 int32_t checkTagesmeldungen(PnrSatz* person, const char* von, const char* bis);
+// The second half of checkTagesmeldungen: fills Mld with at most |count|
+// messages (the count as CountTagesmeldungen gives it).
+int32_t Tagesmeldungen_Lesen(PnrSatz* person, const char* von, const char* bis, int32_t count);
 
 // 1 when Dat may be planned with respect to employment periods (inside the
 // cached period, or read: found or none covering the day), 0 when reading

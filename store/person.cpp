@@ -105,6 +105,17 @@ const Statement kQzpBereich("Qzp_PersonBereich",
     " THEN 1 ELSE 0 END), 0), count(*) FROM {S}.Kvs716Qzp"
     " WHERE QzpPnr = {0} AND QzpQfk = {1} AND QzpVon <= {d3} AND (QzpBis >= {d2} OR QzpBis IS NULL)");
 
+// Three counts over the person's days von..bis in one read: days with a
+// plan row of status {3} (Bdp_ReadKorrTage), daily messages with a code
+// (CountTagesmeldungen), additional locations valid on one of the days
+// (Bss_PersonBereich).
+const Statement kPersonZahlen("Person_Zahlen_Read",
+    std::string("SELECT (SELECT count(*) FROM {S}.Kvs730Bdp WHERE BdpPnr = {0} AND BdpBdt >= {d1}"
+                " AND BdpBdt <= {d2} AND BdpSts = {3}), (SELECT count(*)") +
+        kTagWhere +
+        "), (SELECT count(*) FROM {S}.Kvs711Peo WHERE PeoPnr = {0} AND PeoPnr <> ''"
+        " AND PeoVon <= {d2} AND (PeoBis >= {d1} OR PeoBis IS NULL))");
+
 // The person of Qzp_PersonBereich and what its qualifications read so far
 // answer for every day of the range: 0 held, 100 not held, -1 ask the day.
 struct QualiBereich {
@@ -366,6 +377,19 @@ int32_t Pss_KssDat_Read(PnrSatz* rec) {
 }
 
 // ---- qualifications -----------------------------------------------------------
+
+int32_t Person_Zahlen_Read(const char* pnr, const char* von, const char* bis, const char* sts,
+                           PersonZahlen* out) {
+  PersonZahlen z = *out;
+  int32_t rc = Stmt_ReadOne(kPersonZahlen, {P(pnr), P(von), P(bis), P(sts)}, &z,
+                            [](Row& r, PersonZahlen& x) {
+                              r.i32(x.Korrektur);
+                              r.i32(x.Meldungen);
+                              r.i32(x.Zusatzorte);
+                            });
+  if (rc == 0) *out = z;
+  return rc;
+}
 
 void Qzp_PersonBereich(const char* pnr, const char* von, const char* bis) {
   if (!RunCache_Aktiv()) return;

@@ -101,6 +101,17 @@ int32_t Tag_GetTagesmeldungen_Close();
 int32_t Pss_KssDat_Read(PnrSatz* rec);
 // 0 when Pnr holds |qualification| on |day|, 100 when not, else the error.
 int32_t Qzp_PnrQfk_Read(const PnrSatz* rec, const char* qualification, const char* day);
+// The counts over a person's days von..bis that tell which of its lists
+// need reading: days with a plan row of status |sts| (as Bdp_ReadKorrTage
+// finds them, counted by row), daily messages (as CountTagesmeldungen) and
+// additional locations valid on one of the days.  0 with all three, or the
+// error with |out| unchanged.
+struct PersonZahlen {
+  int32_t Korrektur, Meldungen, Zusatzorte;
+};
+int32_t Person_Zahlen_Read(const char* pnr, const char* von, const char* bis, const char* sts,
+                           PersonZahlen* out);
+
 // While the caches are in use: the person whose qualifications on the days
 // von..bis (YYYYMMDD) are asked next.  For each qualification one read finds
 // whether the person holds it on all of those days or on none; only in

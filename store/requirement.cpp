@@ -1,6 +1,8 @@
 #include "store/requirement.h"
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "frame/statement.h"
 #include "store/runcache.h"
@@ -118,18 +120,23 @@ int32_t Bss_PKeyRead(BssSatz* rec) {
 
 namespace {
 
-// Whether a unit has a target override on some day of von..bis: without
-// one, it has none on any single day of them.
+// The days of von..bis on which a unit has target overrides: on every other
+// day it has none.
 const Statement kBsaBereich("Bsa_EinheitBereich",
-    "SELECT count(*) FROM {S}.Kvs724Bsa"
+    "SELECT DISTINCT {DT:BsaDtm} FROM {S}.Kvs724Bsa"
     " WHERE BsaPlg = {0} AND BsaEso = {1} AND BsaEsa = {2} AND BsaDtm >= {d3} AND BsaDtm <= {d4}");
+Cursor g_BsaBereich;
 
-// The unit of Bsa_EinheitBereich: days von..bis and the number of its
-// overrides in them (-1 unknown).
+// At most this many days are kept; a unit with more is read day by day.
+constexpr std::size_t kBsaTageMax = 400;
+
+// The unit of Bsa_EinheitBereich: days von..bis and those of them with an
+// override (bekannt false: unknown).
 struct EinheitBereich {
   Text<5> plg, eso, esa;
   Text<8> von, bis;
-  int32_t anzahl = -1;
+  bool bekannt = false;
+  std::vector<Text<8>> tage;
 };
 RunCache<EinheitBereich> g_Einheit;
 
@@ -144,21 +151,33 @@ void Bsa_EinheitBereich(const char* plg, const char* eso, const char* esa, const
   e.esa.assign(esa);
   e.von.assign(von);
   e.bis.assign(bis);
-  int32_t n = -1;
-  if (Stmt_ReadOne(kBsaBereich, {P(plg), P(eso), P(esa), P(von), P(bis)}, &n,
-                   [](Row& r, int32_t& x) { r.i32(x); }) != 0) {
-    n = -1;
+  e.tage.clear();
+  e.bekannt = false;
+  // A failed read leaves the days unknown: every day is then read.
+  if (Cursor_Open(g_BsaBereich, kBsaBereich, {P(plg), P(eso), P(esa), P(von), P(bis)}) != 0) {
+    Cursor_Close(g_BsaBereich);
+    return;
   }
-  e.anzahl = n;
+  Text<8> tag{};
+  int32_t rc;
+  while ((rc = Cursor_Read(g_BsaBereich, &tag, [](Row& r, Text<8>& x) { r.text(x); })) == 0 &&
+         e.tage.size() < kBsaTageMax) {
+    e.tage.push_back(tag);
+    tag.clear();
+  }
+  Cursor_Close(g_BsaBereich);
+  e.bekannt = rc == kRcNoRow;
 }
 
 int32_t Bsa_ReadSoll(const BsmSatz* rec, int32_t* sol) {
   if (RunCache_Aktiv()) {
     const EinheitBereich& e = g_Einheit.Holen();
     const std::string_view tag = rec->Bdt.view();
-    if (e.anzahl == 0 && rec->Plg == e.plg && rec->Eso == e.eso && rec->Esa == e.esa &&
+    if (e.bekannt && rec->Plg == e.plg && rec->Eso == e.eso && rec->Esa == e.esa &&
         !(tag < e.von.view()) && !(tag > e.bis.view())) {
-      return kRcNoRow;
+      bool mit = false;
+      for (const Text<8>& t : e.tage) mit = mit || t == tag;
+      if (!mit) return kRcNoRow;
     }
   }
   int32_t wert = 0;  // a NULL target delivers 0
@@ -183,16 +202,16 @@ int32_t Bss_BssTtp_Open(const char* plg, const char* eso, const char* esa, const
                      {P(plg), P(eso), P(esa), P(ttp), P(pnr), P(day)});
 }
 
-void Bss_PersonBereich(const char* pnr, const char* von, const char* bis) {
+void Bss_PersonBereich(const char* pnr, const char* von, const char* bis, int32_t anzahl) {
   if (!RunCache_Aktiv()) return;
   PersonBereich& b = g_Person.Holen();
   b.pnr.assign(pnr);
   b.von.assign(von);
   b.bis.assign(bis);
-  int32_t n = -1;
+  int32_t n = anzahl;
   // A failed read leaves the count unknown: the slot cursor then asks.
-  if (Stmt_ReadOne(kPeoBereich, {P(pnr), P(von), P(bis)}, &n,
-                   [](Row& r, int32_t& x) { r.i32(x); }) != 0) {
+  if (n < 0 && Stmt_ReadOne(kPeoBereich, {P(pnr), P(von), P(bis)}, &n,
+                            [](Row& r, int32_t& x) { r.i32(x); }) != 0) {
     n = -1;
   }
   b.anzahl = n;

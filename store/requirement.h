@@ -26,8 +26,8 @@ int32_t Bss_PKeyRead(BssSatz* rec);
 // Target override of the summary row's slot and day; |sol| untouched on 100.
 int32_t Bsa_ReadSoll(const BsmSatz* rec, int32_t* sol);
 // While the caches are in use: the unit whose summary rows of the days
-// von..bis (YYYYMMDD) come next.  One read finds whether it has any target
-// override in them; without one, Bsa_ReadSoll gives 100 at once.
+// von..bis (YYYYMMDD) come next.  One read finds the days on which it has
+// target overrides; for the other days Bsa_ReadSoll gives 100 at once.
 void Bsa_EinheitBereich(const char* plg, const char* eso, const char* esa, const char* von,
                         const char* bis);
 
@@ -38,10 +38,11 @@ int32_t Bss_BssTtp_Open(const char* plg, const char* eso, const char* esa, const
 int32_t Bss_BssTtp_Read(BssSatz* rec);
 int32_t Bss_BssTtp_Close();
 // While the caches are in use (store/runcache.h): the person whose days
-// von..bis (YYYYMMDD) the next cursors ask for.  One read finds whether an
-// additional location of the person is valid on any of those days; when
-// none is, the cursor gives the location's own slots from the cache.
-void Bss_PersonBereich(const char* pnr, const char* von, const char* bis);
+// von..bis (YYYYMMDD) the next cursors ask for, with the number of its
+// additional locations valid on any of those days (Person_Zahlen_Read), or
+// -1 to have it read.  When none is, the cursor gives the location's own
+// slots from the cache.
+void Bss_PersonBereich(const char* pnr, const char* von, const char* bis, int32_t anzahl);
 
 // ---- requirement mean values -------------------------------------------------
 
