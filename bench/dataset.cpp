@@ -130,8 +130,12 @@ constexpr SlotArt kSlots[] = {
 const char* const kTagTypen[] = {"WT", "SA", "SO"};
 
 // The persons' features, each from its own hash of the person's number,
-// so that none of them goes with the unit (person i works in unit i % units).
-bool Merkmal(int32_t i, uint32_t merkmal, uint32_t einer_von) { return H(i, merkmal) % einer_von == 0; }
+// so that none of them goes with the unit (person i works in unit i % units);
+// one person among the first hundred has each, so that small data sets show
+// them all.
+bool Merkmal(int32_t i, uint32_t merkmal, uint32_t einer_von) {
+  return H(i, merkmal) % einer_von == 0 || i == static_cast<int32_t>(7 * merkmal + 3);
+}
 
 // Kind of person |i|: one in five is of kind 2.
 bool Art2(int32_t i) { return Merkmal(i, 1, 5); }

@@ -256,9 +256,11 @@ Param P(int32_t v) {
 }
 Param P(double v) {
   Param p{Param::kDouble, {}};
-  p.d = std::round(v * 1e6) / 1e6;
+  p.d = Param_Gerundet(v);
   return p;
 }
+
+double Param_Gerundet(double v) { return std::round(v * 1e6) / 1e6; }
 
 // A kept column: a tag ('N' NULL, 'I' integer, 'D' double, 'T' text),
 // then the value (texts: their length as 2 bytes, then the bytes).

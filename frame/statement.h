@@ -100,6 +100,8 @@ Param P(const Text<N>& t) {
 }
 Param P(int32_t v);
 Param P(double v);
+// The value P(v) passes: rounded to six decimal places.
+double Param_Gerundet(double v);
 
 // The buffer of one parameter marker, owned by its prepared statement.
 struct BoundParam {

@@ -4,12 +4,14 @@
 #include <limits>
 
 #include "frame/rc.h"
+#include "frame/statement.h"
 #include "frame/text.h"
 #include "plan/occupancy.h"
 #include "plan/protocol.h"
 #include "store/calendar.h"
 #include "store/plandetail.h"
 #include "store/requirement.h"
+#include "store/runcache.h"
 #include "store/summary.h"
 
 namespace {
@@ -36,9 +38,15 @@ double Mittelwert(const BsmSatz& m, int32_t n) {
 }  // namespace
 
 int32_t BssMwt_Ermitteln(const char* plg, const char* runDay) {
+  // While the caches are in use: without any summary row up to the run day
+  // no slot's window holds one, and no slot's sums need reading.
+  int32_t zeilen = -1;
+  if (RunCache_Aktiv() && Bsm_PlgBis_Count(plg, runDay, &zeilen) != kRcOk) zeilen = -1;
+
   Bss_PlgCur_Open(plg);  // a failed open makes the first read fail
   BssSatz slot{};
   while (Bss_PlgCur_Read(&slot) == kRcOk) {
+    const double vorher = slot.Mwt;
     // When the calendar cannot go back that far the window is the run day.
     Text<8> von{};
     Kalender_Rechnen(runDay, Fensteranfang(slot.Atg), &von);
@@ -53,8 +61,12 @@ int32_t BssMwt_Ermitteln(const char* plg, const char* runDay) {
     m.Asw = slot.Asw;
     int32_t n = 0;
     // Without rows that carry a target the slot keeps the mean it has.
-    if (Bsm_SumVonBis_Read(&m, runDay, &n) == kRcOk && n > 0) slot.Mwt = Mittelwert(m, n);
-    Bss_Mwt_Upd(&slot);  // a failed update leaves the slot as it was
+    if (zeilen != 0 && Bsm_SumVonBis_Read(&m, runDay, &n) == kRcOk && n > 0) {
+      slot.Mwt = Mittelwert(m, n);
+    }
+    // A failed update leaves the slot as it was.  One that would write the
+    // value the slot holds is left out.
+    if (!(Bss_PlgCur_MwtGesetzt() == 1 && Param_Gerundet(slot.Mwt) == vorher)) Bss_Mwt_Upd(&slot);
     slot = BssSatz{};
   }
   Bss_PlgCur_Close();

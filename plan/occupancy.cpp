@@ -43,6 +43,8 @@ void BesetzSum_Ermitteln(const PgzSatz* unit) {
   // read; before the first read they are empty.
   KalSatz kal{};
   Bsa_EinheitBereich(plg, eso, esa, g_Prm.PrmPlanVon.c_str(), g_Prm.PrmPlanBis.c_str());
+  // No plan row is written until the unit's rows are done.
+  Bdp_EinheitBereich(plg, eso, esa, g_Prm.PrmPlanVon.c_str(), g_Prm.PrmPlanBis.c_str());
 
   while (!(tag.view() > g_Prm.PrmPlanBis.view())) {
     kal.KalDat = tag;
@@ -97,6 +99,7 @@ void BesetzSum_Ermitteln(const PgzSatz* unit) {
     Kalender_Rechnen(vorher.c_str(), 1, &tag);
     if (tag == vorher.c_str()) break;
   }
+  Bdp_EinheitBereich(nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 void BsmSatz_Init(BsmSatz* out, const BssSatz* slot, const KalSatz* day, const BssInfo* info) {
@@ -255,6 +258,12 @@ int32_t Count_OptVorschlaege(const BsmSatz* m, int32_t* away, int32_t* into) {
 }
 
 int32_t Fill_BssInfo(BssInfo* info) {
+  if (Bdp_BszOhneZeilen(info)) {
+    // What both reads give over no rows: the counts as they are, no indicator.
+    info->Id1 = info->Id2 = info->Id3 = info->Id4 = 0;
+    info->Id5 = info->Id6 = info->Id7 = info->Id8 = 0;
+    return 0;
+  }
   if (RunCache_Aktiv()) return Bdp_BszAlles_Read(info);
   // Both reads go into a copy: a failure of either leaves the record.
   BssInfo i = *info;

@@ -1,10 +1,13 @@
 #include "store/plancount.h"
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "frame/statement.h"
 #include "plan/occupancy.h"
 #include "store/plandetail.h"
+#include "store/runcache.h"
 
 namespace {
 
@@ -172,4 +175,76 @@ int32_t Bdp_BszAlles_Read(BssInfo* info) {
   info->Id7 = a.ids.Id7;
   info->Id8 = a.ids.Id8;
   return 0;
+}
+
+namespace {
+
+// The days and slots of a unit in von..bis that have plan rows at all.
+const Statement kBdpEinheit("Bdp_EinheitBereich",
+    "SELECT DISTINCT {DT:BdpBdt}, BdpSzv, BdpAsw FROM {S}.Kvs730Bdp"
+    " WHERE BdpPlg = {0} AND BdpEso = {1} AND BdpEsa = {2} AND BdpBdt >= {d3} AND BdpBdt <= {d4}");
+Cursor g_BdpEinheit;
+
+// At most this many are kept; a unit with more is counted slot by slot.
+constexpr std::size_t kSlotTageMax = 4000;
+
+struct SlotTag {
+  Text<8> tag;
+  int32_t szv, asw;
+};
+
+// The unit of Bdp_EinheitBereich (bekannt false: nothing known).
+struct EinheitBereich {
+  Text<5> plg, eso, esa;
+  Text<8> von, bis;
+  bool bekannt = false;
+  std::vector<SlotTag> mit_zeilen;
+};
+RunCache<EinheitBereich> g_Einheit;
+
+}  // namespace
+
+void Bdp_EinheitBereich(const char* plg, const char* eso, const char* esa, const char* von,
+                        const char* bis) {
+  if (!RunCache_Aktiv()) return;
+  EinheitBereich& e = g_Einheit.Holen();
+  e = EinheitBereich{};
+  if (plg == nullptr) return;
+  e.plg.assign(plg);
+  e.eso.assign(eso);
+  e.esa.assign(esa);
+  e.von.assign(von);
+  e.bis.assign(bis);
+  // A failed read leaves nothing known: every slot is then counted.
+  if (Cursor_Open(g_BdpEinheit, kBdpEinheit, {P(plg), P(eso), P(esa), P(von), P(bis)}) != 0) {
+    Cursor_Close(g_BdpEinheit);
+    return;
+  }
+  SlotTag st{};
+  int32_t rc = kRcFailed;
+  while (e.mit_zeilen.size() < kSlotTageMax &&
+         (rc = Cursor_Read(g_BdpEinheit, &st, [](Row& r, SlotTag& x) {
+            r.text(x.tag);
+            r.i32(x.szv);
+            r.i32(x.asw);
+          })) == 0) {
+    e.mit_zeilen.push_back(st);
+    st = SlotTag{};
+  }
+  Cursor_Close(g_BdpEinheit);
+  e.bekannt = e.mit_zeilen.size() < kSlotTageMax && rc == kRcNoRow;
+}
+
+bool Bdp_BszOhneZeilen(const BssInfo* info) {
+  if (!RunCache_Aktiv()) return false;
+  const EinheitBereich& e = g_Einheit.Holen();
+  const std::string_view tag = info->Bdt.view();
+  if (!e.bekannt || !(info->Plg == e.plg) || !(info->Eso == e.eso) || !(info->Esa == e.esa) ||
+      tag < e.von.view() || tag > e.bis.view()) {
+    return false;
+  }
+  for (const SlotTag& st : e.mit_zeilen) {
+    if (st.szv == info->Von && st.asw == info->Asw && st.tag == tag) return false;
+  }
+  return true;
 }

@@ -19,3 +19,12 @@ int32_t Bdp_BszIndikatoren_Read(BssInfo* info);
 // Both in one read: what the two reads give, 0, or the error (the record
 // then as it was).
 int32_t Bdp_BszAlles_Read(BssInfo* info);
+
+// While the caches are in use and no plan row is written: the unit whose
+// slots of the days von..bis (YYYYMMDD) are counted next.  One read finds
+// the slots and days that have plan rows at all; Bdp_BszOhneZeilen then
+// tells the others (both reads above find no row there).  A null plan
+// group forgets the unit.
+void Bdp_EinheitBereich(const char* plg, const char* eso, const char* esa, const char* von,
+                        const char* bis);
+bool Bdp_BszOhneZeilen(const BssInfo* info);

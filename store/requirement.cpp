@@ -237,15 +237,48 @@ const Statement kBssMwtUpd("Bss_Mwt_Upd",
     " WHERE BssPlg = {0} AND BssEso = {1} AND BssEsa = {2} AND BssTtp = {3}"
     " AND BssVon = {4} AND BssAsw = {5}");
 
+// The same slots, and whether each has a mean value (not NULL).
+const Statement kBssPlgCurMwt("Bss_PlgCur_Open",
+    std::string("SELECT ") + kBssSpalten + ", CASE WHEN BssMwt IS NULL THEN 0 ELSE 1 END"
+    " FROM {S}.Kvs720Bss WHERE BssPlg = {0} ORDER BY BssEso, BssEsa, BssTtp, BssVon, BssAsw");
+
 Cursor g_BssPlgCur;
+// Whether the slot read last by Bss_PlgCur_Read has a mean value; -1 unknown.
+int32_t g_BssPlgCurMwt = -1;
+
+struct BssMitMwt {
+  BssSatz slot;
+  int32_t mwt;
+};
 
 }  // namespace
 
-int32_t Bss_PlgCur_Open(const char* plg) { return Cursor_Open(g_BssPlgCur, kBssPlgCur, {P(plg)}); }
+int32_t Bss_PlgCur_Open(const char* plg) {
+  g_BssPlgCurMwt = -1;
+  return Cursor_Open(g_BssPlgCur, RunCache_Aktiv() ? kBssPlgCurMwt : kBssPlgCur, {P(plg)});
+}
 
-int32_t Bss_PlgCur_Read(BssSatz* rec) { return Cursor_Read(g_BssPlgCur, rec, BindBss); }
+int32_t Bss_PlgCur_Read(BssSatz* rec) {
+  g_BssPlgCurMwt = -1;
+  if (g_BssPlgCur.st != &kBssPlgCurMwt) return Cursor_Read(g_BssPlgCur, rec, BindBss);
+  BssMitMwt x{*rec, -1};
+  const int32_t rc = Cursor_Read(g_BssPlgCur, &x, [](Row& r, BssMitMwt& b) {
+    BindBss(r, b.slot);
+    r.i32(b.mwt);
+  });
+  if (rc == 0) {
+    *rec = x.slot;
+    g_BssPlgCurMwt = x.mwt;
+  }
+  return rc;
+}
 
-int32_t Bss_PlgCur_Close() { return Cursor_Close(g_BssPlgCur); }
+int32_t Bss_PlgCur_MwtGesetzt() { return g_BssPlgCurMwt; }
+
+int32_t Bss_PlgCur_Close() {
+  g_BssPlgCurMwt = -1;
+  return Cursor_Close(g_BssPlgCur);
+}
 
 int32_t Bss_Mwt_Upd(const BssSatz* rec) {
   g_BssEsoTtp.Holen() = ResultCache{};

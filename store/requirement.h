@@ -51,6 +51,9 @@ void Bss_PersonBereich(const char* pnr, const char* von, const char* bis, int32_
 int32_t Bss_PlgCur_Open(const char* plg);
 int32_t Bss_PlgCur_Read(BssSatz* rec);
 int32_t Bss_PlgCur_Close();
+// While the caches are in use: whether the slot read last has a mean value
+// (1) or none (0); -1 when not known.
+int32_t Bss_PlgCur_MwtGesetzt();
 // Writes Mwt (six decimal places) on the slot with the record's key
 // Plg, Eso, Esa, Ttp, Von, Asw; 100 when no slot has it.
 int32_t Bss_Mwt_Upd(const BssSatz* rec);

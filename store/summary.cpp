@@ -211,6 +211,10 @@ const Statement kSumVonBis("Bsm_SumVonBis_Read",
     " WHERE BsmPlg = {0} AND BsmEso = {1} AND BsmEsa = {2} AND BsmBdt >= {d3} AND BsmBdt <= {d4}"
     " AND BsmSzv = {5} AND BsmAsw = {6} AND BsmTtp = {7}");
 
+// Whether a plan group has summary rows up to a day at all.
+const Statement kPlgBisCount("Bsm_PlgBis_Count",
+    "SELECT count(*) FROM {S}.Kvs725Bsm WHERE BsmPlg = {0} AND BsmBdt <= {d1}");
+
 // The cursors.  Each has statements of its own: an open cursor holds its
 // statement's handle, and cursors of different kinds are open together.
 // Rows of equal factor follow the key, so that every server gives the same
@@ -354,6 +358,13 @@ int32_t Bsm_SumVonBis_Read(BsmSatz* rec, const char* bis, int32_t* count) {
     *count = s.n;
     *rec = s.m;
   }
+  return rc;
+}
+
+int32_t Bsm_PlgBis_Count(const char* plg, const char* bis, int32_t* count) {
+  int32_t n = 0;
+  int32_t rc = Stmt_ReadOne(kPlgBisCount, {P(plg), P(bis)}, &n, [](Row& r, int32_t& x) { r.i32(x); });
+  if (rc == 0) *count = n;
   return rc;
 }
 

@@ -54,6 +54,9 @@ int32_t Bsm_EsaDel(const char* plg, const char* eso, const char* esa, const char
 // over no rows).
 int32_t Bsm_SumVonBis_Read(BsmSatz* rec, const char* bis, int32_t* count);
 
+// The number of the plan group's rows with BsmBdt up to |bis|.
+int32_t Bsm_PlgBis_Count(const char* plg, const char* bis, int32_t* count);
+
 // Summary rows of a period, by day, location, position and slot start.
 int32_t Bsm_PlgVonBis_Open(const char* plg, const char* von, const char* bis);
 int32_t Bsm_PlgVonBis_Read(BsmSatz* rec);

@@ -109,24 +109,31 @@ class RunCacheTest : public DbTest {
     DbTest::TearDown();
   }
 
-  // Fills |schema| with the data set, plans and optimises it as the run
-  // driver does, with the caches on or off, and reads what the run left.
-  Ergebnis Planen(const std::string& schema, const BenchGroesse& g, bool caches) {
-    Ergebnis e;
+  // Fills |schema| with the data set.
+  void Fuellen(const std::string& schema, const BenchGroesse& g) {
     DbSchema.assign(schema);
     std::string error;
     Session_Begin();
     const bool ok = Bench_Daten(g, &error);
     Session_Commit();
-    EXPECT_TRUE(ok) << error;
+    ASSERT_TRUE(ok) << error;
+  }
 
+  // Plans and optimises the plan group of |schema| (the location |eso|, or
+  // all) as the run driver does, with the caches on or off, on the run day
+  // of |prmdat|, and reads what the run left.
+  Ergebnis Planen(const std::string& schema, const BenchGroesse& g, bool caches, const char* eso,
+                  const char* prmdat) {
+    Ergebnis e;
+    DbSchema.assign(schema);
     g_Prm = PrmSatz{};
     g_Prm.PrmPlg = kBenchPlg;
+    g_Prm.PrmEso = eso;
     g_Prm.PrmVon = kBenchVon;
     g_Prm.PrmBis.assign(Bench_Bis(g.days));
     g_Prm.PrmAkt = "NEU";
     g_Prm.PrmErf = "tester";
-    g_Prm.PrmDat = "20270228120000";
+    g_Prm.PrmDat = prmdat;
     g_Prm.PrmJbd = "20270228115900";
     g_Prm.PrmJbk = "JOB1";
     g_Prm.PrmOpt = 1;
@@ -137,7 +144,7 @@ class RunCacheTest : public DbTest {
       PlgSatz plg{};
       plg.PlgPlg = kBenchPlg;
       EXPECT_EQ(Plg_PKey_Read(&plg, 1), 0);
-      Einsatzplan_Erstellen(&plg, "", "");
+      Einsatzplan_Erstellen(&plg, g_Prm.PrmEso.c_str(), "");
       Optimierung_Starten(&g_Prm, &plg);
       e.log = log.Lines();
     }
@@ -147,35 +154,104 @@ class RunCacheTest : public DbTest {
     return e;
   }
 
+  void Vergleichen(const Ergebnis& ohne, const Ergebnis& mit) {
+    for (const char* t : kTabellen) {
+      const std::vector<std::string>& a = ohne.tabellen.at(t);
+      const std::vector<std::string>& b = mit.tabellen.at(t);
+      EXPECT_EQ(a.size(), b.size()) << t;
+      for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        if (a[i] != b[i]) {
+          ADD_FAILURE() << t << " row " << i << "\n without: " << a[i] << "\n with:    " << b[i];
+          break;
+        }
+      }
+    }
+    EXPECT_EQ(ohne.log, mit.log);
+  }
+
+  // Rows that a later plan keeps, in |schema|: of the rows of the first run
+  // (the same in both schemas) one becomes a manual correction (its day is
+  // then left as it is), one re-assigned (its key collides with the row
+  // planned anew), one re-assigned a minute later (numbered after the row
+  // planned anew), one replaced and inactive, and one of the next location
+  // re-assigned.
+  void Korrekturen(const std::string& schema) {
+    DbSchema.assign(schema);
+    auto nte = [&](const char* eso, int n) {
+      Statement st(Statement::AdHoc{}, "test",
+                   "SELECT BdpPnr, {DT:BdpBdt}, BdpSzv FROM {S}.Kvs730Bdp WHERE BdpEso = '" +
+                       std::string(eso) + "' AND BdpSts = ' ' ORDER BY BdpPnr, BdpBdt, BdpSzv");
+      struct K { Text<8> pnr; Text<8> bdt; int32_t szv; } k{};
+      Cursor c;
+      EXPECT_EQ(Cursor_Open(c, st, {}), 0);
+      for (int i = 0; i <= n; ++i) {
+        k = K{};
+        EXPECT_EQ(Cursor_Read(c, &k, [](Row& r, K& x) {
+                    r.text(x.pnr);
+                    r.text(x.bdt);
+                    r.i32(x.szv);
+                  }), 0);
+      }
+      Cursor_Close(c);
+      std::string d(k.bdt.c_str());
+      return " WHERE BdpPnr = '" + std::string(k.pnr.c_str()) + "' AND BdpBdt = '" +
+             d.substr(0, 4) + "-" + d.substr(4, 2) + "-" + d.substr(6, 2) +
+             "' AND BdpSzv = " + std::to_string(k.szv);
+    };
+    const std::string manuell = nte("O0001", 3), umgesetzt = nte("O0001", 40),
+                      verschoben = nte("O0001", 60), ersetzt = nte("O0001", 77),
+                      nachbar = nte("O0002", 5);
+    for (const std::string& sql :
+         {"UPDATE {S}.Kvs730Bdp SET BdpSts = 'M'" + manuell,
+          "UPDATE {S}.Kvs730Bdp SET BdpSts = 'U'" + umgesetzt,
+          "UPDATE {S}.Kvs730Bdp SET BdpSts = 'U', BdpSzv = BdpSzv + 1, BdpAkt = BdpAkt + 1" +
+              verschoben,
+          "UPDATE {S}.Kvs730Bdp SET BdpSts = 'O', BdpAkt = 9999" + ersetzt,
+          "UPDATE {S}.Kvs730Bdp SET BdpSts = 'U'" + nachbar}) {
+      const std::string text = Schema_Substitute(sql, schema.c_str());
+      EXPECT_EQ(Session_ExecDirect(text.c_str()), 0) << text << "\n" << g_Diag.Msg;
+    }
+  }
+
   std::string zweites_;
 };
 
 DB_TEST(RunCacheTest, TheBenchmarkDataSetPlansAlikeWithAndWithoutCaches) {
-  const BenchGroesse g{130, 21, 4};
-  const Ergebnis ohne = Planen(schema_, g, false);
-
+  const BenchGroesse g{100, 21, 4};
+  Fuellen(schema_, g);
   zweites_ = schema_ + "c";
   Schema_Drop(zweites_.c_str());
   std::string error;
   ASSERT_EQ(Schema_Create(Db_ScriptDir(), zweites_.c_str(), true, &error), 0) << error;
-  const Ergebnis mit = Planen(zweites_, g, true);
+  Fuellen(zweites_, g);
 
+  const Ergebnis ohne = Planen(schema_, g, false, "", "20270228120000");
+  const Ergebnis mit = Planen(zweites_, g, true, "", "20270228120000");
   // The data set gives every step something to do.
   EXPECT_GT(ohne.tabellen.at("Kvs730Bdp").size(), 1000u);
   EXPECT_GT(ohne.tabellen.at("Kvs735Bdk").size(), 0u);
   EXPECT_GT(ohne.tabellen.at("Kvs746Err").size(), 0u);
-  for (const char* t : kTabellen) {
-    const std::vector<std::string>& a = ohne.tabellen.at(t);
-    const std::vector<std::string>& b = mit.tabellen.at(t);
-    EXPECT_EQ(a.size(), b.size()) << t;
-    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
-      if (a[i] != b[i]) {
-        ADD_FAILURE() << t << " row " << i << "\n without: " << a[i] << "\n with:    " << b[i];
-        break;
-      }
-    }
-  }
-  EXPECT_EQ(ohne.log, mit.log);
+  Vergleichen(ohne, mit);
+}
+
+// A second plan of one location over kept corrections, on a run day within
+// the period (mean values over the first plan's summaries).
+DB_TEST(RunCacheTest, APlanOverKeptCorrectionsPlansAlikeWithAndWithoutCaches) {
+  const BenchGroesse g{100, 21, 4};
+  Fuellen(schema_, g);
+  zweites_ = schema_ + "c";
+  Schema_Drop(zweites_.c_str());
+  std::string error;
+  ASSERT_EQ(Schema_Create(Db_ScriptDir(), zweites_.c_str(), true, &error), 0) << error;
+  Fuellen(zweites_, g);
+  Planen(schema_, g, false, "", "20270228120000");
+  Planen(zweites_, g, false, "", "20270228120000");
+  Korrekturen(schema_);
+  Korrekturen(zweites_);
+
+  const Ergebnis ohne = Planen(schema_, g, false, "O0001", "20270318120000");
+  const Ergebnis mit = Planen(zweites_, g, true, "O0001", "20270318120000");
+  Vergleichen(ohne, mit);
 }
 
 DB_SUITE(RunCacheTest);
