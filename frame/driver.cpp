@@ -5,7 +5,9 @@
 #include <cstring>
 #include <ctime>
 #include <new>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include <openssl/crypto.h>
 
@@ -35,6 +37,17 @@ void PlgListe_Anhaengen(const PlgSatz& plg) {
   }
   PlgListe = static_cast<PlgSatz*>(grown);
   PlgListe[PlgAnzahl - 1] = plg;
+}
+
+// An argument as the run keeps it: text in UTF-8 (bytes of a single-byte
+// code page are taken as Latin-1), control characters such as line breaks
+// replaced by '?', so that no argument can forge a line of the run log.
+std::string Argument_Text(const char* arg) {
+  std::string t = Utf8_Reparieren(arg ? arg : "");
+  for (char& c : t) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  }
+  return t;
 }
 
 // A key argument: its first five characters, cut at the first blank, or
@@ -79,15 +92,17 @@ void Konfig_Melden(int key_rc, const KonfigEinstellungen& k) {
 
 void Fill_PrmSatz(int argc, char** argv, PrmSatz* prm) {
   *prm = PrmSatz{};
-  if (argc > 2) { prm->PrmErf.assign(argv[2]); prm->PrmErf.cut_at_blank(); }
-  if (argc > 3) prm->PrmVon.assign(argv[3]);
-  if (argc > 4) prm->PrmBis.assign(argv[4]);
-  if (argc > 5) prm->PrmAkt.assign(argv[5]);
-  if (argc > 6) prm->PrmJbd.assign(argv[6]);
-  if (argc > 7) prm->PrmJbk.assign(argv[7]);
-  if (argc > 8) KeyArgument(argv[8], &prm->PrmPlg);
-  if (argc > 9) KeyArgument(argv[9], &prm->PrmEso);
-  if (argc > 10) KeyArgument(argv[10], &prm->PrmEsa);
+  std::vector<std::string> args;
+  for (int i = 0; i < argc && i <= 10; ++i) args.push_back(Argument_Text(argv[i]));
+  if (argc > 2) { prm->PrmErf.assign(args[2]); prm->PrmErf.cut_at_blank(); }
+  if (argc > 3) prm->PrmVon.assign(args[3]);
+  if (argc > 4) prm->PrmBis.assign(args[4]);
+  if (argc > 5) prm->PrmAkt.assign(args[5]);
+  if (argc > 6) prm->PrmJbd.assign(args[6]);
+  if (argc > 7) prm->PrmJbk.assign(args[7]);
+  if (argc > 8) KeyArgument(args[8].c_str(), &prm->PrmPlg);
+  if (argc > 9) KeyArgument(args[9].c_str(), &prm->PrmEso);
+  if (argc > 10) KeyArgument(args[10].c_str(), &prm->PrmEsa);
   prm->PrmOpt = 0;
   if (argc > 11) {
     if (std::strcmp(argv[11], "PLAN_OPTIM") == 0) prm->PrmOpt = 1;
