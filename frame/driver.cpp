@@ -14,6 +14,7 @@
 #include "frame/config.h"
 #include "frame/rc.h"
 #include "frame/run.h"
+#include "frame/runlock.h"
 #include "frame/runlog.h"
 #include "frame/session.h"
 #include "optimise/driver.h"
@@ -199,10 +200,18 @@ int Main(int argc, char** argv) {
   } else {
     Plangruppen_Ermitteln(&g_Prm);
     for (int32_t i = 0; i < PlgAnzahl; ++i) {
+      // One run at a time plans and optimises a plan group: two runs of the
+      // same plan group would delete and write each other's rows.
+      const char* key = PlgListe[i].PlgPlg.c_str();
+      const int32_t lock_rc = Planlauf_Sperren(key);
+      if (lock_rc != kRcOk) {
+        Log_Printf("-Fehler: Main()->Planlauf_Sperren() RC: %ld! PLG: %s", (long)lock_rc, key);
+      }
       Einsatzplan_Erstellen(&PlgListe[i], g_Prm.PrmEso.c_str(), g_Prm.PrmEsa.c_str());
       if (g_Prm.PrmOpt == 1 || (g_Prm.PrmOpt == 2 && PlgListe[i].PlgOpt == 1)) {
         Optimierung_Starten(&g_Prm, &PlgListe[i]);
       }
+      Planlauf_Freigeben(key);
     }
     if (PlgAnzahl > 0) {
       std::free(PlgListe);
