@@ -378,6 +378,7 @@ class OwnServerTest : public PlanFaultTest {
  protected:
   void SetUp() override {
     if (GetParam() != "postgresql") GTEST_SKIP() << "stops and freezes a PostgreSQL server";
+    server_.AddSettings(DataSourceSettings());
     const std::string error = server_.Create();
     ASSERT_EQ(error, "");
     PlanFaultTest::SetUp();
@@ -389,6 +390,9 @@ class OwnServerTest : public PlanFaultTest {
     WriteConfig(server_.dsn(), schema_, server_.user(), server_.password());
     FillPlanData();
   }
+
+  // Lines "Key = value" added to the server's data source.
+  virtual std::string DataSourceSettings() const { return ""; }
 
   bool Connect() {
     return dbConnect(server_.user().c_str(), server_.password().c_str(), server_.dsn().c_str()) == 0;

@@ -4,6 +4,7 @@
 // request leaves the plan an undisturbed run leaves.
 #include <chrono>
 
+#include "frame/runlock.h"
 #include "frame/session.h"
 #include "tests/e2e/fault_fixture.h"
 
@@ -76,6 +77,58 @@ DB_TEST(OwnServerTest, FrozenServerEndsTheConnectAfterTheLoginTimeout) {
 }
 
 DB_SUITE(OwnServerTest);
+
+// A backend that stops answering (SIGSTOP) holds a run for ever: the kernel
+// goes on acknowledging its socket, so neither TCP keepalive nor a statement
+// timeout of the server ends the wait, and psqlODBC has no client-side
+// timeout.  What a data source can set is a statement timeout of the
+// server (ConnSettings), which ends a statement stuck behind another
+// session's lock, and TCP keepalive, which ends the connection to a host
+// that is gone.  These tests run with such a statement timeout.
+class TimeoutServerTest : public OwnServerTest {
+ protected:
+  std::string DataSourceSettings() const override {
+    return "ConnSettings = SET statement_timeout = 1000\n";
+  }
+};
+
+// A statement that waits for a lock the test holds ends with the timeout:
+// the run logs it and plans the rest.
+DB_TEST(TimeoutServerTest, StatementTimeoutEndsAStatementStuckBehindALock) {
+  ASSERT_EQ(Session_Begin(), 0);
+  Sql("UPDATE {S}.Kvs705Eso SET EsoTxt = EsoTxt WHERE EsoEso = 'N2'");
+  const RunResult r = RunWithin(Request("P1"), 30);
+  ASSERT_EQ(Session_Rollback(), 0);
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_NE(r.log.find("  -Fehler: Protokollierung->Eso_PKey_Upd() RC: -1! ESO: N2 USER: planer"),
+            std::string::npos)
+      << r.log;
+  EXPECT_TRUE(Has(r.log, "*** Programmende Dorvexrun ***")) << r.log;
+  EXPECT_GT(SqlInt("SELECT count(*) FROM {S}.Kvs730Bdp WHERE BdpEso = 'N4'"), 0);
+  EXPECT_EQ(Inconsistencies("P1"), std::vector<std::string>{});
+}
+
+// A run that waits for another run of its plan group waits as long as that
+// one holds the plan group, beyond the statement timeout.
+DB_TEST(TimeoutServerTest, WaitForAnotherRunOutlastsTheStatementTimeout) {
+  ASSERT_EQ(Planlauf_Sperren("P1"), 0);
+  const pid_t lauf = Start(DORVEXRUN_BINARY, Request("P1", "planer", "JOB-2"), kKey, "wait");
+  const std::string log = dir_ + "/velumetra_php/log/dorvexrun_" + schema_ + ".log";
+  ASSERT_TRUE(WaitFor([&] {
+    return Has(ReadFile(log), "-Info: Planungsgruppe P1 wird von einem anderen Lauf bearbeitet, warte!");
+  }, 30));
+  // Three times the statement timeout: the run is still waiting.
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  EXPECT_EQ(ReadFile(log).find("Planlauf_Sperren() RC"), std::string::npos) << ReadFile(log);
+  EXPECT_EQ(SqlInt("SELECT count(*) FROM {S}.Kvs746Err WHERE ErrJbk = 'JOB-2'"), 0);
+  EXPECT_EQ(SqlText("SELECT COALESCE(PlgUsr, '') FROM {S}.Kvs701Plg WHERE PlgPlg = 'P1'"), "");
+  Planlauf_Freigeben("P1");
+  EXPECT_EQ(Collect(lauf, WaitAtMost(lauf, 30)).exit_code, 0);
+  EXPECT_GT(SqlInt("SELECT count(*) FROM {S}.Kvs746Err WHERE ErrJbk = 'JOB-2'"), 0);
+  EXPECT_EQ(Inconsistencies("P1"), std::vector<std::string>{});
+}
+
+DB_SUITE(TimeoutServerTest);
 
 // A run killed half-way (the same point as above): the next run of the
 // request removes what it wrote and clears its in-progress mark.
