@@ -104,6 +104,7 @@ class RunTest : public DbTest {
       if (std::strncmp(*e, "DORVEXRUN_KEY", 13) != 0) env_s.push_back(*e);
     }
     env_s.push_back(std::string("DORVEXRUN_KEY=") + key);
+    for (const std::string& e : extra_env_) env_s.push_back(e);
     std::vector<char*> envp;
     for (std::string& e : env_s) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -146,6 +147,8 @@ class RunTest : public DbTest {
 
   std::string dir_;
   std::string today_;
+  // Variables "NAME=value" added to the environment of every program started.
+  std::vector<std::string> extra_env_;
   std::map<pid_t, std::string> tags_;
 };
 
