@@ -32,7 +32,7 @@ constexpr const char* kStil =
     "td.leer{color:#888;text-align:center}\n"
     "td.z .m{float:right;margin-left:.6em;font-weight:bold}\n"
     "td.z .i{font-weight:bold}\n"
-    "ul.inhalt{columns:2;font-size:.9em}\n"
+    "ul.inhalt{font-size:.9em}\n"
     "p.keine{color:#555;font-style:italic}\n"
     "@media print{thead th{position:static}section.raster{break-inside:avoid}}\n";
 
