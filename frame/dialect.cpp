@@ -274,3 +274,133 @@ std::string Dialect_SqliteSchemaFile(std::string_view folder, std::string_view s
   if (!path.empty() && path.back() != '/') path += '/';
   return path + Dateiname_Sicher(schema) + ".sqlite";
 }
+
+namespace {
+
+// |text| as a T-SQL Unicode string literal: N'...' with embedded quotes doubled.
+std::string SqlServerLiteral(std::string_view text) {
+  std::string lit("N'");
+  for (char c : text) {
+    if (c == '\0') break;
+    lit += c;
+    if (c == '\'') lit += '\'';
+  }
+  lit += '\'';
+  return lit;
+}
+
+// IF SCHEMA_ID(N'name') IS [NOT] NULL EXEC(N'<statement>'): CREATE SCHEMA must
+// be the only statement of its batch, so it runs through EXEC; the name is
+// quoted once as an identifier and then, with the whole statement, once as a
+// string literal.
+std::string SqlServerIfSchema(std::string_view name, const char* condition, const char* verb) {
+  std::string inner = std::string(verb) + " SCHEMA " + Dialect_QuoteIdent(Dialect::SqlServer, name);
+  return "IF SCHEMA_ID(" + SqlServerLiteral(name) + ") " + condition + " EXEC(" +
+         SqlServerLiteral(inner) + ")";
+}
+
+}  // namespace
+
+std::string Dialect_ColumnType(Dialect d, ColumnKind kind, int32_t width) {
+  switch (kind) {
+    case ColumnKind::Text:
+      return d == Dialect::Sqlite ? "TEXT" : "varchar(" + std::to_string(width) + ")";
+    case ColumnKind::Integer:
+      return d == Dialect::SqlServer ? "int" : d == Dialect::PostgreSql ? "integer" : "INTEGER";
+    case ColumnKind::Double:
+      return d == Dialect::SqlServer ? "float" : d == Dialect::PostgreSql ? "double precision" : "REAL";
+    case ColumnKind::Date:
+      return d == Dialect::SqlServer ? "datetime" : d == Dialect::PostgreSql ? "date" : "TEXT";
+    case ColumnKind::Timestamp:
+      return d == Dialect::SqlServer ? "datetime" : d == Dialect::PostgreSql ? "timestamp(0)" : "TEXT";
+  }
+  return "?";
+}
+
+const char* Dialect_ColumnTypesNote(Dialect d) {
+  switch (d) {
+    case Dialect::SqlServer:
+      return "Dates and date-times are datetime columns. Texts are varchar so that blank values"
+             " stay exact; varchar(n) holds n bytes.";
+    case Dialect::PostgreSql:
+      return "Dates are date, date-times timestamp(0). Texts are varchar so that blank values"
+             " stay exact.";
+    case Dialect::Sqlite:
+      return "Dates are stored as text YYYY-MM-DD, date-times as text YYYY-MM-DD HH:MM:SS;"
+             " a schema is an attached database file.";
+  }
+  return "";
+}
+
+std::string Dialect_CreateIndex(Dialect d, std::string_view qualifier, std::string_view index,
+                                std::string_view table, std::string_view columns) {
+  std::string sql("CREATE INDEX ");
+  // SQLite names the schema at the index and takes the table unqualified.
+  if (d == Dialect::Sqlite) {
+    sql.append(qualifier).append(".").append(index).append(" ON ").append(table);
+  } else {
+    sql.append(index).append(" ON ").append(qualifier).append(".").append(table);
+  }
+  sql.append(" (").append(columns).append(")");
+  return sql;
+}
+
+std::string Dialect_CreateSchema(Dialect d, std::string_view name) {
+  switch (d) {
+    case Dialect::SqlServer: return SqlServerIfSchema(name, "IS NULL", "CREATE");
+    case Dialect::PostgreSql: return "CREATE SCHEMA IF NOT EXISTS " + Dialect_QuoteIdent(d, name);
+    case Dialect::Sqlite: return std::string();
+  }
+  return std::string();
+}
+
+std::string Dialect_DropTable(Dialect d, std::string_view schema, std::string_view table) {
+  return "DROP TABLE " + Dialect_QuoteIdent(d, schema) + "." + Dialect_QuoteIdent(d, table);
+}
+
+std::string Dialect_DropSchema(Dialect d, std::string_view name) {
+  switch (d) {
+    case Dialect::SqlServer: return SqlServerIfSchema(name, "IS NOT NULL", "DROP");
+    // CASCADE takes along what is not a table (views, sequences).
+    case Dialect::PostgreSql: return "DROP SCHEMA IF EXISTS " + Dialect_QuoteIdent(d, name) + " CASCADE";
+    case Dialect::Sqlite: return "DETACH DATABASE " + Dialect_QuoteIdent(d, name);
+  }
+  return std::string();
+}
+
+const char* Dialect_SchemaTablesQuery(Dialect d) {
+  switch (d) {
+    case Dialect::SqlServer:
+      return "SELECT name FROM sys.tables WHERE schema_id = SCHEMA_ID({0}) ORDER BY name";
+    case Dialect::PostgreSql:
+      return "SELECT tablename FROM pg_catalog.pg_tables WHERE schemaname = {0} ORDER BY tablename";
+    case Dialect::Sqlite:  // pragma_table_list: SQLite 3.37 or later
+      return "SELECT name FROM pragma_table_list WHERE schema = {0} AND type = 'table'"
+             " AND name NOT LIKE 'sqlite!_%' ESCAPE '!' ORDER BY name";
+  }
+  return "";
+}
+
+RunLockSql Dialect_RunLock(Dialect d) {
+  switch (d) {
+    case Dialect::PostgreSql:
+      // Session-level advisory locks: released by the unlock, or when the
+      // connection ends, however the process ends.
+      return {"SELECT CASE WHEN pg_try_advisory_lock(hashtext(?)) THEN 0 ELSE -1 END",
+              "SELECT 0 FROM (SELECT pg_advisory_lock(hashtext(?))) AS l",
+              "SELECT CASE WHEN pg_advisory_unlock(hashtext(?)) THEN 0 ELSE -1 END"};
+    case Dialect::SqlServer:
+      // An application lock owned by the session; whether it is held is
+      // asked with APPLOCK_MODE (a refused request returns without error).
+      return {"EXEC sp_getapplock @Resource = ?, @LockMode = 'Exclusive', @LockOwner = 'Session',"
+              " @LockTimeout = 0; SELECT CASE WHEN APPLOCK_MODE('public', ?, 'Session')"
+              " = 'Exclusive' THEN 0 ELSE -1 END",
+              "EXEC sp_getapplock @Resource = ?, @LockMode = 'Exclusive', @LockOwner = 'Session',"
+              " @LockTimeout = -1; SELECT CASE WHEN APPLOCK_MODE('public', ?, 'Session')"
+              " = 'Exclusive' THEN 0 ELSE -1 END",
+              "EXEC sp_releaseapplock @Resource = ?, @LockOwner = 'Session'; SELECT 0"};
+    case Dialect::Sqlite:
+      break;
+  }
+  return {};
+}

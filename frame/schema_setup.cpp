@@ -2,24 +2,19 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 
 #include "frame/session.h"
 #include "frame/statement.h"
 
 namespace {
 
+// The base calendar statements name their table with {S}: Basis_Create runs
+// them with the calendar's schema as the configured one.
 const Statement kBakRange("Basis_Create",
-    "SELECT {DT:min(BakDtm)}, {DT:max(BakDtm)} FROM {B}.Kvs133Bak");
+    "SELECT {DT:min(BakDtm)}, {DT:max(BakDtm)} FROM {S}.Kvs133Bak");
 const Statement kBakInsert("Basis_Create",
-    "INSERT INTO {B}.Kvs133Bak (BakDtm, BakJhr, BakMon, BakTag, BakWch, BakWtg, BakJtg)"
+    "INSERT INTO {S}.Kvs133Bak (BakDtm, BakJhr, BakMon, BakTag, BakWch, BakWtg, BakJtg)"
     " VALUES ({d0}, {1}, {2}, {3}, {4}, {5}, {6})");
-
-void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
-  for (std::size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size())) {
-    s.replace(p, from.size(), to);
-  }
-}
 
 // Days since 1970-01-01 of a civil date, and back.
 int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
@@ -62,12 +57,13 @@ bool ParseDate(const char* s, int64_t* days) {
   return true;
 }
 
-int32_t RunScript(const std::string& path, const char* schema, bool newer, std::string* error) {
+int32_t RunScript(const std::string& path, const char* schema, const char* basis, bool newer,
+                  std::string* error) {
   std::vector<std::string> stmts;
-  if (!Schema_ReadScript(path, schema, newer, error, &stmts)) return -1;
+  if (!Schema_ReadScript(path, schema, newer, error, &stmts, basis)) return -1;
   for (const std::string& sql : stmts) {
     int32_t rc = Session_ExecDirect(sql.c_str());
-    if (rc != 0 && rc != 100) {
+    if (!Rc_OkOrNoRow(rc)) {
       if (error) *error = sql + ": " + g_Diag.Msg;
       return rc;
     }
@@ -75,111 +71,49 @@ int32_t RunScript(const std::string& path, const char* schema, bool newer, std::
   return 0;
 }
 
-}  // namespace
-
-std::string Schema_Substitute(std::string sql, const char* schema) {
-  const Dialect d = Session_Dialect();
-  ReplaceAll(sql, "{S}", Dialect_QuoteIdent(d, schema ? schema : ""));
-  ReplaceAll(sql, "{B}", Dialect_QuoteIdent(d, kBasisSchema));
-  return sql;
-}
-
-const char* Schema_DialectFolder() {
-  switch (Session_Dialect()) {
-    case Dialect::SqlServer: return "sqlserver";
-    case Dialect::PostgreSql: return "postgresql";
-    case Dialect::Sqlite: return "sqlite";
-  }
-  return "sqlserver";
-}
-
-bool Schema_ReadScript(const std::string& path, const char* schema, bool newer,
-                       std::string* error, std::vector<std::string>* out) {
-  std::ifstream in(path);
-  if (!in) {
-    if (error) *error = "cannot read " + path;
-    return false;
-  }
-  std::string line, current;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::size_t comment = line.find("--");
-    if (comment != std::string::npos) {
-      if (!newer && line.find("-- newer", comment) != std::string::npos) continue;
-      line.erase(comment);
-    }
-    current += line;
-    current += '\n';
-    std::size_t end = line.find_last_not_of(" \t");
-    if (end != std::string::npos && line[end] == ';') {
-      current.erase(current.find_last_of(';'));
-      if (current.find_first_not_of(" \t\n") != std::string::npos) {
-        out->push_back(Schema_Substitute(current, schema));
-      }
-      current.clear();
-    }
-  }
-  if (current.find_first_not_of(" \t\n") != std::string::npos) {
-    out->push_back(Schema_Substitute(current, schema));
-  }
-  return true;
-}
-
-int32_t Schema_Create(const std::string& db_dir, const char* schema, bool newer_columns,
-                      std::string* error) {
-  int32_t rc = 0;
-  if (Session_Dialect() == Dialect::Sqlite) {
-    rc = Session_AttachSchema(schema);
-  } else if (Session_Dialect() == Dialect::PostgreSql) {
-    std::string sql = "CREATE SCHEMA IF NOT EXISTS " + Dialect_QuoteIdent(Dialect::PostgreSql, schema);
+// Makes |schema| exist on the open connection: attaches its file on SQLite,
+// creates it elsewhere when it is missing.
+int32_t EnsureSchema(const char* schema, std::string* error) {
+  int32_t rc = Session_AttachSchema(schema);
+  const std::string sql = Dialect_CreateSchema(Session_Dialect(), schema);
+  if (rc == 0 && !sql.empty()) {
     rc = Session_ExecDirect(sql.c_str());
+    if (rc == kRcNoRow) rc = 0;
   }
-  if (rc != 0) {
-    if (error) *error = std::string("cannot create schema: ") + g_Diag.Msg;
-    return rc;
-  }
-  return RunScript(db_dir + "/" + Schema_DialectFolder() + "/schema.sql", schema, newer_columns, error);
+  if (rc != 0 && error) *error = std::string("cannot create schema: ") + g_Diag.Msg;
+  return rc;
 }
 
-int32_t Schema_Drop(const char* schema) {
-  const Dialect d = Session_Dialect();
-  if (d == Dialect::Sqlite) {
-    std::string file = Session_SqliteSchemaFile(schema);
-    std::string sql = "DETACH DATABASE " + Dialect_QuoteIdent(d, schema);
-    int32_t rc = Session_ExecDirect(sql.c_str());
-    std::remove(file.c_str());
-    std::remove((file + "-wal").c_str());
-    std::remove((file + "-shm").c_str());
-    return rc;
+// The names of the tables of |schema|, from the server's catalog.
+int32_t SchemaTables(const char* schema, std::vector<std::string>* names) {
+  Statement list(Statement::AdHoc{}, "Schema_Drop", Dialect_SchemaTablesQuery(Session_Dialect()));
+  Cursor cursor;
+  int32_t rc = Cursor_Open(cursor, list, {P(schema)});
+  if (rc != kRcOk && rc != kRcInfo) return rc;
+  struct Name { Text<128> n; } name{};
+  while ((rc = Cursor_Read(cursor, &name, [](Row& r, Name& x) { r.text(x.n); })) == kRcOk) {
+    names->push_back(name.n.c_str());
+    name.n.clear();
   }
-  if (d == Dialect::PostgreSql) {
-    std::string sql = "DROP SCHEMA IF EXISTS " + Dialect_QuoteIdent(d, schema) + " CASCADE";
-    return Session_ExecDirect(sql.c_str());
-  }
-  std::string sql = "DROP SCHEMA " + Dialect_QuoteIdent(d, schema);
-  return Session_ExecDirect(sql.c_str());
+  Cursor_Close(cursor);
+  return rc == kRcNoRow ? kRcOk : rc;
 }
 
-int32_t Basis_Create(const std::string& db_dir, const char* from, const char* to,
-                     std::string* error) {
-  int64_t first = 0, last = 0;
-  if (!ParseDate(from, &first) || !ParseDate(to, &last) || last < first) {
-    if (error) *error = "bad calendar range";
-    return -1;
-  }
+// Fills the days |first|..|last| (days since 1970-01-01) into the base
+// calendar of the configured schema, creating the table when it is missing.
+int32_t FillBasis(const std::string& db_dir, int64_t first, int64_t last, const char* schema,
+                  std::string* error) {
   struct Range { Text<8> min, max; } range{};
   int32_t rc = Stmt_ReadOne(kBakRange, {}, &range, [](Row& r, Range& x) {
     r.text(x.min);
     r.text(x.max);
   });
-  if (rc == 208) {
-    if (Session_Dialect() == Dialect::PostgreSql) {
-      std::string sql = "CREATE SCHEMA IF NOT EXISTS " + Dialect_QuoteIdent(Dialect::PostgreSql, kBasisSchema);
-      Session_ExecDirect(sql.c_str());
-    }
-    rc = RunScript(db_dir + "/" + Schema_DialectFolder() + "/basis.sql", kBasisSchema, true, error);
+  if (rc == kRcMissingTable) {
+    rc = EnsureSchema(schema, error);
     if (rc != 0) return rc;
-  } else if (rc != 0 && rc != 100) {
+    rc = RunScript(db_dir + "/" + Schema_DialectFolder() + "/basis.sql", schema, schema, true, error);
+    if (rc != 0) return rc;
+  } else if (!Rc_OkOrNoRow(rc)) {
     if (error) *error = std::string("cannot read the base calendar: ") + g_Diag.Msg;
     return rc;
   }
@@ -204,9 +138,131 @@ int32_t Basis_Create(const std::string& db_dir, const char* from, const char* to
     rc = Stmt_Execute(kBakInsert, {P(date), P(y), P(m), P(d), P(week), P(wd), P(doy)});
     if (rc != 0) {
       if (error) *error = std::string("cannot fill the base calendar: ") + g_Diag.Msg;
-      Session_Commit();
+      Session_Rollback();  // a calendar with a hole would mislead every day arithmetic
       return rc;
     }
   }
   return Session_Commit();
+}
+
+}  // namespace
+
+const char* Schema_Folder(Dialect d) {
+  switch (d) {
+    case Dialect::SqlServer: return "sqlserver";
+    case Dialect::PostgreSql: return "postgresql";
+    case Dialect::Sqlite: return "sqlite";
+  }
+  return "sqlserver";
+}
+
+const char* Schema_DialectFolder() { return Schema_Folder(Session_Dialect()); }
+
+std::string Schema_SubstituteFor(Dialect d, std::string_view sql, std::string_view schema,
+                                 std::string_view basis) {
+  const std::string s = Dialect_QuoteIdent(d, schema);
+  const std::string b = Dialect_QuoteIdent(d, basis);
+  std::string out;
+  out.reserve(sql.size() + 32);
+  for (std::size_t i = 0; i < sql.size(); ++i) {
+    if (sql.compare(i, 3, "{S}") == 0) {
+      out += s;
+      i += 2;
+    } else if (sql.compare(i, 3, "{B}") == 0) {
+      out += b;
+      i += 2;
+    } else {
+      out += sql[i];
+    }
+  }
+  return out;
+}
+
+std::string Schema_Substitute(std::string sql, const char* schema) {
+  return Schema_SubstituteFor(Session_Dialect(), sql, schema ? schema : "");
+}
+
+bool Schema_ReadScript(const std::string& path, const char* schema, bool newer,
+                       std::string* error, std::vector<std::string>* out, const char* basis) {
+  std::ifstream in(path);
+  if (!in) {
+    if (error) *error = "cannot read " + path;
+    return false;
+  }
+  const Dialect d = Session_Dialect();
+  const std::string_view s(schema ? schema : "");
+  const std::string_view b(basis ? basis : kBasisSchema);
+  std::string line, current;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::size_t comment = line.find("--");
+    if (comment != std::string::npos) {
+      if (!newer && line.find("-- newer", comment) != std::string::npos) continue;
+      line.erase(comment);
+    }
+    current += line;
+    current += '\n';
+    std::size_t end = line.find_last_not_of(" \t");
+    if (end != std::string::npos && line[end] == ';') {
+      current.erase(current.find_last_of(';'));
+      if (current.find_first_not_of(" \t\n") != std::string::npos) {
+        out->push_back(Schema_SubstituteFor(d, current, s, b));
+      }
+      current.clear();
+    }
+  }
+  if (current.find_first_not_of(" \t\n") != std::string::npos) {
+    out->push_back(Schema_SubstituteFor(d, current, s, b));
+  }
+  return true;
+}
+
+int32_t Schema_Create(const std::string& db_dir, const char* schema, bool newer_columns,
+                      std::string* error) {
+  int32_t rc = EnsureSchema(schema, error);
+  if (rc != 0) return rc;
+  return RunScript(db_dir + "/" + Schema_DialectFolder() + "/schema.sql", schema, kBasisSchema,
+                   newer_columns, error);
+}
+
+int32_t Schema_Drop(const char* schema) {
+  const Dialect d = Session_Dialect();
+  // SQLite: a schema file that is not attached yet is attached, so that its
+  // tables are listed and the detach below finds it.
+  int32_t rc = Session_AttachSchema(schema);
+  if (rc != 0) return rc;
+  std::vector<std::string> tables;
+  rc = SchemaTables(schema, &tables);
+  if (rc != 0) return rc;
+  for (const std::string& table : tables) {
+    rc = Session_ExecDirect(Dialect_DropTable(d, schema, table).c_str());
+    if (!Rc_OkOrNoRow(rc)) return rc;
+  }
+  rc = Session_ExecDirect(Dialect_DropSchema(d, schema).c_str());
+  const std::string file = Session_SqliteSchemaFile(schema);
+  if (!file.empty()) {
+    std::remove(file.c_str());
+    std::remove((file + "-wal").c_str());
+    std::remove((file + "-shm").c_str());
+  }
+  return rc == kRcNoRow ? kRcOk : rc;
+}
+
+int32_t Basis_Create(const std::string& db_dir, const char* from, const char* to,
+                     std::string* error, const char* schema) {
+  int64_t first = 0, last = 0;
+  if (!ParseDate(from, &first) || !ParseDate(to, &last) || last < first) {
+    if (error) *error = "bad calendar range";
+    return -1;
+  }
+  const Text<20> configured = DbSchema;
+  DbSchema.assign(schema);
+  int32_t rc = Session_AttachSchema(schema);
+  if (rc == 0) {
+    rc = FillBasis(db_dir, first, last, schema, error);
+  } else if (error) {
+    *error = std::string("cannot attach the base calendar: ") + g_Diag.Msg;
+  }
+  DbSchema = configured;
+  return rc;
 }

@@ -4,40 +4,56 @@
 //
 // The scripts live in <db_dir>/<dialect>/ (sqlserver, postgresql, sqlite):
 // schema.sql holds the tables of a configured schema, basis.sql the base
-// calendar.  "{S}" and "{B}" stand for the quoted schema names; a line that
-// ends with "-- newer" declares a newer column and is left out when the
-// older column list is asked for.
+// calendar.  They are generated from db/tables.def (db/gen).  "{S}" and "{B}"
+// stand for the quoted schema names; a line that ends with "-- newer"
+// declares a newer column and is left out when the older column list is
+// asked for.  What each server is given (column types, CREATE SCHEMA, ...)
+// comes from the Dialect_* data definition functions.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "frame/dialect.h"
+
+// Folder name of the scripts of |d|.
+const char* Schema_Folder(Dialect d);
 
 // Folder name of the scripts of the session's server.
 const char* Schema_DialectFolder();
 
-// Replaces "{S}" by |schema| and "{B}" by the base calendar schema, both
-// quoted for the session's server.
+// Replaces "{S}" by |schema| and "{B}" by |basis|, both quoted for |d|, in
+// one pass: an inserted name is never scanned again, so a name that holds
+// "{B}" or "{S}" itself stays as it is.
+std::string Schema_SubstituteFor(Dialect d, std::string_view sql, std::string_view schema,
+                                 std::string_view basis = kBasisSchema);
+
+// The same for the session's server, with the base calendar schema for "{B}".
 std::string Schema_Substitute(std::string sql, const char* schema);
 
 // Reads a script and splits it into statements for the session's server,
-// with |schema| for "{S}"; drops the "-- newer" lines unless |newer|.
-// Returns false when the file cannot be read.
+// with |schema| for "{S}" and |basis| for "{B}"; drops the "-- newer" lines
+// unless |newer|.  Returns false when the file cannot be read.
 bool Schema_ReadScript(const std::string& path, const char* schema, bool newer,
-                       std::string* error, std::vector<std::string>* out);
+                       std::string* error, std::vector<std::string>* out,
+                       const char* basis = kBasisSchema);
 
-// Creates |schema| (PostgreSQL: CREATE SCHEMA; SQLite: attaches its file)
-// and runs schema.sql in it.  Returns 0 or the first failing statement's
-// error number; |error| then names the statement.
+// Creates |schema| when it is missing (SQLite: attaches its file) and runs
+// schema.sql in it.  Returns 0 or the first failing statement's error
+// number; |error| then names the statement.
 int32_t Schema_Create(const std::string& db_dir, const char* schema, bool newer_columns,
                       std::string* error);
 
-// Removes |schema| with everything in it (SQLite: detaches and deletes the
-// file).  Returns 0 or an error number.
+// Removes |schema|: drops each of its tables, then the schema itself
+// (SQLite: detaches and deletes its file).  Returns 0 or an error number.
 int32_t Schema_Drop(const char* schema);
 
 // Creates the base calendar table when it is missing and fills the days
 // from |from| to |to| (YYYYMMDD) that it does not hold yet, in one
-// transaction.  Returns 0 or an error number.
+// transaction: when one day cannot be written, none is kept.  The calendar
+// lives in |schema|, the fixed base calendar schema unless a test asks for
+// another.  Returns 0 or an error number.
 int32_t Basis_Create(const std::string& db_dir, const char* from, const char* to,
-                     std::string* error);
+                     std::string* error, const char* schema = kBasisSchema);

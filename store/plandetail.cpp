@@ -390,14 +390,13 @@ int32_t Bdp_PnrBsz_Close() {
 
 namespace {
 
-// {6} no cost, {7} the inactive marker, {8} and {9} the statuses left out.
-// The slot and day fix all key columns but the person and BdpAkt; the whole
-// key orders the rows completely.
+// {6} no cost, {7} the inactive marker; rows of any status.  The slot and
+// day fix all key columns but the person and BdpAkt; the whole key orders
+// the rows completely.
 const Statement kBdpBszKos("Bdp_BszKos_Open",
     kBdpSelect +
         " WHERE BdpPlg = {0} AND BdpEso = {1} AND BdpEsa = {2} AND BdpBdt = {d3}"
         " AND BdpSzv = {4} AND BdpAsw = {5} AND BdpKos > {6} AND BdpAkt <> {7}"
-        " AND BdpSts <> {8} AND BdpSts <> {9}"
         " ORDER BY BdpPnr, BdpPlg, BdpEso, BdpEsa, BdpBdt, BdpSzv, BdpAsw, BdpAkt");
 
 Cursor g_BdpBszKos;
@@ -407,10 +406,42 @@ Cursor g_BdpBszKos;
 int32_t Bdp_BszKos_Open(const BssInfo* info) {
   return Cursor_Open(g_BdpBszKos, kBdpBszKos,
                      {P(info->Plg), P(info->Eso), P(info->Esa), P(info->Bdt), P(info->Von),
-                      P(info->Asw), P(0.0), P(kBdpAktInaktiv), P(kBdpStsErsetzt),
-                      P(kBdpStsDummy)});
+                      P(info->Asw), P(0.0), P(kBdpAktInaktiv)});
 }
 
 int32_t Bdp_BszKos_Read(BdpSatz* rec) { return Cursor_Read(g_BdpBszKos, rec, BindBdp); }
 
 int32_t Bdp_BszKos_Close() { return Cursor_Close(g_BdpBszKos); }
+
+// ---- persons of an over-occupied slot -----------------------------------------
+//
+// Read by the optimisation while its two summary cursors stay open; the
+// proposal and summary writes run in between on the same connection.
+
+#include "store/summary.h"
+
+namespace {
+
+// {0}..{5} the slot key, {6} the inactive marker, {7} the plan status,
+// {8} BdpSta 0, {9} "no message".
+const Statement kBdpBszPnr("Bdp_BszPnr_Read",
+    kBdpSelect +
+        " WHERE BdpPlg = {0} AND BdpEso = {1} AND BdpEsa = {2} AND BdpBdt = {d3}"
+        " AND BdpSzv = {4} AND BdpAsw = {5} AND BdpAkt <> {6} AND BdpSts = {7}"
+        " AND BdpSta = {8} AND BdpFc1 = {9} AND BdpFc2 = {9} AND BdpFc3 = {9}"
+        " ORDER BY BdpBdt, BdpEso, BdpEsa, BdpSzv, BdpRnd, BdpPnr, BdpAkt");
+
+Cursor g_BdpBszPnr;
+
+}  // namespace
+
+int32_t Bdp_BszPnr_Open(const BsmSatz* slot) {
+  return Cursor_Open(g_BdpBszPnr, kBdpBszPnr,
+                     {P(slot->Plg), P(slot->Eso), P(slot->Esa), P(slot->Bdt), P(slot->Szv),
+                      P(slot->Asw), P(kBdpAktInaktiv), P(kBdpStsPlan), P(int32_t{0}),
+                      P(kKeinCode)});
+}
+
+int32_t Bdp_BszPnr_Read(BdpSatz* rec) { return Cursor_Read(g_BdpBszPnr, rec, BindBdp); }
+
+int32_t Bdp_BszPnr_Close() { return Cursor_Close(g_BdpBszPnr); }

@@ -115,9 +115,21 @@ int32_t Bdp_PnrBsz_Close();
 
 struct BssInfo;
 
-// The rows with a cost (BdpKos > 0) of the info's slot and day (Plg, Eso,
-// Esa, Bdt, Von, Asw) that the occupancy counts take in: active, and neither
-// "O" nor "D"; by person number.
+// The active rows (BdpAkt not 9999) with a cost (BdpKos > 0) of the info's
+// slot and day (Plg, Eso, Esa, Bdt, Von, Asw), of any status; by person.
 int32_t Bdp_BszKos_Open(const BssInfo* info);
 int32_t Bdp_BszKos_Read(BdpSatz* rec);
 int32_t Bdp_BszKos_Close();
+
+// ---- persons of an over-occupied slot -----------------------------------------
+
+struct BsmSatz;
+
+// The plain assignments of the summary row's slot and day (Plg, Eso, Esa,
+// Bdt, Szv, Asw): active rows of status " " and BdpSta 0 without message
+// codes, by the random rank BdpRnd (then person and BdpAkt, so that every
+// server gives the same order).  Open: -1 without a statement, else the
+// execution result; Read: 0 row, 100 end, -1 when not open, else the error.
+int32_t Bdp_BszPnr_Open(const BsmSatz* slot);
+int32_t Bdp_BszPnr_Read(BdpSatz* rec);
+int32_t Bdp_BszPnr_Close();

@@ -1,9 +1,10 @@
 // dorvexdb: sets a Dorvexrun database up through ODBC.
 //
-//   dorvexdb [options] schema NAME          create a schema from db/<server>/schema.sql
+//   dorvexdb [options] schema NAME          create a schema (when missing) and its tables
+//                                           from db/<server>/schema.sql
 //   dorvexdb [options] basis FROM TO        create/extend the base calendar (YYYYMMDD)
 //   dorvexdb [options] sql NAME FILE        run a SQL file in schema NAME ({S}, {B} replaced)
-//   dorvexdb [options] drop NAME            remove a schema with everything in it
+//   dorvexdb [options] drop NAME            remove a schema: its tables, then the schema
 //   dorvexdb [options] overview NAME [PLG]  print the occupancy summaries per day and slot
 // Options: --dsn DSN (required), --user U, --password-env VAR (the password
 // is taken from that environment variable, never from the command line),
@@ -24,12 +25,13 @@ void Usage() {
   std::printf(
       "usage: dorvexdb --dsn DSN [--user USER] [--password-env VAR] [--db-dir DIR] COMMAND\n"
       "commands:\n"
-      "  schema NAME        create schema NAME with every table of the program\n"
+      "  schema NAME        create schema NAME (when missing) with every table of the\n"
+      "                     program\n"
       "  basis FROM TO      create the base calendar KvsBasis.Kvs133Bak and fill the\n"
       "                     days FROM..TO (YYYYMMDD) that it does not hold yet\n"
       "  sql NAME FILE      run the statements of FILE in schema NAME; {S} stands for\n"
       "                     the schema and {B} for KvsBasis, statements end with ';'\n"
-      "  drop NAME          remove schema NAME with all its tables\n"
+      "  drop NAME          remove schema NAME: each of its tables, then the schema\n"
       "  overview NAME [PLG]  print the occupancy summaries of schema NAME (of plan\n"
       "                     group PLG) per day and slot, shortages and surpluses marked\n"
       "The password is read from the environment variable named by --password-env.\n"
@@ -215,6 +217,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "dorvexdb: a schema name has at most 20 characters\n");
     return 2;
   }
+  // Setting a database up creates the schema files it needs.
+  Session_AllowMissingSchemaFiles(true);
   if (dbConnect(user.c_str(), password.c_str(), dsn.c_str()) != 0) return 1;
 
   std::string error;

@@ -40,6 +40,10 @@ INSERT INTO {S}.Kvs710Pbv (PbvPnr, PbvGvo, PbvGbi, PbvEso, PbvEsa, PbvZrm, PbvAw
 INSERT INTO {S}.Kvs710Pbv (PbvPnr, PbvGvo, PbvGbi, PbvEso, PbvEsa, PbvZrm, PbvAwp, PbvSst) VALUES ('1002', '2024-01-01', NULL, 'STA', 'PFL', 1, 1, 'PFLEGE');
 INSERT INTO {S}.Kvs710Pbv (PbvPnr, PbvGvo, PbvGbi, PbvEso, PbvEsa, PbvZrm, PbvAwp, PbvSst) VALUES ('1003', '2024-01-01', NULL, 'STA', 'PFL', 2, 1, 'PFLEGE');
 INSERT INTO {S}.Kvs710Pbv (PbvPnr, PbvGvo, PbvGbi, PbvEso, PbvEsa, PbvZrm, PbvAwp, PbvSst) VALUES ('1004', '2024-01-01', NULL, 'STA', 'PFL', 1, 1, '');
+-- A float nurse on late shifts: in the weeks when 1002 works late too, station
+-- A's late shift is over-occupied and its early shift short, so the
+-- optimisation proposes moving one of them.
+INSERT INTO {S}.Kvs710Pbv (PbvPnr, PbvGvo, PbvGbi, PbvEso, PbvEsa, PbvZrm, PbvAwp, PbvSst) VALUES ('1005', '2024-01-01', NULL, 'STA', 'PFL', 1, 1, 'PFLEGE');
 INSERT INTO {S}.Kvs710Pbv (PbvPnr, PbvGvo, PbvGbi, PbvEso, PbvEsa, PbvZrm, PbvAwp, PbvSst) VALUES ('2001', '2024-01-01', NULL, 'STB', 'PFL', 1, 1, 'PFLEGE');
 INSERT INTO {S}.Kvs710Pbv (PbvPnr, PbvGvo, PbvGbi, PbvEso, PbvEsa, PbvZrm, PbvAwp, PbvSst) VALUES ('2002', '2024-01-01', NULL, 'STB', 'PFL', 1, 1, 'PFLEGE');
 -- A new nurse without working-time assignments yet (error 1411).
@@ -64,6 +68,8 @@ INSERT INTO {S}.Kvs329Ztg (ZtgPnr, ZtgVon, ZtgAzt, ZtgKst, ZtgAgr)
   SELECT '1003', BakDtm, CASE WHEN BakWtg <= 5 THEN 'SPAET' ELSE 'FRUEH' END, '4711', 'G1' FROM {B}.Kvs133Bak WHERE BakDtm BETWEEN '@TODAY@' AND '@END@';
 INSERT INTO {S}.Kvs329Ztg (ZtgPnr, ZtgVon, ZtgAzt, ZtgKst, ZtgAgr)
   SELECT '1004', BakDtm, 'NACHT', '4711', 'G1' FROM {B}.Kvs133Bak WHERE BakDtm BETWEEN '@TODAY@' AND '@END@';
+INSERT INTO {S}.Kvs329Ztg (ZtgPnr, ZtgVon, ZtgAzt, ZtgKst, ZtgAgr)
+  SELECT '1005', BakDtm, CASE WHEN BakWtg <= 5 THEN 'SPAET' ELSE 'FREI' END, '4711', 'G1' FROM {B}.Kvs133Bak WHERE BakDtm BETWEEN '@TODAY@' AND '@END@';
 INSERT INTO {S}.Kvs329Ztg (ZtgPnr, ZtgVon, ZtgAzt, ZtgKst, ZtgAgr)
   SELECT '2001', BakDtm, CASE WHEN BakWtg <= 5 THEN 'FRUEH' ELSE 'SPAET' END, '4712', 'G1' FROM {B}.Kvs133Bak WHERE BakDtm BETWEEN '@TODAY@' AND '@END@';
 INSERT INTO {S}.Kvs329Ztg (ZtgPnr, ZtgVon, ZtgAzt, ZtgKst, ZtgAgr)

@@ -312,7 +312,7 @@ DB_TEST(HourlyRateTest, EntriesOnlyWhenSomeOfTheCountedPersonsCarryACost) {
   }
 }
 
-DB_TEST(HourlyRateTest, OnlyActiveCountedRowsOfTheSlotAndDayGetAnEntry) {
+DB_TEST(HourlyRateTest, ActiveCostedRowsOfTheSlotAndDayGetAnEntryWhateverTheirStatus) {
   Schreiben(Zeile("P1", 10.0));
   Schreiben(Zeile("P2", 0.0));
   BdpSatz b = Zeile("P8", 10.0);  // a re-assigned row counts
@@ -321,10 +321,10 @@ DB_TEST(HourlyRateTest, OnlyActiveCountedRowsOfTheSlotAndDayGetAnEntry) {
   b = Zeile("P0", 10.0);  // inactive
   b.Akt = kBdpAktInaktiv;
   Schreiben(b);
-  b = Zeile("P3", 10.0);  // replaced by a correction
+  b = Zeile("P3", 10.0);  // replaced, but still active: any status counts
   b.Sts = kBdpStsErsetzt;
   Schreiben(b);
-  b = Zeile("P4", 10.0);  // dummy
+  b = Zeile("P4", 10.0);  // dummy, likewise
   b.Sts = kBdpStsDummy;
   Schreiben(b);
   b = Zeile("P5", 10.0);  // another day
@@ -344,7 +344,7 @@ DB_TEST(HourlyRateTest, OnlyActiveCountedRowsOfTheSlotAndDayGetAnEntry) {
   info_.ANZSST = 3;
 
   EXPECT_EQ(checkStundensaetze(&info_, &g_Err), 0);
-  EXPECT_EQ(Eintraege(), (std::vector<std::string>{"1 P1", "2 P8"}));
+  EXPECT_EQ(Eintraege(), (std::vector<std::string>{"1 P1", "2 P3", "3 P4", "4 P8"}));
 }
 
 DB_TEST(HourlyRateTest, CostCursorReadsWholeRowsByPersonAndKey) {
@@ -377,6 +377,27 @@ DB_TEST(HourlyRateTest, CostCursorReadsWholeRowsByPersonAndKey) {
   EXPECT_EQ(letzte.Erf, "tester");
   EXPECT_DOUBLE_EQ(letzte.Kos, 7.25);
   EXPECT_EQ(letzte.Dat.size(), 14u);
+}
+
+DB_TEST(HourlyRateTest, OccupancySummariesRunTheCheckForEverySlotAndDay) {
+  Periode("20270302", "20270302");
+  Slot("E1", "WT", "F", 480, 960, 1);    // two of three costed
+  Slot("E1", "WT", "S", 1000, 1400, 1);  // all costed
+  Schreiben(Zeile("P3", 24.5));
+  Schreiben(Zeile("P1", 0.0));
+  Schreiben(Zeile("P2", 24.5));
+  for (const char* pnr : {"P1", "P2"}) {
+    BdpSatz b = Zeile(pnr, 19.75);
+    b.Bsz = "S";
+    b.Szv = b.Ztv = b.Akt = 1000;
+    b.Szb = b.Ztb = 1400;
+    Schreiben(b);
+  }
+
+  BesetzSum_Ermitteln(&unit_);
+
+  EXPECT_EQ(Eintraege(), (std::vector<std::string>{"1 P2", "2 P3"}));
+  EXPECT_EQ(SqlInt("SELECT count(*) FROM {S}.Kvs725Bsm"), 2);
 }
 
 DB_SUITE(MeanValueTest);

@@ -23,6 +23,9 @@
 //     ("]]" or '""') is checked for being well-formed and at most 128
 //     characters long, then replaced by a plain bracket identifier, as the
 //     grammar does not accept the escapes although T-SQL does.
+// A text run through EXEC(N'...') is checked as a statement of its own (the
+// grammar parses IF ... EXEC(...) but sees only a string there); DROP SCHEMA,
+// which the grammar lacks, is checked for its form only (one well-formed name).
 // After a successful parse the statement is also checked for constructs that the
 // grammar lets through but SQL Server rejects (LIMIT, ||, ::, TRUE, functions
 // that T-SQL lacks, wrong argument counts of convert/dateadd/COALESCE, ...), and
@@ -180,7 +183,7 @@ function prepare(sql) {
 // as the first argument of convert and the keywords that the grammar represents
 // as function calls (NOT, EXISTS, ANY, ALL, SOME).
 const TSQL_FUNCTIONS = new Set([
-  'abs', 'all', 'any', 'ascii', 'avg', 'binary', 'cast', 'ceiling', 'char', 'charindex',
+  'abs', 'all', 'any', 'applock_mode', 'applock_test', 'ascii', 'avg', 'binary', 'cast', 'ceiling', 'char', 'charindex',
   'choose', 'coalesce', 'concat', 'convert', 'count', 'count_big', 'current_timestamp',
   'datalength', 'dateadd', 'datediff', 'datefromparts', 'datename', 'datepart', 'datetime2',
   'datetimeoffset', 'day', 'db_name', 'decimal', 'dense_rank', 'eomonth', 'exists', 'float',
@@ -324,6 +327,55 @@ function scriptStatements(files) {
 }
 
 // ---------------------------------------------------------------------------
+// Checking one statement
+
+// The texts that a statement runs through EXEC(N'...'): the grammar takes each
+// as a plain string, so each is checked as a statement of its own (with its
+// doubled quotes undone, as the server reads it).
+function execTexts(sql) {
+  const texts = [];
+  const start = /\bEXEC(?:UTE)?\s*\(\s*N?'/gi;
+  let m;
+  while ((m = start.exec(sql)) !== null) {
+    let j = m.index + m[0].length;
+    let text = '';
+    for (;;) {
+      if (j >= sql.length) return texts;  // unterminated: the grammar says so
+      if (sql[j] === "'") {
+        if (sql[j + 1] === "'") { text += "'"; j += 2; continue; }
+        break;
+      }
+      text += sql[j++];
+    }
+    texts.push(text);
+    start.lastIndex = j + 1;
+  }
+  return texts;
+}
+
+// T-SQL has DROP SCHEMA, the grammar does not: such a statement is checked for
+// its form only, one schema name (escaped names were checked by prepare()).
+const DROP_SCHEMA = /^\s*DROP\s+SCHEMA\s+(\[[^\]]*\]|[A-Za-z_][A-Za-z0-9_]*)\s*$/i;
+
+// The reasons why |sql| is not sound T-SQL; none when it is.
+function check(parser, sql) {
+  const prep = prepare(sql);
+  let reasons = prep.problems.slice();
+  if (!DROP_SCHEMA.test(prep.text)) {
+    try {
+      const ast = parser.astify(prep.text, { database: 'transactsql' });
+      reasons = reasons.concat(treeProblems(ast));
+    } catch (e) {
+      reasons.unshift(shortMessage(e, prep.text));
+    }
+  }
+  for (const inner of execTexts(sql)) {
+    reasons = reasons.concat(check(parser, inner).map((r) => 'in EXEC: ' + r));
+  }
+  return reasons;
+}
+
+// ---------------------------------------------------------------------------
 
 function main(argv) {
   let statements;
@@ -347,15 +399,7 @@ function main(argv) {
   let passed = 0;
   let failed = 0;
   for (const st of statements) {
-    const prep = prepare(st.sql);
-    let reasons = prep.problems.slice();
-    try {
-      const ast = parser.astify(prep.text, { database: 'transactsql' });
-      reasons = reasons.concat(treeProblems(ast));
-    } catch (e) {
-      reasons.unshift(shortMessage(e, prep.text));
-    }
-    reasons = [...new Set(reasons.map(oneLine))];
+    const reasons = [...new Set(check(parser, st.sql).map(oneLine))];
     if (reasons.length === 0) {
       passed++;
     } else {

@@ -1,13 +1,64 @@
 // Writes every statement of the program, rendered for SQL Server, into one
 // file for the T-SQL grammar check (statements separated by "-- next").
 // The schema name carries a closing bracket, so its quoting is checked too.
+//
+// With DBDIR it also writes the statements of the schema set-up as SQL Server
+// is given them: CREATE and DROP SCHEMA, the table list and DROP TABLE of the
+// drop, and the statements of DBDIR/sqlserver/schema.sql and basis.sql as the
+// loader splits and fills them (both column layouts), for a schema name that
+// holds a bracket, a quote and "{B}".
 #include <cstdio>
+#include <string>
+#include <vector>
 
+#include "frame/schema_setup.h"
+#include "frame/session.h"
 #include "frame/statement.h"
 
+namespace {
+
+const char* const kOddSchema = "dor]v'e\"{B}x";
+
+void Put(std::FILE* out, const char* name, const std::string& sql) {
+  std::fprintf(out, "-- %s\n%s\n-- next\n", name, sql.c_str());
+}
+
+// The set-up statements; false when a script cannot be read or rendered.
+bool PutSchemaSetup(std::FILE* out, const std::string& db_dir) {
+  const Dialect d = Dialect::SqlServer;
+  Put(out, "Schema_Create", Dialect_CreateSchema(d, kOddSchema));
+  Put(out, "Schema_Drop", Dialect_DropSchema(d, kOddSchema));
+  Put(out, "Schema_Drop", Dialect_DropTable(d, kOddSchema, "Kvs701Plg"));
+  RenderedSql list = Dialect_Render(Dialect_SchemaTablesQuery(d), d, kOddSchema);
+  if (!list.ok) return false;
+  Put(out, "Schema_Drop", list.sql);
+  const RunLockSql lock = Dialect_RunLock(d);
+  Put(out, "Planlauf_Sperren", lock.try_lock);
+  Put(out, "Planlauf_Sperren", lock.wait_lock);
+  Put(out, "Planlauf_Freigeben", lock.unlock);
+  // The loader reads the scripts for the session's server, which is SQL
+  // Server while no connection is open.
+  if (Session_Dialect() != d) return false;
+  for (const char* file : {"schema.sql", "basis.sql"}) {
+    for (bool newer : {true, false}) {
+      std::vector<std::string> stmts;
+      std::string error;
+      if (!Schema_ReadScript(db_dir + "/sqlserver/" + file, kOddSchema, newer, &error, &stmts,
+                             kOddSchema)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return false;
+      }
+      for (const std::string& sql : stmts) Put(out, file, sql);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: tsql_dump FILE\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: tsql_dump FILE [DBDIR]\n");
     return 2;
   }
   std::FILE* out = std::fopen(argv[1], "w");
@@ -20,7 +71,11 @@ int main(int argc, char** argv) {
       ++bad;
       continue;
     }
-    std::fprintf(out, "-- %s\n%s\n-- next\n", st->name, r.sql.c_str());
+    Put(out, st->name, r.sql);
+  }
+  if (argc == 3 && !PutSchemaSetup(out, argv[2])) {
+    std::fprintf(stderr, "tsql_dump: cannot write the schema set-up statements\n");
+    ++bad;
   }
   std::fclose(out);
   std::printf("%zu statements written\n", Statement_Alle().size());

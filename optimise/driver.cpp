@@ -1,0 +1,123 @@
+// The optimisation of one plan group.
+#include "optimise/driver.h"
+
+#include "frame/rc.h"
+#include "frame/run.h"
+#include "frame/runlog.h"
+#include "optimise/scan.h"
+#include "plan/plangroup.h"
+#include "plan/protocol.h"
+#include "store/errlog.h"
+#include "store/structure.h"
+#include "store/summary.h"
+
+namespace {
+
+constexpr int32_t kErrArtOptimierung = 2;  // error-log kind "PLANO"
+constexpr int32_t kPlgLesart = 2;          // check switches of the optimisation's level
+
+// The level text of PlgOpl; nullptr for a plan group that is not optimised.
+const char* Ebene(int32_t opl) {
+  switch (opl) {
+    case 1: return "PLG";
+    case 2: return "ESO";
+    case 3: return "ESA";
+  }
+  return nullptr;
+}
+
+bool Leer(const char* key) { return key == nullptr || key[0] == '\0'; }
+
+}  // namespace
+
+void Einsatzplan_Optimieren(PrmSatz* prm, const char* plg, const char* eso, const char* esa,
+                            ErrSatz* err) {
+  PlgSatz satz{};
+  satz.PlgPlg.assign(plg);
+  int32_t rc = Plg_PKey_Read(&satz, kPlgLesart);
+  if (rc != kRcOk) {
+    Log_Printf("-Fehler: Einsatzplan_Optimieren()->Plg_PKey_Read() RC: %ld! PLG: %s", (long)rc, plg);
+    return;
+  }
+  const char* ebene = Ebene(satz.PlgOpl);
+  if (ebene == nullptr) return;
+  prm->PrmAkt.assign(ebene);
+
+  // In progress: the run's user and timestamp.
+  satz.PlgUsr.assign(prm->PrmErf);
+  satz.PlgBeg.assign(prm->PrmDat);
+  satz.PlgFts = 0;
+  rc = Plg_PKey_Upd(&satz);
+  if (rc != kRcOk) {
+    Log_Printf("-Fehler: Einsatzplan_Optimieren()->Plg_PKey_Upd(1) RC: %ld! PLG: %s", (long)rc, plg);
+  }
+
+  Planzeitraum_Vorbereiten(plg, prm);
+  ErrLog_Init(plg, err, prm, kErrArtOptimierung);
+  ErrLog_Loeschen(prm, plg, kErrArtOptimierung);
+
+  if (Leer(eso)) {
+    Plangruppe_Optimieren(prm, plg);
+  } else if (Leer(esa)) {
+    Einsatzort_Optimieren(prm, plg, eso);
+  } else {
+    PlgEsoEsa_Optimieren(prm, plg, eso, esa);
+  }
+
+  BsmError_Work(prm, plg, err);
+
+  // Finished: program and user cleared, the start time stays.
+  satz.PlgPgm.clear();
+  satz.PlgUsr.clear();
+  satz.PlgFts = 0;
+  rc = Plg_PKey_Upd(&satz);
+  if (rc != kRcOk) {
+    Log_Printf("-Fehler: Einsatzplan_Optimieren()->Plg_PKey_Upd(2) RC: %ld! PLG: %s", (long)rc, plg);
+  }
+}
+
+void BsmError_Work(const PrmSatz* prm, const char* plg, ErrSatz* err) {
+  const char* eso = prm->PrmEso.c_str();
+  const char* esa = prm->PrmEsa.c_str();
+  const char* von = prm->PrmPlanVon.c_str();
+  const char* bis = prm->PrmPlanBis.c_str();
+  int32_t (*read)(BsmSatz*);
+  int32_t (*close)();
+  int32_t rc;
+  if (Leer(eso)) {
+    rc = Bsm_PlgVonBis_Open(plg, von, bis);
+    read = Bsm_PlgVonBis_Read;
+    close = Bsm_PlgVonBis_Close;
+  } else if (Leer(esa)) {
+    rc = Bsm_EsoVonBis_Open(plg, eso, von, bis);
+    read = Bsm_EsoVonBis_Read;
+    close = Bsm_EsoVonBis_Close;
+  } else {
+    rc = Bsm_EsaVonBis_Open(plg, eso, esa, von, bis);
+    read = Bsm_EsaVonBis_Read;
+    close = Bsm_EsaVonBis_Close;
+  }
+
+  BsmSatz row{};
+  rc = rc == kRcOk || rc == kRcInfo ? read(&row) : kRcFailed;
+  while (rc == kRcOk) {
+    BsmError_Check(&row, err);
+    // Cleared for every row, so that a NULL column cannot carry the
+    // previous row's value into the check.
+    row = BsmSatz{};
+    rc = read(&row);
+  }
+  close();
+  if (Rc_OkOrNoRow(rc)) return;
+  if (Leer(eso)) {
+    Log_Printf("-Fehler: BsmError_Work->Bsm_PlgVonBis_Read() RC: %ld! PLG: %s VON: %s BIS: %s",
+               (long)rc, plg, von, bis);
+  } else if (Leer(esa)) {
+    Log_Printf("-Fehler: BsmError_Work->Bsm_EsoVonBis_Read() RC: %ld! PLG: %s ESO: %s VON: %s BIS: %s",
+               (long)rc, plg, eso, von, bis);
+  } else {
+    Log_Printf("-Fehler: BsmError_Work->Bsm_EsaVonBis_Read() RC: %ld! PLG: %s ESO: %s ESA: %s VON: %s "
+               "BIS: %s",
+               (long)rc, plg, eso, esa, von, bis);
+  }
+}

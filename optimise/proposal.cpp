@@ -1,0 +1,126 @@
+// Re-assignment proposals of the optimisation.
+#include "optimise/proposal.h"
+
+#include <string>
+
+#include "frame/rc.h"
+#include "frame/run.h"
+#include "frame/runlog.h"
+#include "plan/checks.h"
+#include "plan/occupancy.h"
+#include "store/person.h"
+#include "store/plandetail.h"
+#include "store/proposal.h"
+#include "store/requirement.h"
+#include "store/summary.h"
+
+namespace {
+
+constexpr int32_t kAwpNieGeplant = 3;  // assignment kind never planned
+constexpr int32_t kPruefStufe = 2;     // check level of the optimisation
+constexpr const char* kVorschlagPrefix = "OPTVS";
+constexpr const char* kStsUmbesetzung = "U";
+
+}  // namespace
+
+void Vorschlag_Schluessel(Text<32>* key) {
+  int32_t z[4];
+  for (int32_t& v : z) v = Zufall_Ziehen();
+  std::string s = kVorschlagPrefix;
+  for (int i = 3; i >= 0; --i) s += std::to_string(z[i]);
+  key->assign(s);
+}
+
+int32_t Prf_UebBsz_Pers(BsmSatz unter, BsmSatz ueber) {
+  int32_t ergebnis = 0;
+  int32_t rc = Bdp_BszPnr_Open(&ueber);
+  BdpSatz row{};
+  rc = rc == kRcOk || rc == kRcInfo ? Bdp_BszPnr_Read(&row) : kRcFailed;
+  PnrSatz person{};
+  while (rc == kRcOk) {
+    PnrSatz_Init(&person, 1);
+    person.Pnr.assign(row.Pnr);
+    BssSatz slot{};
+    Fill_PnrBss(&person, &slot, unter);  // logs its own failures
+    if (person.Awp != kAwpNieGeplant &&
+        Erstelle_Umbesetzungsvorschlag(&person, &slot, &row) == 1) {
+      // The recount takes the new open proposal in.
+      Update_BsmSatz(unter);
+      Update_BsmSatz(ueber);
+      ergebnis = 1;
+      break;
+    }
+    row = BdpSatz{};
+    rc = Bdp_BszPnr_Read(&row);
+  }
+  PnrSatz_Init(&person, 1);  // releases the person's lists
+  Bdp_BszPnr_Close();
+  if (!Rc_OkOrNoRow(rc)) {
+    Log_Printf("-Fehler: Prf_UebBsz_Pers()->Bdp_BszPnr_Read() RC: %ld! PLG: %s ESO: %s ESA: %s "
+               "DAT: %s VON: %ld.",
+               (long)rc, ueber.Plg.c_str(), ueber.Eso.c_str(), ueber.Esa.c_str(),
+               ueber.Bdt.c_str(), (long)ueber.Szv);
+  }
+  return ergebnis;
+}
+
+int32_t Erstelle_Umbesetzungsvorschlag(PnrSatz* person, const BssSatz* slot, const BdpSatz* row) {
+  BdkSatz bdk{};
+  Vorschlag_Schluessel(&bdk.Key);
+  bdk.Lfd = 1;
+  bdk.Pnr.assign(person->Pnr);
+  bdk.Bdt.assign(person->Dat);
+  bdk.Zvo.assign(person->Dat);
+  bdk.Zbi.assign(person->Dat);
+  bdk.Ttp.assign(person->Ttp);
+  bdk.Plg.assign(person->Plg);
+  // From: the slot the person leaves.
+  bdk.Eso.assign(row->Eso);
+  bdk.Esa.assign(row->Esa);
+  bdk.Szv = row->Szv;
+  bdk.Szb = row->Szb;
+  bdk.Bsz.assign(row->Bsz);
+  bdk.Asw = row->Asw;
+  bdk.Akt = row->Szv;
+  // To: the slot proposed.
+  bdk.Oso.assign(slot->Eso);
+  bdk.Osa.assign(slot->Esa);
+  bdk.Osv = slot->Von;
+  bdk.Osb = slot->Bis;
+  bdk.Osz.assign(slot->Bsz);
+  bdk.Osw = slot->Asw;
+  bdk.Sts.assign(kStsUmbesetzung);
+  bdk.Sta = kBdkStaOffen;
+  bdk.Erf.assign(kBdkErfOptimierung);
+
+  // The findings go with the proposal; they do not stop it.
+  int32_t art = 0;
+  ArbZt_Passend(person, slot->Von, slot->Bis, &art);
+  Besetzung_Pruefen(person, slot, kPruefStufe);
+
+  // At most one open proposal per person away from a slot.
+  int32_t anzahl = 0;
+  int32_t rc = Bdk_isPnrVerplant(row, &anzahl);
+  if (!Rc_OkOrNoRow(rc)) {
+    Log_Printf("-Fehler: Prf_UebBsz_Pers()->Bdk_isPnrVerplant() RC: %ld! PLG: %s PNR: %s ESO: %s "
+               "ESA: %s DAT: %s VON: %ld.",
+               (long)rc, row->Plg.c_str(), row->Pnr.c_str(), row->Eso.c_str(), row->Esa.c_str(),
+               row->Bdt.c_str(), (long)row->Szv);
+    anzahl = 0;
+  }
+  if (anzahl > 0) return 0;
+
+  bdk.Fnr = person->Fnr;
+  rc = Bdk_Insert(&bdk);
+  if (rc != kRcOk) {
+    Log_Printf("-Fehler: Erstelle_Umbesetzungsvorschlag()->Bdk_Insert() RC: %ld! PLG: %s PNR: %s "
+               "DAT: %s\n"
+               "    Von: ESO: %s ESA: %s VON: %ld KNZ: %s Art: %ld \n"
+               "   Nach: ESO: %s ESA: %s VON: %ld KNZ: %s Art: %ld ",
+               (long)rc, bdk.Plg.c_str(), bdk.Pnr.c_str(), bdk.Bdt.c_str(), bdk.Eso.c_str(),
+               bdk.Esa.c_str(), (long)bdk.Szv, bdk.Bsz.c_str(), (long)bdk.Asw, bdk.Oso.c_str(),
+               bdk.Osa.c_str(), (long)bdk.Osv, bdk.Osz.c_str(), (long)bdk.Osw);
+    return 0;
+  }
+  return 1;
+}

@@ -1,0 +1,30 @@
+// Re-assignment proposals: for a pair of an under-occupied slot U and an
+// over-occupied slot O of one day and assignment kind, the first movable
+// person of O is proposed for U, and both summary rows are recounted.
+// Proposals are only written; the plan detail rows stay as planned.
+#pragma once
+
+#include <cstdint>
+
+#include "frame/text.h"
+
+struct BdpSatz;
+struct BsmSatz;
+struct BssSatz;
+struct PnrSatz;
+
+// The proposal key "OPTVS" followed by four draws of the run's generator,
+// the last drawn first, in decimal without leading zeros.
+void Vorschlag_Schluessel(Text<32>* key);
+
+// Examines the persons of O in the order of their random rank and writes a
+// proposal for the first one that can move to U; then U and O are recounted.
+// 1 when a proposal was written, else 0.
+int32_t Prf_UebBsz_Pers(BsmSatz unter, BsmSatz ueber);
+
+// Writes the proposal that moves the person of |row| to |slot|.  The
+// working-time fit and the placement checks at level 2 leave their finding
+// in |person|'s Fnr, which the proposal carries; they never stop it.  0 when
+// the person already has an open proposal away from the slot or the insert
+// failed, 1 when the row was inserted.
+int32_t Erstelle_Umbesetzungsvorschlag(PnrSatz* person, const BssSatz* slot, const BdpSatz* row);

@@ -1,0 +1,159 @@
+// Over-occupancy scan by level.
+#include "optimise/scan.h"
+
+#include <cstring>
+
+#include "frame/rc.h"
+#include "frame/run.h"
+#include "frame/runlog.h"
+#include "optimise/proposal.h"
+#include "store/calendar.h"
+#include "store/summary.h"
+
+namespace {
+
+bool Offen(int32_t rc) { return rc == kRcOk || rc == kRcInfo; }
+
+// The under-occupied rows of the scope of the run request.
+struct Bereich {
+  enum class Art { Plg, Eso, Esa } art;
+  const char* plg;
+  const char* eso;
+  const char* esa;
+};
+
+int32_t Unter_Open(const Bereich& b, const char* tag) {
+  switch (b.art) {
+    case Bereich::Art::Plg: return Bsm_PlgUntC_Open(b.plg, tag);
+    case Bereich::Art::Eso: return Bsm_EsoUntC_Open(b.plg, b.eso, tag);
+    case Bereich::Art::Esa: return Bsm_EsaUntC_Open(b.plg, b.eso, b.esa, tag);
+  }
+  return kRcFailed;
+}
+
+int32_t Unter_Read(const Bereich& b, BsmSatz* rec) {
+  switch (b.art) {
+    case Bereich::Art::Plg: return Bsm_PlgUntC_Read(rec);
+    case Bereich::Art::Eso: return Bsm_EsoUntC_Read(rec);
+    case Bereich::Art::Esa: return Bsm_EsaUntC_Read(rec);
+  }
+  return kRcFailed;
+}
+
+void Unter_Close(const Bereich& b) {
+  switch (b.art) {
+    case Bereich::Art::Plg: Bsm_PlgUntC_Close(); break;
+    case Bereich::Art::Eso: Bsm_EsoUntC_Close(); break;
+    case Bereich::Art::Esa: Bsm_EsaUntC_Close(); break;
+  }
+}
+
+using Suche = int32_t (*)(BsmSatz);
+
+// One phase of a day: the under-occupied rows, most under-occupied first,
+// each handed to |suche|.  A proposal changes the factors, so the rows are
+// read anew from the start after each one; the phase ends when a pass goes
+// through without a proposal or the cursor fails (not logged).
+void Phase(const Bereich& b, const char* tag, Suche suche) {
+  for (;;) {
+    int32_t rc = Unter_Open(b, tag);
+    BsmSatz unter{};
+    rc = Offen(rc) ? Unter_Read(b, &unter) : kRcFailed;
+    while (rc == kRcOk) {
+      if (suche(unter) == 1) break;
+      unter = BsmSatz{};
+      rc = Unter_Read(b, &unter);
+    }
+    Unter_Close(b);
+    if (rc != kRcOk) return;
+  }
+}
+
+void Scan(const PrmSatz* prm, const Bereich& b) {
+  const bool ebeneEso = prm->PrmAkt == "PLG" || prm->PrmAkt == "ESO";
+  const bool ebenePlg = prm->PrmAkt == "PLG";
+  Text<8> tag{};
+  tag.assign(prm->PrmPlanVon);
+  while (std::strcmp(tag.c_str(), prm->PrmPlanBis.c_str()) <= 0) {
+    Phase(b, tag.c_str(), Get_UebBszEsa);
+    if (ebeneEso) Phase(b, tag.c_str(), Get_UebBszEso);
+    if (ebenePlg) Phase(b, tag.c_str(), Get_UebBszPlg);
+    // Beyond the base calendar (or on a failed read) the scan ends.
+    if (Kalender_Rechnen(tag.c_str(), 1, &tag) != kRcOk) break;
+  }
+}
+
+// The over-occupied rows of one level.
+struct Ueber {
+  int32_t (*open)(const BsmSatz*);
+  int32_t (*read)(BsmSatz*);
+  int32_t (*close)();
+};
+constexpr Ueber kUeberEsa{Bsm_EsaUebC_Open, Bsm_EsaUebC_Read, Bsm_EsaUebC_Close};
+constexpr Ueber kUeberEso{Bsm_EsoUebC_Open, Bsm_EsoUebC_Read, Bsm_EsoUebC_Close};
+constexpr Ueber kUeberPlg{Bsm_PlgUebC_Open, Bsm_PlgUebC_Read, Bsm_PlgUebC_Close};
+
+// Hands the over-occupied rows, most over-occupied first, to the person
+// examination until a proposal is written (1).  |letzter| gets the last
+// fetch result; a failed open shows as -1.
+int32_t Suchen(const Ueber& c, const BsmSatz& unter, int32_t* letzter) {
+  int32_t rc = c.open(&unter);
+  BsmSatz ueber{};
+  rc = Offen(rc) ? c.read(&ueber) : kRcFailed;
+  int32_t ergebnis = 0;
+  while (rc == kRcOk) {
+    if (Prf_UebBsz_Pers(unter, ueber) != 0) {
+      ergebnis = 1;
+      break;
+    }
+    ueber = BsmSatz{};
+    rc = c.read(&ueber);
+  }
+  c.close();
+  *letzter = rc;
+  return ergebnis;
+}
+
+}  // namespace
+
+void Plangruppe_Optimieren(const PrmSatz* prm, const char* plg) {
+  Scan(prm, Bereich{Bereich::Art::Plg, plg, nullptr, nullptr});
+}
+
+void Einsatzort_Optimieren(const PrmSatz* prm, const char* plg, const char* eso) {
+  Scan(prm, Bereich{Bereich::Art::Eso, plg, eso, nullptr});
+}
+
+void PlgEsoEsa_Optimieren(const PrmSatz* prm, const char* plg, const char* eso, const char* esa) {
+  Scan(prm, Bereich{Bereich::Art::Esa, plg, eso, esa});
+}
+
+int32_t Get_UebBszEsa(BsmSatz unter) {
+  int32_t rc = kRcOk;
+  int32_t ergebnis = Suchen(kUeberEsa, unter, &rc);
+  if (!Rc_OkOrNoRow(rc)) {
+    Log_Printf("-Fehler: Get_UebBszEsa()->Bsm_EsaUebC_Read() RC: %ld! PLG: %s ESO: %s ESA: %s DAT: %s",
+               (long)rc, unter.Plg.c_str(), unter.Eso.c_str(), unter.Esa.c_str(), unter.Bdt.c_str());
+  }
+  return ergebnis;
+}
+
+int32_t Get_UebBszEso(BsmSatz unter) {
+  int32_t rc = kRcOk;
+  int32_t ergebnis = Suchen(kUeberEso, unter, &rc);
+  if (!Rc_OkOrNoRow(rc)) {
+    Log_Printf("-Fehler: Get_UebBszEso()->Bsm_EsoUebC_Read() RC: %ld! PLG: %s ESO: %s DAT: %s",
+               (long)rc, unter.Plg.c_str(), unter.Eso.c_str(), unter.Bdt.c_str());
+  }
+  return ergebnis;
+}
+
+int32_t Get_UebBszPlg(BsmSatz unter) {
+  int32_t rc = kRcOk;
+  int32_t ergebnis = Suchen(kUeberPlg, unter, &rc);
+  if (!Rc_OkOrNoRow(rc)) {
+    Log_Printf("-Fehler: Get_UebBszPlg()->Bsm_PlgUebC_Read() RC: %ld! PLG: %s DAT: %s", (long)rc,
+               unter.Plg.c_str(), unter.Bdt.c_str());
+  }
+  return ergebnis;
+}

@@ -1,0 +1,110 @@
+// Creating and removing schemas and filling the base calendar, as the
+// deployment tool does it.
+#include <string>
+
+#include <unistd.h>
+
+#include "frame/schema_setup.h"
+#include "tests/db/db_fixture.h"
+
+namespace {
+
+class SchemaSetupTest : public DbTest {
+ protected:
+  void TearDown() override {
+    DbSchema.assign(schema_);
+    for (const std::string& name : created_) Schema_Drop(name.c_str());
+    DbTest::TearDown();
+  }
+
+  // Runs |sql| as it is; the schema names in it are already quoted.
+  void Exec(const std::string& sql) {
+    int32_t rc = Session_ExecDirect(sql.c_str());
+    ASSERT_TRUE(Rc_OkOrNoRow(rc)) << "rc " << rc << ": " << sql << "\n" << g_Diag.Msg;
+  }
+
+  std::vector<std::string> created_;
+};
+
+struct Count {
+  int32_t n;
+};
+
+int32_t CountRows(const Statement& st, int32_t* n) {
+  Count c{-1};
+  int32_t rc = Stmt_ReadOne(st, {}, &c, [](Row& r, Count& x) { r.i32(x.n); });
+  *n = c.n;
+  return rc;
+}
+
+DB_TEST(SchemaSetupTest, NamesWithTokensAndQuotesGetSchemasOfTheirOwn) {
+  const Statement insert(Statement::AdHoc{}, "test",
+                         "INSERT INTO {S}.Kvs705Eso (EsoEso, EsoTxt) VALUES ({0}, {1})");
+  const Statement count(Statement::AdHoc{}, "test", "SELECT count(*) FROM {S}.Kvs705Eso");
+  for (const char* prefix : {"x{B}y", "q\"x]y", "{S}'z"}) {
+    const std::string name = prefix + schema_;
+    SCOPED_TRACE(name);
+    created_.push_back(name);
+    DbSchema.assign(name);
+    std::string error;
+    ASSERT_EQ(Schema_Create(Db_ScriptDir(), name.c_str(), true, &error), 0) << error;
+    ASSERT_EQ(Stmt_Execute(insert, {P("E1"), P(name)}), 0) << g_Diag.Msg;
+    int32_t n = 0;
+    ASSERT_EQ(CountRows(count, &n), 0);
+    EXPECT_EQ(n, 1);
+    // A table that the script did not create goes with the schema too.
+    Exec(Schema_Substitute("CREATE TABLE {S}.Extra (a integer)", name.c_str()));
+
+    ASSERT_EQ(Schema_Drop(name.c_str()), 0) << g_Diag.Msg;
+    EXPECT_EQ(CountRows(count, &n), kRcMissingTable);
+    if (dialect() == Dialect::Sqlite) {
+      EXPECT_NE(access(Session_SqliteSchemaFile(name.c_str()).c_str(), F_OK), 0);
+    }
+    // Nothing was left behind: the schema can be created afresh, and a
+    // schema that is gone drops without an error.
+    ASSERT_EQ(Schema_Create(Db_ScriptDir(), name.c_str(), true, &error), 0) << error;
+    ASSERT_EQ(CountRows(count, &n), 0);
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(Schema_Drop(name.c_str()), 0) << g_Diag.Msg;
+    EXPECT_EQ(Schema_Drop(name.c_str()), 0) << g_Diag.Msg;
+  }
+  // The rows went to the schemas of the names, not to the test's own.
+  DbSchema.assign(schema_);
+  EXPECT_EQ(SqlInt("SELECT count(*) FROM {S}.Kvs705Eso"), 0);
+  EXPECT_EQ(SqlInt("SELECT count(*) FROM {S}.Kvs701Plg"), 0);
+}
+
+DB_TEST(SchemaSetupTest, FailedCalendarFillKeepsNoDay) {
+  // A calendar of the test's own schema, so that the shared one stays as it is.
+  std::string error;
+  ASSERT_EQ(Basis_Create(Db_ScriptDir(), "20240101", "20240103", &error, schema_.c_str()), 0)
+      << error;
+  EXPECT_EQ(DbSchema, schema_);
+  EXPECT_EQ(SqlInt("SELECT count(*) FROM {S}.Kvs133Bak"), 3);
+  // One weekday per row: the eighth day of a fill collides with the first.
+  if (dialect() == Dialect::Sqlite) {
+    Sql("CREATE UNIQUE INDEX {S}.ux_Bak_Wtg ON Kvs133Bak (BakWtg)");
+  } else {
+    Sql("CREATE UNIQUE INDEX ux_Bak_Wtg ON {S}.Kvs133Bak (BakWtg)");
+  }
+
+  // 04..07 fit, 08 (a Monday like 01) does not: none of them is kept.
+  EXPECT_EQ(Basis_Create(Db_ScriptDir(), "20240101", "20240110", &error, schema_.c_str()),
+            kRcDuplicateKey);
+  EXPECT_NE(error.find("cannot fill the base calendar"), std::string::npos) << error;
+  EXPECT_EQ(DbSchema, schema_);
+  EXPECT_EQ(SqlInt("SELECT count(*) FROM {S}.Kvs133Bak"), 3);
+  EXPECT_EQ(SqlText("SELECT {DT:max(BakDtm)} FROM {S}.Kvs133Bak"), "20240103");
+
+  // The connection commits again on its own: a later fill stays after a reconnect.
+  Sql("DROP INDEX {S}.ux_Bak_Wtg");
+  ASSERT_EQ(Basis_Create(Db_ScriptDir(), "20240101", "20240110", &error, schema_.c_str()), 0)
+      << error;
+  const DbTarget* t = Db_Target(GetParam());
+  ASSERT_EQ(dbConnect(t->user.c_str(), t->password.c_str(), t->dsn.c_str()), 0);
+  EXPECT_EQ(SqlInt("SELECT count(*) FROM {S}.Kvs133Bak"), 10);
+}
+
+DB_SUITE(SchemaSetupTest);
+
+}  // namespace
