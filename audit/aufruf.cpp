@@ -41,6 +41,11 @@ bool Aufruf_Lesen(const std::vector<std::string>& args, AuditAufruf* a, std::str
       a->hilfe = true;
       return true;
     }
+    if (o == "--password" || o.rfind("--password=", 0) == 0) {
+      *fehler = "the password is not taken from the command line: use --password-file or "
+                "--password-env";
+      return false;
+    }
     std::string* ziel = o == "--dsn"             ? &a->dsn
                         : o == "--user"          ? &a->user
                         : o == "--password-file" ? &a->password_file
