@@ -127,6 +127,30 @@ DB_TEST(AuditPlanTest, PlannedAndOptimisedPlanIsClean) {
   EXPECT_TRUE(befunde.empty()) << Liste(befunde);
 }
 
+// A location planned again in mode "NEU" undoes the re-assignments that
+// touch it, also the one from the other location; what stays is consistent.
+DB_TEST(AuditPlanTest, LocationPlannedAgainIsClean) {
+  LogFile log;
+  PlgSatz plg{};
+  plg.PlgPlg = "G1";
+  ASSERT_EQ(Plg_PKey_Read(&plg, 1), 0);
+  g_Prm.PrmAkt = "AEN";
+  Einsatzplan_Erstellen(&plg, "", "");
+  // P8 of E2 moved by hand to F at E1 on 03-02.
+  Sql("DELETE FROM {S}.Kvs730Bdp WHERE BdpPnr = 'P8' AND BdpBdt = '2027-03-02'");
+  Korrektur("P8", "2027-03-02", "E2", "F", 480, 960, 9999, "O", 480, 960, 1);
+  Korrektur("P8", "2027-03-02", "E1", "F", 480, 960, 480, "U", 480, 960, 1);
+  Sql("UPDATE {S}.Kvs730Bdp SET BdpOso = 'E2' WHERE BdpPnr = 'P8' AND BdpSts = 'U'");
+
+  g_Prm.PrmAkt = "NEU";
+  g_Prm.PrmEso = "E1";
+  Einsatzplan_Erstellen(&plg, "E1", "");
+  EXPECT_EQ(Zeilen("BdpPnr = 'P8' AND BdpBdt = '2027-03-02' AND BdpSts = 'U'"), 0);
+  EXPECT_EQ(Zeilen("BdpPnr = 'P8' AND BdpBdt = '2027-03-02' AND BdpEso = 'E2' AND BdpSts = ' '"), 1);
+  const std::vector<Befund> befunde = Pruefen();
+  EXPECT_TRUE(befunde.empty()) << Liste(befunde);
+}
+
 }  // namespace
 
 DB_SUITE(AuditPlanTest);
