@@ -28,7 +28,8 @@
 //                   every "U" row and every "M" row with a source location.
 //   check-*         the indicators of plan-creation rows against the checks
 //                   at level 1 switched on now in the plan group row
-//                   (PlgQu1, PlgAr1, PlgRu1, PlgMe1); see audit_indicators.
+//                   (PlgQu1, PlgAr1, PlgRu1, PlgMe1), as far
+//                   as the stored rows decide them; see audit/pruef_indikatoren.cpp.
 //   sum-slot        a summary row without its slot, or with a day type other
 //                   than the day's planning day type.
 //   sum-missing     a slot of a group assignment without its summary row on

@@ -16,18 +16,18 @@ bool Gueltig(std::string_view tag, std::string_view von, std::string_view bis) {
 
 }  // namespace
 
-std::string Audit_Key(std::initializer_list<std::string_view> teile) {
+std::string Audit_Key(std::initializer_list<std::string_view> texte,
+                      std::initializer_list<int64_t> zahlen) {
   std::string k;
-  for (std::string_view t : teile) {
+  for (std::string_view t : texte) {
     k += t;
     k += '\x1f';
   }
+  for (int64_t z : zahlen) {
+    k += std::to_string(z);
+    k += '\x1f';
+  }
   return k;
-}
-
-std::string Audit_Key(std::string_view a, std::string_view b, std::string_view c,
-                      std::string_view d, int64_t e, int64_t f) {
-  return Audit_Key({a, b, c, d, std::to_string(e), std::to_string(f)});
 }
 
 bool Audit_StatusGueltig(const AuditZeile& z) {
@@ -63,7 +63,7 @@ AuditKontext::AuditKontext(const AuditDaten& daten, std::string p, std::string v
   for (const AuditTagtyp& t : d.tage) ptp[std::string(t.Dtm.view())] = t.Ptp.c_str();
   for (std::size_t i = 0; i < d.slots.size(); ++i) {
     const AuditSlot& s = d.slots[i];
-    slot.emplace(Audit_Key(s.Eso.view(), s.Esa.view(), s.Ttp.view(), "", s.Von, s.Asw), i);
+    slot.emplace(Audit_Key({s.Eso.view(), s.Esa.view(), s.Ttp.view()}, {s.Von, s.Asw}), i);
   }
   for (std::size_t i = 0; i < d.einheiten.size(); ++i) {
     einheit.emplace(Audit_Key({d.einheiten[i].Eso.view(), d.einheiten[i].Esa.view()}), i);
@@ -74,9 +74,8 @@ AuditKontext::AuditKontext(const AuditDaten& daten, std::string p, std::string v
     int64_t t = 0;
     Audit_TagNummer(z.Bdt.view(), &t);
     tag[i] = t;
-    zeile.emplace(Audit_Key({z.Plg.view(), z.Eso.view(), z.Esa.view(), z.Pnr.view(), z.Bdt.view(),
-                             std::to_string(z.Szv), std::to_string(z.Asw),
-                             std::to_string(z.Akt)}),
+    zeile.emplace(Audit_Key({z.Plg.view(), z.Eso.view(), z.Esa.view(), z.Pnr.view(), z.Bdt.view()},
+                            {z.Szv, z.Asw, z.Akt}),
                   i);
     person[std::string(z.Pnr.view())].push_back(i);
   }
@@ -94,7 +93,7 @@ std::string AuditKontext::Tagtyp(std::string_view t) const {
 
 const AuditSlot* AuditKontext::Slot(std::string_view eso, std::string_view esa,
                                     std::string_view ttp, int32_t v, int32_t asw) const {
-  auto it = slot.find(Audit_Key(eso, esa, ttp, "", v, asw));
+  auto it = slot.find(Audit_Key({eso, esa, ttp}, {v, asw}));
   return it == slot.end() ? nullptr : &d.slots[it->second];
 }
 

@@ -12,10 +12,9 @@
 #include "audit/audit_rules.h"
 #include "audit/befund.h"
 
-// Joins key parts into one lookup key.
-std::string Audit_Key(std::initializer_list<std::string_view> teile);
-std::string Audit_Key(std::string_view a, std::string_view b, std::string_view c,
-                      std::string_view d, int64_t e, int64_t f);
+// Joins key parts into one lookup key: texts, then numbers.
+std::string Audit_Key(std::initializer_list<std::string_view> texte,
+                      std::initializer_list<int64_t> zahlen = {});
 
 // The limits of the unit a person was planned in.
 struct AuditGrenzen {

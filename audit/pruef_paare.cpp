@@ -14,14 +14,13 @@ constexpr int32_t kAktInaktiv = 9999;
 
 // The partner key of row |z|.
 std::string PartnerKey(const AuditZeile& z, bool ersetzt) {
-  return Audit_Key({z.Plg.view(), z.Oso.view(), z.Osa.view(), z.Pnr.view(), z.Bdt.view(),
-                    std::to_string(z.Osv), std::to_string(z.Osw),
-                    std::to_string(ersetzt ? z.Osv : kAktInaktiv)});
+  return Audit_Key({z.Plg.view(), z.Oso.view(), z.Osa.view(), z.Pnr.view(), z.Bdt.view()},
+                   {z.Osv, z.Osw, ersetzt ? z.Osv : kAktInaktiv});
 }
 
 std::string ZeilenKey(const AuditZeile& z) {
-  return Audit_Key({z.Plg.view(), z.Eso.view(), z.Esa.view(), z.Pnr.view(), z.Bdt.view(),
-                    std::to_string(z.Szv), std::to_string(z.Asw), std::to_string(z.Akt)});
+  return Audit_Key({z.Plg.view(), z.Eso.view(), z.Esa.view(), z.Pnr.view(), z.Bdt.view()},
+                   {z.Szv, z.Asw, z.Akt});
 }
 
 std::string Quelle(const AuditZeile& z, bool ersetzt) {

@@ -23,7 +23,7 @@ Schluessel SummenSchluessel(const std::string& plg, const AuditSumme& s) {
 
 std::string SlotKey(std::string_view eso, std::string_view esa, std::string_view bdt, int32_t szv,
                     int32_t asw) {
-  return Audit_Key(eso, esa, bdt, "", szv, asw);
+  return Audit_Key({eso, esa, bdt}, {szv, asw});
 }
 
 std::string Kosten(double v) {

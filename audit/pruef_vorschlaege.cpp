@@ -59,8 +59,7 @@ void Audit_VorschlaegePruefen(const AuditKontext& k) {
       k.Melden(BefundArt::VorschlagPerson, VorschlagSchluessel(v),
                "the person has no assignment valid on the day");
     }
-    weg[Audit_Key({v.Pnr.view(), v.Eso.view(), v.Esa.view(), v.Bdt.view(),
-                   std::to_string(v.Szv)})]
+    weg[Audit_Key({v.Pnr.view(), v.Eso.view(), v.Esa.view(), v.Bdt.view()}, {v.Szv})]
         .push_back(&v);
   }
   for (const auto& [key, liste] : weg) {

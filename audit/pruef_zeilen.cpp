@@ -58,7 +58,7 @@ void Doppelte(const AuditKontext& k) {
   for (std::size_t i = 0; i < k.d.zeilen.size(); ++i) {
     const AuditZeile& z = k.d.zeilen[i];
     if (!k.ImPlan(i) || !Audit_Aktiv(z)) continue;
-    gruppen[Audit_Key(z.Pnr.view(), z.Bdt.view(), z.Eso.view(), z.Esa.view(), z.Szv, z.Asw)]
+    gruppen[Audit_Key({z.Pnr.view(), z.Bdt.view(), z.Eso.view(), z.Esa.view()}, {z.Szv, z.Asw})]
         .push_back(i);
   }
   for (const auto& [key, zeilen] : gruppen) {
