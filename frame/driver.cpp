@@ -12,6 +12,7 @@
 #include "frame/run.h"
 #include "frame/runlog.h"
 #include "frame/session.h"
+#include "frame/usage.h"
 #include "optimise/driver.h"
 #include "plan/plangroup.h"
 #include "store/structure.h"
@@ -122,6 +123,7 @@ void Optimierung_Starten(const PrmSatz* prm, const PlgSatz* plg) {
 }
 
 int Main(int argc, char** argv) {
+  if (Hilfe_Ausgeben(argc, argv)) return 0;
   std::set_new_handler(Speicher_Erschoepft);
   Zufall_Starten(static_cast<uint32_t>(std::time(nullptr)));
 
