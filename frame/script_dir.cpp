@@ -4,6 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// Set by the build: the scripts folder relative to the programs' folder.
+#ifndef DORVEX_BIN_TO_SCRIPTS
+#define DORVEX_BIN_TO_SCRIPTS "../share/dorvexrun/db"
+#endif
+
 namespace {
 
 // True when |dir| holds the schema script of one of the servers.

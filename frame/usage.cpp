@@ -3,6 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
+// Set by the build from the project version.
+#ifndef DORVEXRUN_VERSION
+#define DORVEXRUN_VERSION "unknown"
+#endif
+
 namespace {
 
 const char kUsage[] =
