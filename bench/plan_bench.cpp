@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   DbSchema.assign("bench");
+  Session_AllowMissingSchemaFiles(true);  // the set-up creates the schema files
   if (dbConnect(user.c_str(), password.c_str(), dsn.c_str()) != 0) return 1;
   std::string error;
   Text<14> now{};

@@ -1,6 +1,6 @@
 # Installation (cmake --install) and the Debian package (cpack -G DEB).
 #
-#   bin/                         dorvexrun, dorvexcfg, dorvexdb
+#   bin/                         dorvexrun, dorvexcfg, dorvexdb, dorvexreport
 #   share/dorvexrun/db/<server>/ schema.sql and basis.sql of each server
 #   share/man/man1/              the manual pages (man/CMakeLists.txt)
 #   share/doc/dorvexrun/         README.md and the data-source guide
@@ -8,7 +8,7 @@
 # Only the programs for users are installed; the test helpers, the benchmark
 # and whatever else tools/ builds stay in the build tree.
 
-set(DORVEX_USER_PROGRAMS dorvexrun dorvexcfg dorvexdb)
+set(DORVEX_USER_PROGRAMS dorvexrun dorvexcfg dorvexdb dorvexreport)
 install(TARGETS ${DORVEX_USER_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 foreach(server sqlserver postgresql sqlite)
@@ -27,7 +27,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "batch program that builds staff deploymen
 set(CPACK_PACKAGE_DESCRIPTION
     "dorvexrun reads a workforce planning database through ODBC and writes staff\n"
     "deployment plans, occupancy summaries and an error log into it.  dorvexcfg\n"
-    "writes its enciphered configuration file, dorvexdb creates the schemas.")
+    "writes its enciphered configuration file, dorvexdb creates the schemas,\n"
+    "dorvexreport writes the occupancy report of a plan group.")
 set(CPACK_GENERATOR DEB)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

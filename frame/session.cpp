@@ -1,8 +1,10 @@
 #include "frame/session.h"
 
 #include <strings.h>
+#include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -58,14 +60,48 @@ bool ListFiles(const char* schema, std::string* folder) {
   return found;
 }
 
-// Sets a new connection up for its server.
-void SetUpSession() {
+// Whether a schema file missing at connect is left for the caller to create
+// (the set-up tools) rather than a connect failure (a planning run).
+bool g_allow_missing_files = false;
+
+// Writes the connect error line for a failure found after the connect.
+void ConnectError(const char* state, const std::string& msg) {
+  std::memset(&g_Diag, 0, sizeof g_Diag);
+  std::snprintf(g_Diag.SqlState, sizeof g_Diag.SqlState, "%s", state);
+  std::snprintf(g_Diag.Msg, sizeof g_Diag.Msg, "%s", msg.c_str());
+  std::printf("Connect Error: SQLCode: %ld sqlState: %s Msg: %s\n", 0L, g_Diag.SqlState,
+              g_Diag.Msg);
+  std::fflush(stdout);
+}
+
+// Attaches the file of |schema| when it exists.  A missing file is never
+// created here: a deleted or mistyped database must not be replaced by an
+// empty one.  Returns false when the connect has to fail.
+bool AttachExisting(const char* schema) {
+  const std::string file = Dialect_SqliteSchemaFile(g_catalog_folder, schema);
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (g_allow_missing_files) return true;
+    ConnectError("08001", "schema file " + file + " does not exist");
+    return false;
+  }
+  const int32_t rc = Session_AttachSchema(schema);
+  if (rc != kRcOk) {
+    const std::string state = g_Diag.SqlState[0] ? g_Diag.SqlState : "08001";
+    ConnectError(state.c_str(), "schema file " + file + " cannot be attached: " + g_Diag.Msg);
+    return false;
+  }
+  return true;
+}
+
+// Sets a new connection up for its server; false when it cannot be used.
+bool SetUpSession() {
   for (const std::string& sql : Dialect_SessionSetUp(g_dialect)) Session_ExecDirect(sql.c_str());
-  if (!Dialect_SchemasAreFiles(g_dialect)) return;
+  if (!Dialect_SchemasAreFiles(g_dialect)) return true;
   g_catalog_folder = ".";
   ListFiles(nullptr, &g_catalog_folder);
-  Session_AttachSchema(kBasisSchema);
-  if (!DbSchema.empty()) Session_AttachSchema(DbSchema.c_str());
+  if (!AttachExisting(kBasisSchema)) return false;
+  return DbSchema.empty() || AttachExisting(DbSchema.c_str());
 }
 
 }  // namespace
@@ -95,6 +131,13 @@ int32_t dbConnect(const char* user, const char* password, const char* dsn) {
     g_env.reset();
     return kRcFailed;
   }
+  // A server that does not answer must not hold the batch for ever.
+  SQLSetConnectAttr(g_dbc.get(), SQL_ATTR_LOGIN_TIMEOUT,
+                    (SQLPOINTER)(SQLULEN)Session_Timeout("DORVEXRUN_LOGIN_TIMEOUT", kLoginTimeout), 0);
+  SQLSetConnectAttr(g_dbc.get(), SQL_ATTR_CONNECTION_TIMEOUT,
+                    (SQLPOINTER)(SQLULEN)Session_Timeout("DORVEXRUN_CONNECTION_TIMEOUT",
+                                                         kConnectionTimeout),
+                    0);
   SQLRETURN rc = SQLConnect(g_dbc.get(), (SQLCHAR*)(dsn ? dsn : ""), SQL_NTS,
                             (SQLCHAR*)(user ? user : ""), SQL_NTS,
                             (SQLCHAR*)(password ? password : ""), SQL_NTS);
@@ -119,11 +162,25 @@ int32_t dbConnect(const char* user, const char* password, const char* dsn) {
   SQLSMALLINT len = 0;
   SQLGetInfo(g_dbc.get(), SQL_DBMS_NAME, dbms, sizeof dbms, &len);
   g_dialect = Dialect_FromDbmsName(dbms);
-  SetUpSession();
+  if (!SetUpSession()) {
+    ReleaseConnection();
+    return kRcFailed;
+  }
   return kRcOk;
 }
 
 SQLHDBC Session_Connection() { return g_dbc.get(); }
+
+uint32_t Session_Timeout(const char* variable, uint32_t fallback) {
+  const char* v = std::getenv(variable);
+  if (v == nullptr || *v == '\0') return fallback;
+  char* end = nullptr;
+  const unsigned long n = std::strtoul(v, &end, 10);
+  if (*end != '\0' || n > 86400) return fallback;
+  return static_cast<uint32_t>(n);
+}
+
+void Session_AllowMissingSchemaFiles(bool allow) { g_allow_missing_files = allow; }
 Dialect Session_Dialect() { return g_dialect; }
 uint32_t Session_Generation() { return g_generation; }
 

@@ -26,6 +26,14 @@ extern DiagSatz g_Diag;
 // The configured schema that qualifies every table (at most 20 characters).
 extern Text<20> DbSchema;
 
+// Seconds a connect may take, and any later request on the connection,
+// unless the environment variables DORVEXRUN_LOGIN_TIMEOUT and
+// DORVEXRUN_CONNECTION_TIMEOUT say otherwise (0 = no limit).
+inline constexpr uint32_t kLoginTimeout = 30;
+inline constexpr uint32_t kConnectionTimeout = 600;
+// The value of |variable| as seconds (0 to 86400), else |fallback|.
+uint32_t Session_Timeout(const char* variable, uint32_t fallback);
+
 // Opens the run's connection to data source |dsn|; releases an earlier one
 // first.  On a failed connect writes "Connect Error: ..." to standard output.
 // Returns 0 on success, -1 on failure.
@@ -44,6 +52,13 @@ Dialect Session_Dialect();
 // Grows with every new connection; cached statement handles of an older
 // generation are stale.
 uint32_t Session_Generation();
+
+// Where schemas are files (SQLite), the connect attaches the files of the
+// base calendar and of DbSchema, and fails (the connect error line, -1) when
+// one of them is missing, so that a run never writes into a new empty file.
+// The set-up tools allow missing files: they are then not attached, and
+// the tool creates them with Session_AttachSchema.
+void Session_AllowMissingSchemaFiles(bool allow);
 
 // Makes |schema| usable on the open connection: attaches its file on SQLite
 // (creating it when missing), nothing elsewhere.  Returns 0 or an error.

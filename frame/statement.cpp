@@ -93,8 +93,11 @@ int32_t Prepare(const Statement& st, bool cursor, SQLHSTMT* out) {
 std::size_t TextCapacity(const Param& p, BindKind kind, std::size_t value_size) {
   // A text without a known field width is declared as wide as the widest
   // text field, so its declared length does not change with the value.
+  // A field of N characters whose value needs more than N bytes (UTF-8) is
+  // declared with the N characters' greatest length in bytes.
   constexpr std::size_t kUnknownWidth = 60;
   std::size_t cap = p.capacity != 0 ? p.capacity : kUnknownWidth;
+  if (value_size > cap) cap *= 4;
   if (kind == BindKind::Date) cap = 10;       // YYYYMMDD, or YYYY-MM-DD
   if (kind == BindKind::Timestamp) cap = 19;  // YYYY-MM-DD HH:MM:SS
   if (cap < value_size) cap = value_size;
@@ -231,16 +234,13 @@ Param P(double v) {
   return p;
 }
 
-void Row::ReadText(char* dst, std::size_t width) {
-  char buf[1024];
+bool Row::ReadText(std::string_view* out) {
   SQLLEN ind = 0;
-  SQLRETURN rc = SQLGetData(h_, col_++, SQL_C_CHAR, buf, sizeof buf, &ind);
-  if (!SQL_SUCCEEDED(rc) || ind == SQL_NULL_DATA) return;
-  buf[sizeof buf - 1] = '\0';
-  std::size_t n = std::strlen(buf);
-  if (n > width) n = width;
-  std::memcpy(dst, buf, n);
-  dst[n] = '\0';
+  SQLRETURN rc = SQLGetData(h_, col_++, SQL_C_CHAR, buf_, sizeof buf_, &ind);
+  if (!SQL_SUCCEEDED(rc) || ind == SQL_NULL_DATA) return false;
+  buf_[sizeof buf_ - 1] = '\0';
+  *out = std::string_view(buf_, std::strlen(buf_));
+  return true;
 }
 
 void Row::i32(int32_t& v) {
@@ -261,7 +261,8 @@ void Row::ts(Text<14>& f) {
   // Read into an empty 19-character text and converted: a NULL column
   // gives an empty field.
   Text<19> db{};
-  ReadText(db.s, 19);
+  std::string_view v;
+  if (ReadText(&v)) db.assign(v);
   Conv_TsDb2Satz(db.c_str(), f);
 }
 

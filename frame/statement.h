@@ -106,7 +106,10 @@ class Row {
  public:
   explicit Row(SQLHSTMT h) : h_(h) {}
   template <std::size_t N>
-  void text(Text<N>& f) { ReadText(f.s, N); }
+  void text(Text<N>& f) {
+    std::string_view v;
+    if (ReadText(&v)) f.assign(v);
+  }
   void i32(int32_t& v);
   void f64(double& v);
   // A 19-character YYYY-MM-DD HH:MM:SS column into its 14-digit field.
@@ -114,7 +117,10 @@ class Row {
   void skip() { ++col_; }
 
  private:
-  void ReadText(char* dst, std::size_t width);
+  // Reads the next column as text into the row's buffer; false for NULL or
+  // a failed read.
+  bool ReadText(std::string_view* out);
+  char buf_[1024];
   SQLHSTMT h_;
   SQLUSMALLINT col_ = 1;
 };

@@ -202,7 +202,7 @@ void LetzteBesetzung_Merken(PnrSatz* person, const BssSatz* slot) {
 
   Text<6> hhmm{};
   Minuten_HHMM(slot->Bis, hhmm);
-  char buf[16];
+  char buf[64];
   std::snprintf(buf, sizeof buf, "%s%s", day.c_str(), hhmm.c_str());
   person->VorEnde.assign(buf);
 }

@@ -21,6 +21,8 @@ dorvex_install_packages() {
 }
 
 DORVEX_BUILD_PACKAGES=(g++ cmake make unixodbc unixodbc-dev libsqliteodbc libssl-dev libgtest-dev)
+# The headless browser in which the tests look at the occupancy report.
+DORVEX_BROWSER_PACKAGES=(chromium)
 
 # Configures and builds into $DORVEX_ROOT/build.
 dorvex_build() {

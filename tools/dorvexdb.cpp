@@ -232,6 +232,8 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  // Setting a database up creates the schema files it needs.
+  Session_AllowMissingSchemaFiles(true);
   if (dbConnect(user.c_str(), password.c_str(), dsn.c_str()) != 0) return 1;
 
   std::string error;

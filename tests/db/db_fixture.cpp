@@ -69,6 +69,7 @@ void DbTest::SetUp() {
   static int counter = 0;
   schema_ = "t" + std::to_string(getpid()) + "_" + std::to_string(++counter);
   DbSchema.assign(schema_);
+  Session_AllowMissingSchemaFiles(true);  // the test creates its schema
   ASSERT_EQ(dbConnect(t->user.c_str(), t->password.c_str(), t->dsn.c_str()), 0);
   Schema_Drop(schema_.c_str());
   std::string error;

@@ -18,6 +18,7 @@ int main() {
   for (const std::string& name : Db_TargetNames()) {
     const DbTarget* t = Db_Target(name);
     DbSchema.clear();
+    Session_AllowMissingSchemaFiles(true);  // the set-up creates the schema files
     if (dbConnect(t->user.c_str(), t->password.c_str(), t->dsn.c_str()) != 0) {
       std::fprintf(stderr, "db_setup: cannot connect to %s\n", name.c_str());
       return 1;

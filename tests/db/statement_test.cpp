@@ -4,6 +4,9 @@
 
 #include "frame/schema_setup.h"
 
+#include <cstdio>
+#include <fstream>
+
 namespace {
 
 struct EsoRow {
@@ -212,4 +215,31 @@ DB_TEST(StatementTest, ReexecutionTakesEachValueWhateverItsLength) {
               0);
     EXPECT_EQ(v, n) << txt.size();
   }
+}
+
+// A planning run never writes into a new empty database: where schemas are
+// files, a missing schema file is a connect failure and no file appears.
+DB_TEST(StatementTest, MissingSchemaFileIsAConnectFailure) {
+  if (!Dialect_SchemasAreFiles(dialect())) GTEST_SKIP() << "schemas are no files here";
+  const DbTarget* t = Db_Target(GetParam());
+  const std::string file = Session_SqliteSchemaFile("vertippt");
+  std::remove(file.c_str());
+  DbSchema.assign("vertippt");
+  Session_AllowMissingSchemaFiles(false);
+  ::testing::internal::CaptureStdout();
+  const int32_t rc = dbConnect(t->user.c_str(), t->password.c_str(), t->dsn.c_str());
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  Session_AllowMissingSchemaFiles(true);
+  DbSchema.assign(schema_);
+  EXPECT_EQ(rc, -1);
+  EXPECT_EQ(out.rfind("Connect Error: SQLCode: ", 0), 0u) << out;
+  EXPECT_NE(out.find("vertippt.sqlite does not exist"), std::string::npos) << out;
+  EXPECT_FALSE(std::ifstream(file).good());
+  EXPECT_TRUE(Session_Connection() == SQL_NULL_HDBC);
+
+  // The existing schema of the test connects as before.
+  Session_AllowMissingSchemaFiles(false);
+  EXPECT_EQ(dbConnect(t->user.c_str(), t->password.c_str(), t->dsn.c_str()), 0);
+  Session_AllowMissingSchemaFiles(true);
+  EXPECT_EQ(SqlInt("SELECT count(*) FROM {S}.Kvs705Eso"), 0);
 }

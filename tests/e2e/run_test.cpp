@@ -1,5 +1,8 @@
 // The program as the calling application starts it: configuration file,
 // command line, run log, exit code, on each test server.
+#include <cctype>
+#include <filesystem>
+
 #include "tests/e2e/run_fixture.h"
 
 namespace {
@@ -70,6 +73,33 @@ DB_TEST(RunTest, BadConnectionSettings) {
   r = Run({"/nonexistent/dorvexrun.cfg", "u", "00000000", "00000000", "NEU", "1", "2", "00000", "00000", "00000"});
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.out.rfind("Connect Error: ", 0), 0u) << r.out;
+}
+
+// Values enciphered with another key decipher to random bytes: the run says
+// so on standard error and in the log, and its log file name keeps to safe
+// characters whatever the schema deciphered to.
+DB_TEST(RunTest, WrongKeyIsReportedAndNamesNoOddFile) {
+  const DbTarget* t = Db_Target(GetParam());
+  WriteConfig(t->dsn, schema_, t->user, t->password);
+  const std::string cfg = dir_ + "/run/dorvexrun.cfg";
+  const std::string other = dir_ + "/run/other.cfg";
+  // The same file read with another key.
+  std::rename(cfg.c_str(), other.c_str());
+  std::vector<std::string> args = Args("00000");
+  args[0] = other;
+  RunResult r = RunWithKey(args, "Anderer");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_NE(r.err.find("dorvexrun: wrong key or damaged configuration"), std::string::npos) << r.err;
+  bool reported = false;
+  for (const auto& e : std::filesystem::directory_iterator(dir_ + "/velumetra_php/log")) {
+    const std::string name = e.path().filename().string();
+    for (unsigned char c : name) {
+      EXPECT_TRUE(std::isalnum(c) || c == '_' || c == '-' || c == '.') << name;
+    }
+    const std::string log = ReadFile(e.path().string());
+    reported = reported || Has(log, "-Fehler: Main()->Konfig_Lesen(): wrong key or damaged configuration!");
+  }
+  EXPECT_TRUE(reported);
 }
 
 DB_SUITE(RunTest);
