@@ -1,6 +1,6 @@
 # Installation (cmake --install) and the Debian package (cpack -G DEB).
 #
-#   bin/                         dorvexrun, dorvexcfg, dorvexdb, dorvexreport
+#   bin/                         dorvexrun, dorvexcfg, dorvexdb, dorvexreport, dorvexaudit
 #   share/dorvexrun/db/<server>/ schema.sql and basis.sql of each server
 #   share/man/man1/              the manual pages (man/CMakeLists.txt)
 #   share/doc/dorvexrun/         README.md and the data-source guide
@@ -8,7 +8,7 @@
 # Only the programs for users are installed; the test helpers, the benchmark
 # and whatever else tools/ builds stay in the build tree.
 
-set(DORVEX_USER_PROGRAMS dorvexrun dorvexcfg dorvexdb dorvexreport)
+set(DORVEX_USER_PROGRAMS dorvexrun dorvexcfg dorvexdb dorvexreport dorvexaudit)
 install(TARGETS ${DORVEX_USER_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 foreach(server sqlserver postgresql sqlite)
@@ -28,7 +28,8 @@ set(CPACK_PACKAGE_DESCRIPTION
     "dorvexrun reads a workforce planning database through ODBC and writes staff\n"
     "deployment plans, occupancy summaries and an error log into it.  dorvexcfg\n"
     "writes its enciphered configuration file, dorvexdb creates the schemas,\n"
-    "dorvexreport writes the occupancy report of a plan group.")
+    "dorvexreport writes the occupancy report of a plan group, dorvexaudit\n"
+    "checks its stored plan for inconsistencies.")
 set(CPACK_GENERATOR DEB)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -12,7 +12,7 @@ fi
 fail=0
 complain() { echo "$*"; fail=1; }
 
-for prog in dorvexrun dorvexcfg dorvexdb dorvexreport; do
+for prog in dorvexrun dorvexcfg dorvexdb dorvexreport dorvexaudit; do
   page="$man_dir/$prog.1"
   [ -f "$page" ] || { complain "$page: missing"; continue; }
   warnings=$(groff -man -Tutf8 -ww -z "$page" 2>&1)

@@ -32,14 +32,15 @@ has "$depends" 'libssl[0-9][0-9a-z.]*' || fail "Depends lacks libssl"
 has "$recommends" 'odbc-postgresql' || fail "Recommends lacks odbc-postgresql"
 has "$recommends" 'libsqliteodbc' || fail "Recommends lacks libsqliteodbc"
 
-# The files: the four programs and nothing else in bin, their manual pages,
+# The files: the five programs and nothing else in bin, their manual pages,
 # the schema scripts of every server.
 dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./|/|' >"$work/files"
 bins=$(grep '^/usr/bin/.' "$work/files" | sort | tr '\n' ' ')
-[ "$bins" = "/usr/bin/dorvexcfg /usr/bin/dorvexdb /usr/bin/dorvexreport /usr/bin/dorvexrun " ] ||
+[ "$bins" = "/usr/bin/dorvexaudit /usr/bin/dorvexcfg /usr/bin/dorvexdb /usr/bin/dorvexreport /usr/bin/dorvexrun " ] ||
   fail "bin holds: $bins"
 for f in /usr/share/man/man1/dorvexrun.1.gz /usr/share/man/man1/dorvexcfg.1.gz \
          /usr/share/man/man1/dorvexdb.1.gz /usr/share/man/man1/dorvexreport.1.gz \
+         /usr/share/man/man1/dorvexaudit.1.gz \
          /usr/share/doc/dorvexrun/data-sources.md; do
   grep -qx "$f" "$work/files" || fail "missing $f"
 done
