@@ -1,7 +1,6 @@
 #include "audit/aufruf.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <sys/stat.h>
 
 #include "audit/audit.h"

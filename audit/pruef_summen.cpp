@@ -1,6 +1,7 @@
 // The occupancy summary rows against their slots and the plan rows they
 // count, and the factor against the counts.
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
