@@ -21,6 +21,8 @@ dorvex_install_packages() {
 }
 
 DORVEX_BUILD_PACKAGES=(g++ cmake make unixodbc unixodbc-dev libsqliteodbc libssl-dev libgtest-dev)
+# The libFuzzer targets (scripts/test-fuzz): clang++ and its sanitizer runtimes.
+DORVEX_FUZZ_PACKAGES=(clang libclang-rt-dev)
 
 # Configures and builds into $DORVEX_ROOT/build.
 dorvex_build() {
