@@ -24,6 +24,9 @@ DORVEX_BUILD_PACKAGES=(g++ cmake make unixodbc unixodbc-dev libsqliteodbc libssl
 # The headless browser in which the tests look at the occupancy report.
 DORVEX_BROWSER_PACKAGES=(chromium)
 
+# The libFuzzer targets (scripts/test-fuzz): clang++ and its sanitizer runtimes.
+DORVEX_FUZZ_PACKAGES=(clang libclang-rt-dev)
+
 # Configures and builds into $DORVEX_ROOT/build.
 dorvex_build() {
   cmake -S "$DORVEX_ROOT" -B "$DORVEX_ROOT/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
