@@ -17,6 +17,7 @@
 #include "frame/runlock.h"
 #include "frame/runlog.h"
 #include "frame/session.h"
+#include "frame/usage.h"
 #include "optimise/driver.h"
 #include "plan/plangroup.h"
 #include "store/structure.h"
@@ -169,6 +170,7 @@ void Optimierung_Starten(const PrmSatz* prm, const PlgSatz* plg) {
 }
 
 int Main(int argc, char** argv) {
+  if (Hilfe_Ausgeben(argc, argv)) return 0;
   std::set_new_handler(Speicher_Erschoepft);
   Zufall_Starten(static_cast<uint32_t>(std::time(nullptr)));
 

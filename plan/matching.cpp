@@ -6,6 +6,7 @@
 #include "frame/run.h"
 #include "frame/runlog.h"
 #include "plan/checks.h"
+#include "plan/crossunit.h"
 #include "plan/overlap.h"
 #include "plan/protocol.h"
 #include "store/calendar.h"
@@ -99,6 +100,9 @@ void AddBesetzung(PnrSatz* person, const BssSatz* slot, ErrSatz* err) {
   BdpSatz vorhanden = row;
   if (Bdp_PKeyRead(&vorhanden) == kRcNoRow) {
     const int32_t rc = Bdp_Insert(&row);
+    // A slot of another location (an additional location of the person)
+    // belongs to another unit, whose summary rows are counted again later.
+    if (rc == kRcOk && !(row.Eso == person->Eso)) Fremdbesetzung_Merken(row);
     if (rc != kRcOk) {
       Log_Printf("-Fehler: AddBesetzung()->Bdp_Insert() RC: %ld! PLG: %s ESO: %s ESA: %s PNR: %s "
                  "DAT: %s UHRVON: %ld",

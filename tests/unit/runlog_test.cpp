@@ -228,6 +228,11 @@ TEST_F(RunLogTest, HostileSchemaStaysInLogFolder) {
 
 // Exhausted memory anywhere ends the run with one log line and exit code 0.
 TEST_F(RunLogTest, ExhaustedMemoryLogsOneLineAndExitsWithZero) {
+#if defined(__SANITIZE_ADDRESS__)
+  // AddressSanitizer's operator new ends the process on exhausted memory
+  // itself and never calls the new-handler.
+  GTEST_SKIP() << "the new-handler is not called under AddressSanitizer";
+#endif
   EXPECT_EXIT(
       {
         std::set_new_handler(Speicher_Erschoepft);
