@@ -324,26 +324,39 @@ class PlanFaultTest : public RunTest {
     return s;
   }
 
-  // What is wrong with the plan of |plg|; empty when its plan detail rows,
-  // summaries and error log fit together as one run leaves them.
+  // The data source the test's runs use, for the plan audit.
+  void SetUp() override {
+    RunTest::SetUp();
+    if (HasFatalFailure()) return;
+    const DbTarget* t = Db_Target(GetParam());
+    UseDataSource(t->dsn, t->user, t->password);
+  }
+  void UseDataSource(const std::string& dsn, const std::string& user, const std::string& password) {
+    audit_dsn_ = dsn;
+    audit_user_ = user;
+    setenv("DORVEX_FAULT_AUDIT_PW", password.c_str(), 1);
+  }
+
+  // The findings of dorvexaudit over the plan of |plg| in the test period,
+  // one a line; "audit: clean" and nothing else when there are none.
+  std::string Audit(const std::string& plg) {
+    const pid_t pid = Start(DORVEXAUDIT_BINARY,
+                            {"--dsn", audit_dsn_, "--user", audit_user_, "--password-env",
+                             "DORVEX_FAULT_AUDIT_PW", "--schema", schema_, "--plg", plg, "--from", kVon,
+                             "--to", kBis},
+                            kKey, "audit");
+    const RunResult r = Collect(pid, WaitAtMost(pid, 60));
+    return r.out + r.err + (r.exit_code == 0 ? "" : "exit code " + std::to_string(r.exit_code) + "\n");
+  }
+
+  // What is wrong with the plan of |plg|; empty when the plan audits clean
+  // and its error log and marks are those one run leaves.
   std::vector<std::string> Inconsistencies(const std::string& plg) {
     std::vector<std::string> found;
+    const std::string audit = Audit(plg);
+    if (audit != "audit: clean\n") found.push_back("dorvexaudit: " + audit);
     const std::string p = "'" + plg + "'";
     const struct { const char* what; std::string sql; } checks[] = {
-        {"plan rows of one person, slot and day more than once",
-         "SELECT BdpPnr, BdpBdt, BdpSzv, BdpAsw FROM " + Table("Kvs730Bdp") + " WHERE BdpPlg = " + p +
-             " AND BdpSts = ' ' GROUP BY BdpPnr, BdpBdt, BdpSzv, BdpAsw HAVING count(*) > 1"},
-        {"summaries whose occupancy differs from their plan rows",
-         "SELECT m.BsmEso, m.BsmBdt, m.BsmSzv, m.BsmIst FROM " + Table("Kvs725Bsm") +
-             " m WHERE m.BsmPlg = " + p + " AND m.BsmIst <> (SELECT count(*) FROM " +
-             Table("Kvs730Bdp") + " d WHERE d.BdpPlg = m.BsmPlg AND d.BdpEso = m.BsmEso AND"
-             " d.BdpEsa = m.BsmEsa AND d.BdpBdt = m.BsmBdt AND d.BdpSzv = m.BsmSzv AND"
-             " d.BdpAsw = m.BsmAsw AND d.BdpSts NOT IN ('O', 'D'))"},
-        {"plan rows without the summary of their slot and day",
-         "SELECT d.BdpPnr, d.BdpBdt, d.BdpSzv FROM " + Table("Kvs730Bdp") + " d WHERE d.BdpPlg = " +
-             p + " AND NOT EXISTS (SELECT 1 FROM " + Table("Kvs725Bsm") +
-             " m WHERE m.BsmPlg = d.BdpPlg AND m.BsmEso = d.BdpEso AND m.BsmEsa = d.BdpEsa AND"
-             " m.BsmBdt = d.BdpBdt AND m.BsmSzv = d.BdpSzv AND m.BsmAsw = d.BdpAsw)"},
         {"error-log rows of more than one run",
          "SELECT count(DISTINCT ErrJbk) FROM " + Table("Kvs746Err") + " WHERE ErrPlg = " + p +
              " HAVING count(DISTINCT ErrJbk) > 1"},
@@ -360,6 +373,8 @@ class PlanFaultTest : public RunTest {
     }
     return found;
   }
+
+  std::string audit_dsn_, audit_user_;
 
   // Whether a backend of this test's schema waits for a lock in a statement
   // on |table|.
@@ -388,6 +403,7 @@ class OwnServerTest : public PlanFaultTest {
     ASSERT_EQ(Basis_Create(Db_ScriptDir(), "20340101", "20341231", &why), 0) << why;
     ASSERT_EQ(Schema_Create(Db_ScriptDir(), schema_.c_str(), true, &why), 0) << why;
     WriteConfig(server_.dsn(), schema_, server_.user(), server_.password());
+    UseDataSource(server_.dsn(), server_.user(), server_.password());
     FillPlanData();
   }
 
