@@ -150,6 +150,38 @@ DB_TEST(BadInputTest, ConfigurationFiles) {
   }
 }
 
+// A configuration or key file that is no plain file (a FIFO without a
+// writer, an endless device, a folder) is not read: the run ends at once.
+DB_TEST(BadInputTest, FilesThatAreNoPlainFiles) {
+  const std::string fifo = dir_ + "/run/fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string keine_datei = "the key file named by DORVEXRUN_KEY_FILE cannot be read as a file";
+  const struct {
+    std::string cfg, key_file;
+    const char* err;  // standard error
+  } cases[] = {
+      {fifo, "", ""},
+      {"/dev/zero", "", ""},
+      {dir_ + "/run", "", ""},
+      {"dorvexrun.cfg", fifo, keine_datei.c_str()},
+      {"dorvexrun.cfg", "/dev/zero", keine_datei.c_str()},
+      {"dorvexrun.cfg", dir_, keine_datei.c_str()},
+  };
+  WriteConfig(Db_Target(GetParam())->dsn, schema_, Db_Target(GetParam())->user, Db_Target(GetParam())->password);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cfg + " " + c.key_file);
+    extra_env_.clear();
+    if (!c.key_file.empty()) extra_env_.push_back("DORVEXRUN_KEY_FILE=" + c.key_file);
+    std::vector<std::string> args = Args("P1");
+    args[0] = c.cfg;
+    const RunResult r = RunChecked(args);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.err, *c.err ? "dorvexrun: " + std::string(c.err) + "\n" : "");
+    EXPECT_EQ(r.out.rfind("Connect Error: ", 0), 0u) << r.out;
+    EXPECT_TRUE(Has(r.log, kConnectFailed)) << r.log;
+  }
+}
+
 // Arguments as a careless or hostile caller may pass them.
 DB_TEST(BadInputTest, CommandLines) {
   FillPlanData();

@@ -88,7 +88,7 @@ DB_SUITE(OwnServerTest);
 class TimeoutServerTest : public OwnServerTest {
  protected:
   std::string DataSourceSettings() const override {
-    return "ConnSettings = SET statement_timeout = 1000\n";
+    return "ConnSettings = SET client_encoding TO 'UTF8'; SET statement_timeout TO 1000\n";
   }
 };
 
