@@ -19,11 +19,6 @@ class SecurityTest : public PlanFaultTest {
   void SetUp() override {
     PlanFaultTest::SetUp();
     if (HasFatalFailure()) return;
-    // The table an injected statement would drop: unqualified, it is found
-    // in the session's default schema.
-    Session_ExecDirect("DROP TABLE v1");
-    ASSERT_EQ(Session_ExecDirect("CREATE TABLE v1 (n integer)"), 0) << g_Diag.Msg;
-    ASSERT_EQ(Session_ExecDirect("INSERT INTO v1 (n) VALUES (1)"), 0) << g_Diag.Msg;
     if (GetParam() == "postgresql") {
       // psqlODBC writes a file of its own at every disconnect unless its
       // driver entry says CommLog=0 (the Debian package says 1).
@@ -36,11 +31,21 @@ class SecurityTest : public PlanFaultTest {
     }
   }
   void TearDown() override {
-    Session_ExecDirect("DROP TABLE v1");
+    if (!victim_.empty()) Session_ExecDirect(("DROP TABLE " + victim_).c_str());
     PlanFaultTest::TearDown();
   }
 
-  bool VictimIntact() { return SqlInt("SELECT count(*) FROM v1") == 1; }
+  // The table an injected statement would drop: unqualified, it is found
+  // in the session's default schema, which all tests of a server share, so
+  // each test names its own.
+  void MakeVictim(const std::string& name) {
+    victim_ = name;
+    Session_ExecDirect(("DROP TABLE " + victim_).c_str());
+    ASSERT_EQ(Session_ExecDirect(("CREATE TABLE " + victim_ + " (n integer)").c_str()), 0) << g_Diag.Msg;
+    ASSERT_EQ(Session_ExecDirect(("INSERT INTO " + victim_ + " (n) VALUES (1)").c_str()), 0) << g_Diag.Msg;
+  }
+  bool VictimIntact() { return SqlInt("SELECT count(*) FROM " + victim_) == 1; }
+  std::string victim_;
 
   // The folders a run may write into: its log folder and, where schemas are
   // files, the catalog folder.  Everything else that it might reach by a
@@ -112,6 +117,7 @@ std::string ErrorLines(const std::string& log) {
 // Schema names that would end the quoted name, add a statement, stand for
 // a marker, or lead out of a folder, each at most 20 characters.
 DB_TEST(SecurityTest, SchemaNameChangesNoStatementAndNoPath) {
+  MakeVictim("v1");
   const std::string eigenes = schema_;
   const char* names[] = {
       "x\";DROP TABLE v1;--",  // PostgreSQL and SQLite quotes
@@ -147,6 +153,7 @@ DB_TEST(SecurityTest, SchemaNameChangesNoStatementAndNoPath) {
 
 // Plan-group keys of the data and of the command line that try the same.
 DB_TEST(SecurityTest, PlanGroupKeyChangesNoStatementAndNoPath) {
+  MakeVictim("v2");
   FillPlanData();
   const char* keys[] = {"';--", "\"];--", "{S}", "{B}?", "../..", "a/b\\"};
   // The keys go in as bound values: the test's own statement text would
@@ -176,7 +183,7 @@ DB_TEST(SecurityTest, PlanGroupKeyChangesNoStatementAndNoPath) {
   EXPECT_TRUE(VictimIntact());
 
   // On the command line, cut to five characters.
-  for (const std::string& arg : {std::string("P1';DROP TABLE v1;--"), std::string("'\";--"), std::string("../..")}) {
+  for (const std::string& arg : {std::string("P1';DROP TABLE v2;--"), std::string("'\";--"), std::string("../..")}) {
     SCOPED_TRACE(arg);
     r = RunContained(Request(arg));
     EXPECT_EQ(r.exit_code, 0);
