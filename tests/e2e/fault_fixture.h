@@ -346,7 +346,8 @@ class PlanFaultTest : public RunTest {
                              "--to", kBis},
                             kKey, "audit");
     const RunResult r = Collect(pid, WaitAtMost(pid, 60));
-    return r.out + r.err + (r.exit_code == 0 ? "" : "exit code " + std::to_string(r.exit_code) + "\n");
+    // Standard error only on failure: a sanitizer build reports there too.
+    return r.out + (r.exit_code == 0 ? "" : r.err + "exit code " + std::to_string(r.exit_code) + "\n");
   }
 
   // What is wrong with the plan of |plg|; empty when the plan audits clean
