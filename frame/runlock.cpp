@@ -89,12 +89,13 @@ int32_t Planlauf_Sperren(const char* plg) {
     Log_Printf("-Info: Planungsgruppe %s wird von einem anderen Lauf bearbeitet, warte!", plg);
     rc = QueryInt(sql.wait_lock, name, &held);
     // A statement timeout of the data source ends the waiting statement
-    // while the other run still holds the lock: ask again once a second for
-    // as long as the server answers.
-    while (!(rc == kRcOk && held >= 0)) {
-      ::sleep(1);
-      rc = QueryInt(sql.try_lock, name, &held);
-      if (rc != kRcOk) break;
+    // with an error while the other run still holds the lock: ask again
+    // once a second for as long as the server answers.
+    if (rc != kRcOk) {
+      do {
+        ::sleep(1);
+        rc = QueryInt(sql.try_lock, name, &held);
+      } while (rc == kRcOk && held < 0);
     }
     if (rc == kRcOk && held >= 0) return kRcOk;
   }
