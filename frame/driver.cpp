@@ -61,13 +61,14 @@ void KeyArgument(const char* arg, Text<5>* field) {
   field->cut_at_blank();
 }
 
-// Whether a deciphered value holds control bytes: a key other than the one
-// the values were enciphered with gives random bytes.
-bool HatSteuerzeichen(std::string_view v) {
+// Whether a deciphered value holds control bytes or bytes that form no
+// UTF-8 text: a key other than the one the values were enciphered with gives
+// random bytes, and those often hold no control byte at all.
+bool KeinKlartext(std::string_view v) {
   for (unsigned char c : v) {
     if (c < 0x20 || c == 0x7f) return true;
   }
-  return false;
+  return Utf8_Reparieren(v) != v;
 }
 
 // Reports a key that cannot be used and values that cannot be plain text,
@@ -81,8 +82,8 @@ void Konfig_Melden(int key_rc, const KonfigEinstellungen& k) {
     case 4: grund = "the key file may be read by group or others and is not used"; break;
     default: break;
   }
-  if (grund == nullptr && (HatSteuerzeichen(k.Database.view()) || HatSteuerzeichen(k.Schema.view()) ||
-                           HatSteuerzeichen(k.Login.view()) || HatSteuerzeichen(k.Pass.view()))) {
+  if (grund == nullptr && (KeinKlartext(k.Database.view()) || KeinKlartext(k.Schema.view()) ||
+                           KeinKlartext(k.Login.view()) || KeinKlartext(k.Pass.view()))) {
     grund = "wrong key or damaged configuration";
   }
   if (grund == nullptr) return;

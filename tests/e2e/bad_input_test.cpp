@@ -128,6 +128,10 @@ DB_TEST(BadInputTest, ConfigurationFiles) {
       {"odd length, one digit more", Settings(OneDigitMore), true, true, "*** Programmende Dorvexrun ***"},
       {"lower-case hexadecimal", Settings(Lower), true, false, kDamaged},
       {"enciphered with another key", Settings(OtherKey), true, false, kDamaged},
+      // Its random bytes may hold no control byte, but they are no text.
+      {"the data source alone enciphered with another key",
+       Pair(1, "DATABASE", OtherKey(Db_Target(GetParam())->dsn.c_str())) + good.substr(good.find(";DORVEXRUN;\n2;")),
+       true, false, kDamaged},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
