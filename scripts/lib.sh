@@ -88,10 +88,15 @@ Servername = 127.0.0.1
 Port = $port
 Database = dorvex
 INI
+  # The drivers as registered, but without psqlODBC's communication log,
+  # which Debian switches on and which leaves one file in /tmp per connection.
+  sed 's/^CommLog *= *1/CommLog=0/' /etc/odbcinst.ini >"$work/odbcinst.ini"
+  export ODBCSYSINI="$work"
   export ODBCINI="$work/odbc.ini"
   export DORVEX_TEST_SQLITE_DSN=dorvex_test_sqlite
   export DORVEX_TEST_PG_DSN=dorvex_test_pg DORVEX_TEST_PG_USER=$pg_user DORVEX_TEST_PG_PASSWORD=$pg_password
   cat >"$work/env.sh" <<ENV
+export ODBCSYSINI=$work
 export ODBCINI=$work/odbc.ini
 export DORVEX_TEST_SQLITE_DSN=dorvex_test_sqlite
 export DORVEX_TEST_PG_DSN=dorvex_test_pg DORVEX_TEST_PG_USER=$pg_user DORVEX_TEST_PG_PASSWORD=$pg_password
