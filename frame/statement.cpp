@@ -5,6 +5,7 @@
 
 #include "frame/odbc_handle.h"
 #include "frame/session.h"
+#include "frame/watchdog.h"
 #include "util/timeutil.h"
 
 namespace {
@@ -175,7 +176,11 @@ int32_t Run(const Statement& st, Params params, bool cursor, SQLHSTMT* out) {
   SQLFreeStmt(h, SQL_CLOSE);
   rc = BindParams(st, params);
   if (rc != kRcOk) return rc;
-  SQLRETURN x = SQLExecute(h);
+  SQLRETURN x;
+  {
+    Anfrage_Wache wache;
+    x = SQLExecute(h);
+  }
   *out = h;
   if (x == SQL_NO_DATA) return kRcNoRow;
   if (!SQL_SUCCEEDED(x)) {
@@ -193,7 +198,11 @@ int32_t Run(const Statement& st, Params params, bool cursor, SQLHSTMT* out) {
 
 // Fetches one row into |read|; 0, 100 or the error.
 int32_t FetchRow(SQLHSTMT h, bool consult_diag, void (*read)(Row&, void*), void* ctx) {
-  SQLRETURN f = SQLFetch(h);
+  SQLRETURN f;
+  {
+    Anfrage_Wache wache;
+    f = SQLFetch(h);
+  }
   if (SQL_SUCCEEDED(f)) {
     Row row(h);
     read(row, ctx);

@@ -76,15 +76,45 @@ DB_TEST(OwnServerTest, FrozenServerEndsTheConnectAfterTheLoginTimeout) {
   EXPECT_TRUE(Has(r.log, "-Fehler: Main()->dbConnect() Fehlerhafter Connect mit der DB! RC: -1")) << r.log;
 }
 
+// A backend that stops answering in the middle of a statement (SIGSTOP, its
+// socket still acknowledged by the host): the run's own watch ends the run
+// after the connection timeout, with one log line and exit code 0.
+DB_TEST(OwnServerTest, FrozenBackendEndsTheRunAfterTheConnectionTimeout) {
+  ASSERT_EQ(Session_Begin(), 0);
+  Sql("UPDATE {S}.Kvs705Eso SET EsoTxt = EsoTxt WHERE EsoEso = 'N2'");
+  setenv("DORVEXRUN_CONNECTION_TIMEOUT", "3", 1);
+  const pid_t lauf = Start(DORVEXRUN_BINARY, Request("P1"), kKey, "frozen");
+  unsetenv("DORVEXRUN_CONNECTION_TIMEOUT");
+  ASSERT_TRUE(WaitFor([&] { return WaitsForLock("Kvs705Eso"); }, 30));
+  Sql("SELECT pg_stat_clear_snapshot()");
+  const int64_t backend = SqlInt("SELECT pid FROM pg_stat_activity WHERE wait_event_type = 'Lock'"
+                                 " AND query LIKE '%Kvs705Eso%' AND query LIKE '%" + schema_ + "%'");
+  ASSERT_GT(backend, 0);
+  ASSERT_EQ(kill(static_cast<pid_t>(backend), SIGSTOP), 0);
+  ASSERT_EQ(Session_Rollback(), 0);  // the frozen backend cannot take the lock now
+
+  const auto start = std::chrono::steady_clock::now();
+  const RunResult r = Collect(lauf, WaitAtMost(lauf, 60));
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+                           std::chrono::steady_clock::now() - start).count();
+  kill(static_cast<pid_t>(backend), SIGCONT);
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_LT(seconds, 30);
+  EXPECT_TRUE(Has(r.log,
+                  "-Fehler: Die Datenbank antwortet nicht innerhalb von 3 Sekunden! Programmabbruch."))
+      << r.log;
+}
+
 DB_SUITE(OwnServerTest);
 
-// A backend that stops answering (SIGSTOP) holds a run for ever: the kernel
-// goes on acknowledging its socket, so neither TCP keepalive nor a statement
-// timeout of the server ends the wait, and psqlODBC has no client-side
-// timeout.  What a data source can set is a statement timeout of the
-// server (ConnSettings), which ends a statement stuck behind another
-// session's lock, and TCP keepalive, which ends the connection to a host
-// that is gone.  These tests run with such a statement timeout.
+// A backend that stops answering (SIGSTOP) is ended by the run's own watch
+// (above): the kernel goes on acknowledging its socket, so neither TCP
+// keepalive nor a statement timeout of the server would end the wait, and
+// psqlODBC has no client-side timeout.  What a data source can set besides
+// is a statement timeout of the server (ConnSettings), which ends a
+// statement stuck behind another session's lock, and TCP keepalive, which
+// ends the connection to a host that is gone.  These tests run with such a
+// statement timeout.
 class TimeoutServerTest : public OwnServerTest {
  protected:
   std::string DataSourceSettings() const override {
