@@ -20,7 +20,7 @@ std::size_t g_line_len = 0;
 char g_path[sizeof LogPfad.s];
 
 void Abgelaufen(int) {
-  const int fd = ::open(g_path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  const int fd = ::open(g_path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (fd >= 0) {
     if (::write(fd, g_line, g_line_len) < 0) {
       // The line is lost; the run ends all the same.

@@ -290,3 +290,13 @@ TEST_F(RunLogTest, LineThatDoesNotFitLeavesNoTornLine) {
   const std::string all = ReadAll(logFile());
   EXPECT_EQ(MessageOf(all.substr(all.find('\n') + 1)), "-Info: dritte Zeile");
 }
+
+// A log name that is a symbolic link is not followed: the line is dropped
+// and the link's target stays as it was.
+TEST_F(RunLogTest, SymbolicLinkAsLogIsNotFollowed) {
+  const fs::path target = root_ / "elsewhere.txt";
+  { std::ofstream(target) << "unchanged\n"; }
+  fs::create_symlink(target, logFile());
+  Log_Write("-Info: umgeleitet?");
+  EXPECT_EQ(ReadAll(target), "unchanged\n");
+}
