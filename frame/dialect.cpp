@@ -386,3 +386,27 @@ const char* Dialect_SchemaTablesQuery(Dialect d) {
   }
   return "";
 }
+
+RunLockSql Dialect_RunLock(Dialect d) {
+  switch (d) {
+    case Dialect::PostgreSql:
+      // Session-level advisory locks: released by the unlock, or when the
+      // connection ends, however the process ends.
+      return {"SELECT CASE WHEN pg_try_advisory_lock(hashtext(?)) THEN 0 ELSE -1 END",
+              "SELECT 0 FROM (SELECT pg_advisory_lock(hashtext(?))) AS l",
+              "SELECT CASE WHEN pg_advisory_unlock(hashtext(?)) THEN 0 ELSE -1 END"};
+    case Dialect::SqlServer:
+      // An application lock owned by the session; whether it is held is
+      // asked with APPLOCK_MODE (a refused request returns without error).
+      return {"EXEC sp_getapplock @Resource = ?, @LockMode = 'Exclusive', @LockOwner = 'Session',"
+              " @LockTimeout = 0; SELECT CASE WHEN APPLOCK_MODE('public', ?, 'Session')"
+              " = 'Exclusive' THEN 0 ELSE -1 END",
+              "EXEC sp_getapplock @Resource = ?, @LockMode = 'Exclusive', @LockOwner = 'Session',"
+              " @LockTimeout = -1; SELECT CASE WHEN APPLOCK_MODE('public', ?, 'Session')"
+              " = 'Exclusive' THEN 0 ELSE -1 END",
+              "EXEC sp_releaseapplock @Resource = ?, @LockOwner = 'Session'; SELECT 0"};
+    case Dialect::Sqlite:
+      break;
+  }
+  return {};
+}

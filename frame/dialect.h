@@ -120,3 +120,15 @@ std::string Dialect_DropSchema(Dialect d, std::string_view name);
 // A query in neutral text (markers as above) that lists the names of the
 // tables of the schema named by parameter {0}, in name order.
 const char* Dialect_SchemaTablesQuery(Dialect d);
+
+// Statements of the lock that serialises runs of one plan group, held by
+// the session and freed with it; each takes the lock's name for every
+// parameter marker and gives one integer row, 0 or more when the lock was taken
+// (or freed), negative when not.  Empty where the session locks a file
+// instead (schemas as files).
+struct RunLockSql {
+  std::string try_lock;  // takes the lock only when it is free
+  std::string wait_lock;  // waits for the lock
+  std::string unlock;
+};
+RunLockSql Dialect_RunLock(Dialect d);

@@ -5,15 +5,19 @@
 #include <cstring>
 #include <ctime>
 #include <new>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include <openssl/crypto.h>
 
 #include "frame/config.h"
 #include "frame/rc.h"
 #include "frame/run.h"
+#include "frame/runlock.h"
 #include "frame/runlog.h"
 #include "frame/session.h"
+#include "frame/usage.h"
 #include "optimise/driver.h"
 #include "plan/plangroup.h"
 #include "store/structure.h"
@@ -37,6 +41,17 @@ void PlgListe_Anhaengen(const PlgSatz& plg) {
   PlgListe[PlgAnzahl - 1] = plg;
 }
 
+// An argument as the run keeps it: text in UTF-8 (bytes of a single-byte
+// code page are taken as Latin-1), control characters such as line breaks
+// replaced by '?', so that no argument can forge a line of the run log.
+std::string Argument_Text(const char* arg) {
+  std::string t = Utf8_Reparieren(arg ? arg : "");
+  for (char& c : t) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  }
+  return t;
+}
+
 // A key argument: its first five characters, cut at the first blank, or
 // empty when it begins with "00000".
 void KeyArgument(const char* arg, Text<5>* field) {
@@ -46,13 +61,14 @@ void KeyArgument(const char* arg, Text<5>* field) {
   field->cut_at_blank();
 }
 
-// Whether a deciphered value holds control bytes: a key other than the one
-// the values were enciphered with gives random bytes.
-bool HatSteuerzeichen(std::string_view v) {
+// Whether a deciphered value holds control bytes or bytes that form no
+// UTF-8 text: a key other than the one the values were enciphered with gives
+// random bytes, and those often hold no control byte at all.
+bool KeinKlartext(std::string_view v) {
   for (unsigned char c : v) {
     if (c < 0x20 || c == 0x7f) return true;
   }
-  return false;
+  return Utf8_Reparieren(v) != v;
 }
 
 // Reports a key that cannot be used and values that cannot be plain text,
@@ -66,8 +82,8 @@ void Konfig_Melden(int key_rc, const KonfigEinstellungen& k) {
     case 4: grund = "the key file may be read by group or others and is not used"; break;
     default: break;
   }
-  if (grund == nullptr && (HatSteuerzeichen(k.Database.view()) || HatSteuerzeichen(k.Schema.view()) ||
-                           HatSteuerzeichen(k.Login.view()) || HatSteuerzeichen(k.Pass.view()))) {
+  if (grund == nullptr && (KeinKlartext(k.Database.view()) || KeinKlartext(k.Schema.view()) ||
+                           KeinKlartext(k.Login.view()) || KeinKlartext(k.Pass.view()))) {
     grund = "wrong key or damaged configuration";
   }
   if (grund == nullptr) return;
@@ -79,15 +95,17 @@ void Konfig_Melden(int key_rc, const KonfigEinstellungen& k) {
 
 void Fill_PrmSatz(int argc, char** argv, PrmSatz* prm) {
   *prm = PrmSatz{};
-  if (argc > 2) { prm->PrmErf.assign(argv[2]); prm->PrmErf.cut_at_blank(); }
-  if (argc > 3) prm->PrmVon.assign(argv[3]);
-  if (argc > 4) prm->PrmBis.assign(argv[4]);
-  if (argc > 5) prm->PrmAkt.assign(argv[5]);
-  if (argc > 6) prm->PrmJbd.assign(argv[6]);
-  if (argc > 7) prm->PrmJbk.assign(argv[7]);
-  if (argc > 8) KeyArgument(argv[8], &prm->PrmPlg);
-  if (argc > 9) KeyArgument(argv[9], &prm->PrmEso);
-  if (argc > 10) KeyArgument(argv[10], &prm->PrmEsa);
+  std::vector<std::string> args;
+  for (int i = 0; i < argc && i <= 10; ++i) args.push_back(Argument_Text(argv[i]));
+  if (argc > 2) { prm->PrmErf.assign(args[2]); prm->PrmErf.cut_at_blank(); }
+  if (argc > 3) prm->PrmVon.assign(args[3]);
+  if (argc > 4) prm->PrmBis.assign(args[4]);
+  if (argc > 5) prm->PrmAkt.assign(args[5]);
+  if (argc > 6) prm->PrmJbd.assign(args[6]);
+  if (argc > 7) prm->PrmJbk.assign(args[7]);
+  if (argc > 8) KeyArgument(args[8].c_str(), &prm->PrmPlg);
+  if (argc > 9) KeyArgument(args[9].c_str(), &prm->PrmEso);
+  if (argc > 10) KeyArgument(args[10].c_str(), &prm->PrmEsa);
   prm->PrmOpt = 0;
   if (argc > 11) {
     if (std::strcmp(argv[11], "PLAN_OPTIM") == 0) prm->PrmOpt = 1;
@@ -153,6 +171,7 @@ void Optimierung_Starten(const PrmSatz* prm, const PlgSatz* plg) {
 }
 
 int Main(int argc, char** argv) {
+  if (Hilfe_Ausgeben(argc, argv)) return 0;
   std::set_new_handler(Speicher_Erschoepft);
   Zufall_Starten(static_cast<uint32_t>(std::time(nullptr)));
 
@@ -184,10 +203,18 @@ int Main(int argc, char** argv) {
   } else {
     Plangruppen_Ermitteln(&g_Prm);
     for (int32_t i = 0; i < PlgAnzahl; ++i) {
+      // One run at a time plans and optimises a plan group: two runs of the
+      // same plan group would delete and write each other's rows.
+      const char* key = PlgListe[i].PlgPlg.c_str();
+      const int32_t lock_rc = Planlauf_Sperren(key);
+      if (lock_rc != kRcOk) {
+        Log_Printf("-Fehler: Main()->Planlauf_Sperren() RC: %ld! PLG: %s", (long)lock_rc, key);
+      }
       Einsatzplan_Erstellen(&PlgListe[i], g_Prm.PrmEso.c_str(), g_Prm.PrmEsa.c_str());
       if (g_Prm.PrmOpt == 1 || (g_Prm.PrmOpt == 2 && PlgListe[i].PlgOpt == 1)) {
         Optimierung_Starten(&g_Prm, &PlgListe[i]);
       }
+      Planlauf_Freigeben(key);
     }
     if (PlgAnzahl > 0) {
       std::free(PlgListe);

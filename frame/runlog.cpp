@@ -52,10 +52,11 @@ class FolderLock {
 };
 
 // Opens the log for appending, rotating it first when it has grown past
-// the threshold.  Gives the descriptor or -1.
+// the threshold.  Gives the descriptor or -1.  A log name that is a symbolic
+// link is not followed: nobody can point the run's writes elsewhere.
 int OpenRotated() {
   if (LogPfad.empty()) return -1;
-  int fd = ::open(LogPfad.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  int fd = ::open(LogPfad.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (fd < 0) return -1;
   struct stat st {};
   if (::fstat(fd, &st) == 0 && st.st_size > kLogRotateBytes) {
@@ -64,7 +65,7 @@ int OpenRotated() {
     // in place and the line is appended to it.
     std::remove(LogPfadBak.c_str());
     std::rename(LogPfad.c_str(), LogPfadBak.c_str());
-    fd = ::open(LogPfad.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    fd = ::open(LogPfad.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
   }
   return fd;
 }

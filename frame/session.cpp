@@ -10,6 +10,7 @@
 
 #include "frame/odbc_handle.h"
 #include "frame/rc.h"
+#include "frame/watchdog.h"
 
 DiagSatz g_Diag;
 Text<20> DbSchema;
@@ -134,10 +135,13 @@ int32_t dbConnect(const char* user, const char* password, const char* dsn) {
   // A server that does not answer must not hold the batch for ever.
   SQLSetConnectAttr(g_dbc.get(), SQL_ATTR_LOGIN_TIMEOUT,
                     (SQLPOINTER)(SQLULEN)Session_Timeout("DORVEXRUN_LOGIN_TIMEOUT", kLoginTimeout), 0);
+  const uint32_t request_timeout =
+      Session_Timeout("DORVEXRUN_CONNECTION_TIMEOUT", kConnectionTimeout);
   SQLSetConnectAttr(g_dbc.get(), SQL_ATTR_CONNECTION_TIMEOUT,
-                    (SQLPOINTER)(SQLULEN)Session_Timeout("DORVEXRUN_CONNECTION_TIMEOUT",
-                                                         kConnectionTimeout),
-                    0);
+                    (SQLPOINTER)(SQLULEN)request_timeout, 0);
+  // Not every driver keeps the connection timeout (psqlODBC does not): the
+  // program watches each request itself as well.
+  Wache_Einstellen(request_timeout);
   SQLRETURN rc = SQLConnect(g_dbc.get(), (SQLCHAR*)(dsn ? dsn : ""), SQL_NTS,
                             (SQLCHAR*)(user ? user : ""), SQL_NTS,
                             (SQLCHAR*)(password ? password : ""), SQL_NTS);
@@ -187,7 +191,11 @@ uint32_t Session_Generation() { return g_generation; }
 int32_t Session_ExecDirect(const char* sql) {
   StmtHandle h;
   if (!g_dbc || !h.Allocate(g_dbc.get())) return kRcFailed;
-  SQLRETURN rc = SQLExecDirect(h.get(), (SQLCHAR*)sql, SQL_NTS);
+  SQLRETURN rc;
+  {
+    Anfrage_Wache wache;
+    rc = SQLExecDirect(h.get(), (SQLCHAR*)sql, SQL_NTS);
+  }
   if (rc == SQL_NO_DATA) return kRcNoRow;
   if (!SQL_SUCCEEDED(rc)) {
     Diag_Holen(SQL_HANDLE_STMT, h.get(), &g_Diag);

@@ -6,6 +6,7 @@
 
 #include "frame/odbc_handle.h"
 #include "frame/session.h"
+#include "frame/watchdog.h"
 #include "util/timeutil.h"
 
 namespace {
@@ -105,8 +106,11 @@ int32_t Prepare(const Statement& st, bool cursor, SQLHSTMT* out) {
 std::size_t TextCapacity(const Param& p, BindKind kind, std::size_t value_size) {
   // A text without a known field width is declared as wide as the widest
   // text field, so its declared length does not change with the value.
+  // A field of N characters whose value needs more than N bytes (UTF-8) is
+  // declared with the N characters' greatest length in bytes.
   constexpr std::size_t kUnknownWidth = 60;
   std::size_t cap = p.capacity != 0 ? p.capacity : kUnknownWidth;
+  if (value_size > cap) cap *= 4;
   if (kind == BindKind::Date) cap = 10;       // YYYYMMDD, or YYYY-MM-DD
   if (kind == BindKind::Timestamp) cap = 19;  // YYYY-MM-DD HH:MM:SS
   if (cap < value_size) cap = value_size;
@@ -187,7 +191,11 @@ int32_t Run(const Statement& st, Params params, bool cursor, SQLHSTMT* out) {
   ++st.executions;
   ++g_Ausfuehrungen;
   const uint64_t start = JetztNs();
-  SQLRETURN x = SQLExecute(h);
+  SQLRETURN x;
+  {
+    Anfrage_Wache wache;
+    x = SQLExecute(h);
+  }
   Zeit(st, start);
   *out = h;
   if (x == SQL_NO_DATA) return kRcNoRow;
@@ -204,12 +212,22 @@ int32_t Run(const Statement& st, Params params, bool cursor, SQLHSTMT* out) {
   return ok;
 }
 
+// One fetch of |st|'s handle, watched and timed.
+SQLRETURN Fetch(const Statement& st, SQLHSTMT h) {
+  const uint64_t start = JetztNs();
+  SQLRETURN f;
+  {
+    Anfrage_Wache wache;
+    f = SQLFetch(h);
+  }
+  Zeit(st, start);
+  return f;
+}
+
 // Fetches one row of |st| into |read|; 0, 100 or the error.
 int32_t FetchRow(const Statement& st, SQLHSTMT h, bool consult_diag, void (*read)(Row&, void*),
                  void* ctx) {
-  const uint64_t start = JetztNs();
-  SQLRETURN f = SQLFetch(h);
-  Zeit(st, start);
+  SQLRETURN f = Fetch(st, h);
   if (SQL_SUCCEEDED(f)) {
     Row row(h);
     read(row, ctx);
@@ -293,30 +311,28 @@ char Kept(const std::string& cells, std::size_t* pos, const char** value, std::s
 
 }  // namespace
 
-void Row::ReadText(char* dst, std::size_t width) {
-  char buf[1024];
-  const char* src = buf;
-  std::size_t n = 0;
+bool Row::ReadText(std::string_view* out) {
   if (replay_ != nullptr) {
-    if (Kept(*replay_, &pos_, &src, &n) != 'T') return;
-  } else {
-    SQLLEN ind = 0;
-    SQLRETURN rc = SQLGetData(h_, col_++, SQL_C_CHAR, buf, sizeof buf, &ind);
-    if (!SQL_SUCCEEDED(rc) || ind == SQL_NULL_DATA) {
-      if (record_) Keep(record_, 'N', nullptr, 0);
-      return;
-    }
-    buf[sizeof buf - 1] = '\0';
-    n = std::strlen(buf);
-    if (record_) {
-      const uint16_t len = static_cast<uint16_t>(n);
-      Keep(record_, 'T', &len, sizeof len);
-      record_->append(buf, n);
-    }
+    const char* src = nullptr;
+    std::size_t n = 0;
+    if (Kept(*replay_, &pos_, &src, &n) != 'T') return false;
+    *out = std::string_view(src, n);
+    return true;
   }
-  if (n > width) n = width;
-  std::memcpy(dst, src, n);
-  dst[n] = '\0';
+  SQLLEN ind = 0;
+  SQLRETURN rc = SQLGetData(h_, col_++, SQL_C_CHAR, buf_, sizeof buf_, &ind);
+  if (!SQL_SUCCEEDED(rc) || ind == SQL_NULL_DATA) {
+    if (record_) Keep(record_, 'N', nullptr, 0);
+    return false;
+  }
+  buf_[sizeof buf_ - 1] = '\0';
+  *out = std::string_view(buf_, std::strlen(buf_));
+  if (record_) {
+    const uint16_t len = static_cast<uint16_t>(out->size());
+    Keep(record_, 'T', &len, sizeof len);
+    record_->append(out->data(), out->size());
+  }
+  return true;
 }
 
 void Row::i32(int32_t& v) {
@@ -356,7 +372,8 @@ void Row::ts(Text<14>& f) {
   // Read into an empty 19-character text and converted: a NULL column
   // gives an empty field.
   Text<19> db{};
-  ReadText(db.s, 19);
+  std::string_view v;
+  if (ReadText(&v)) db.assign(v);
   Conv_TsDb2Satz(db.c_str(), f);
 }
 
@@ -460,9 +477,7 @@ int32_t Stmt_ReadRowKept(ResultCache* cache, const Statement& st, Params params,
     SQLHSTMT h = SQL_NULL_HSTMT;
     int32_t rc = Run(st, params, false, &h);
     if (rc == 0 || rc == 1) {
-      const uint64_t start = JetztNs();
-      SQLRETURN f = SQLFetch(h);
-      Zeit(st, start);
+      SQLRETURN f = Fetch(st, h);
       if (SQL_SUCCEEDED(f)) {
         fresh->rows.push_back(0);
         Row row(h, &fresh->cells);
@@ -504,9 +519,7 @@ int32_t Cursor_OpenKept(ResultCache* cache, Cursor& c, const Statement& st, Para
     }
     fresh->rc = rc;
     for (;;) {
-      const uint64_t start = JetztNs();
-      SQLRETURN f = SQLFetch(h);
-      Zeit(st, start);
+      SQLRETURN f = Fetch(st, h);
       if (!SQL_SUCCEEDED(f)) {
         fresh->end_rc = f == SQL_NO_DATA ? kRcNoRow : ErrorFrom(h, f);
         break;

@@ -123,7 +123,10 @@ class Row {
   explicit Row(SQLHSTMT h, std::string* record = nullptr) : h_(h), record_(record) {}
   Row(const std::string& cells, std::size_t pos) : replay_(&cells), pos_(pos) {}
   template <std::size_t N>
-  void text(Text<N>& f) { ReadText(f.s, N); }
+  void text(Text<N>& f) {
+    std::string_view v;
+    if (ReadText(&v)) f.assign(v);
+  }
   void i32(int32_t& v);
   void f64(double& v);
   // A 19-character YYYY-MM-DD HH:MM:SS column into its 14-digit field.
@@ -131,7 +134,10 @@ class Row {
   void skip() { ++col_; }
 
  private:
-  void ReadText(char* dst, std::size_t width);
+  // Reads the next column as text into the row's buffer (or gives the kept
+  // text); false for NULL or a failed read.
+  bool ReadText(std::string_view* out);
+  char buf_[1024];
   SQLHSTMT h_ = SQL_NULL_HSTMT;
   std::string* record_ = nullptr;
   const std::string* replay_ = nullptr;

@@ -1,23 +1,39 @@
 // Fixed-width, always terminated text fields for the table records.
 //
-// A Text<N> holds at most N characters plus a terminator.  Every way of
-// writing into it truncates to N characters, so a record field can never
-// overflow or lose its terminator.  A value-initialised Text<N> is empty.
+// A Text<N> holds at most N characters plus a terminator.  Texts are UTF-8,
+// so the field has room for N characters of up to four bytes each.  Every
+// way of writing into it cuts the text after N characters, and only at a
+// character boundary, so a record field can never overflow, lose its
+// terminator or end in half a character.  A byte that starts no valid UTF-8
+// character counts as one character of its own (and is kept as it is).
+// A value-initialised Text<N> is empty.
 #pragma once
 
 #include <cstddef>
 #include <cstring>
+#include <string>
 #include <string_view>
+
+// The number of bytes of the first |max_chars| characters of |v| that fit
+// into |max_bytes| bytes.
+std::size_t Utf8_Prefix(std::string_view v, std::size_t max_chars, std::size_t max_bytes);
+
+// |v| with every byte that starts no valid UTF-8 character taken as a
+// Latin-1 character and written as UTF-8 (input from outside, such as a
+// command line in a single-byte code page).
+std::string Utf8_Reparieren(std::string_view v);
 
 template <std::size_t N>
 struct Text {
-  char s[N + 1];
+  static constexpr std::size_t kBytes = 4 * N;  // N characters of UTF-8
+  char s[kBytes + 1];
 
+  // Characters, not bytes.
   static constexpr std::size_t capacity() { return N; }
 
   // Copies at most N characters of |v|; the rest is cut.
   void assign(std::string_view v) {
-    std::size_t n = v.size() < N ? v.size() : N;
+    std::size_t n = Utf8_Prefix(v, N, kBytes);
     if (n) std::memmove(s, v.data(), n);
     s[n] = '\0';
   }
@@ -31,6 +47,7 @@ struct Text {
   void clear() { s[0] = '\0'; }
   const char* c_str() const { return s; }
   std::string_view view() const { return std::string_view(s, std::strlen(s)); }
+  // Bytes.
   std::size_t size() const { return std::strlen(s); }
   bool empty() const { return s[0] == '\0'; }
 

@@ -6,6 +6,7 @@
 #include "frame/run.h"
 #include "frame/runlog.h"
 #include "plan/checks.h"
+#include "plan/crossunit.h"
 #include "plan/overlap.h"
 #include "plan/protocol.h"
 #include "plan/renumber.h"
@@ -115,8 +116,12 @@ void AddBesetzung(PnrSatz* person, const BssSatz* slot, ErrSatz* err) {
     const int32_t rc = Bdp_Insert(&row);
     if (rc == kRcOk) BdpBnr_Platziert(row.Pnr.c_str(), row.Bdt.c_str(), row.Szv, row.Bnr);
     if (rc != kRcOk && rc != kRcDuplicateKey && Bdp_PKeyRead(&vorhanden) == kRcNoRow) melden(rc);
+    // A slot of another location (an additional location of the person)
+    // belongs to another unit, whose summary rows are counted again later.
+    if (rc == kRcOk && !(row.Eso == person->Eso)) Fremdbesetzung_Merken(row);
   } else if (Bdp_PKeyRead(&vorhanden) == kRcNoRow) {
     const int32_t rc = Bdp_Insert(&row);
+    if (rc == kRcOk && !(row.Eso == person->Eso)) Fremdbesetzung_Merken(row);
     if (rc != kRcOk) melden(rc);
   }
 
@@ -215,7 +220,7 @@ void LetzteBesetzung_Merken(PnrSatz* person, const BssSatz* slot) {
 
   Text<6> hhmm{};
   Minuten_HHMM(slot->Bis, hhmm);
-  char buf[16];
+  char buf[64];
   std::snprintf(buf, sizeof buf, "%s%s", day.c_str(), hhmm.c_str());
   person->VorEnde.assign(buf);
 }

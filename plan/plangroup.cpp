@@ -5,6 +5,7 @@
 #include "frame/rc.h"
 #include "frame/run.h"
 #include "frame/runlog.h"
+#include "plan/crossunit.h"
 #include "plan/meanvalue.h"
 #include "plan/occupancy.h"
 #include "plan/protocol.h"
@@ -35,6 +36,7 @@ void Einsatzplan_Erstellen(PlgSatz* plg, const char* eso, const char* esa) {
   if (rc != 0) Log_Printf("-Fehler: Einsatzplan_Erstellen->Plg_PKey_Upd() RC: %ld! PLG: %s", (long)rc, key);
 
   Planzeitraum_Vorbereiten(key, &g_Prm);
+  Fremdbesetzung_Verwerfen();
 
   ErrLog_Init(key, &g_Err, &g_Prm, 1);
   ErrLog_Loeschen(&g_Prm, key, 1);
@@ -51,6 +53,9 @@ void Einsatzplan_Erstellen(PlgSatz* plg, const char* eso, const char* esa) {
   } else {
     PlgEsoEsa_Planen(key, eso, esa);
   }
+
+  // Slots filled from other units: their summary rows count those rows too.
+  Fremdbesetzung_Nachzaehlen();
 
   // The requirement mean values of the plan group, over the days up to the
   // run's date.

@@ -21,6 +21,11 @@ dorvex_install_packages() {
 }
 
 DORVEX_BUILD_PACKAGES=(g++ cmake make unixodbc unixodbc-dev libsqliteodbc libssl-dev libgtest-dev)
+# The headless browser in which the tests look at the occupancy report.
+DORVEX_BROWSER_PACKAGES=(chromium)
+
+# The libFuzzer targets (scripts/test-fuzz): clang++ and its sanitizer runtimes.
+DORVEX_FUZZ_PACKAGES=(clang libclang-rt-dev)
 
 # Configures and builds into $DORVEX_ROOT/build.
 dorvex_build() {
@@ -59,8 +64,16 @@ dorvex_start_test_servers() {
   if [ "$(id -u)" -eq 0 ]; then chown -R postgres "$pgdata" "$work/pwfile"; fi
   dorvex_run_pg "$pgbin/initdb" -D "$pgdata" -U "$pg_user" --pwfile="$work/pwfile" -A scram-sha-256 -E UTF8 >/dev/null
   rm -f "$work/pwfile"
-  dorvex_run_pg "$pgbin/pg_ctl" -D "$pgdata" -w -l "$pgdata/server.log" \
-    -o "-c listen_addresses=127.0.0.1 -p $port -k $pgdata -c fsync=${DORVEX_PG_FSYNC:-off} -c max_connections=200" start >/dev/null
+  # A port can look free and still refuse the bind (a connection of another
+  # program lingering on it): then the next free port is tried.
+  local tries=0
+  until dorvex_run_pg "$pgbin/pg_ctl" -D "$pgdata" -w -l "$pgdata/server.log" \
+    -o "-c listen_addresses=127.0.0.1 -p $port -k $pgdata -c fsync=${DORVEX_PG_FSYNC:-off} -c max_connections=200" start >/dev/null; do
+    tries=$((tries + 1))
+    [ "$tries" -lt 10 ] || { cat "$pgdata/server.log" >&2; return 1; }
+    port=$((port + 1))
+    while (echo >"/dev/tcp/127.0.0.1/$port") 2>/dev/null; do port=$((port + 1)); done
+  done
   PGPASSWORD=$pg_password "$pgbin/psql" -h 127.0.0.1 -p "$port" -U "$pg_user" -d postgres -qc "CREATE DATABASE dorvex" >/dev/null
 
   mkdir -p "$work/sqlite"
@@ -76,10 +89,15 @@ Servername = 127.0.0.1
 Port = $port
 Database = dorvex
 INI
+  # The drivers as registered, but without psqlODBC's communication log,
+  # which Debian switches on and which leaves one file in /tmp per connection.
+  sed 's/^CommLog *= *1/CommLog=0/' /etc/odbcinst.ini >"$work/odbcinst.ini"
+  export ODBCSYSINI="$work"
   export ODBCINI="$work/odbc.ini"
   export DORVEX_TEST_SQLITE_DSN=dorvex_test_sqlite
   export DORVEX_TEST_PG_DSN=dorvex_test_pg DORVEX_TEST_PG_USER=$pg_user DORVEX_TEST_PG_PASSWORD=$pg_password
   cat >"$work/env.sh" <<ENV
+export ODBCSYSINI=$work
 export ODBCINI=$work/odbc.ini
 export DORVEX_TEST_SQLITE_DSN=dorvex_test_sqlite
 export DORVEX_TEST_PG_DSN=dorvex_test_pg DORVEX_TEST_PG_USER=$pg_user DORVEX_TEST_PG_PASSWORD=$pg_password

@@ -103,6 +103,12 @@ bool LoadKey(CipherKey* key) {
          std::getenv("DORVEXRUN_KEY_FILE"), errno ? std::strerror(errno) : "read error");
   } else if (rc == 3) {
     Fail("the key must have 1 to 56 characters (deployments use 7)");
+  } else if (rc == 4) {
+    Fail("the key file %s named by DORVEXRUN_KEY_FILE may be read by group or others and is "
+         "not used; make it readable by its owner only (chmod 600)",
+         std::getenv("DORVEXRUN_KEY_FILE"));
+  } else if (rc != 0) {
+    Fail("the key setting cannot be used (code %d)", rc);
   }
   if (rc != 0) return false;
   if (key->size() != 7) {

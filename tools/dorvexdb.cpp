@@ -8,7 +8,8 @@
 //   dorvexdb [options] overview NAME [PLG]  print the occupancy summaries per day and slot
 // Options: --dsn DSN (required), --user U, --password-env VAR (the password
 // is taken from that environment variable, never from the command line),
-// --db-dir DIR (folder of the schema scripts, default: ./db).
+// --db-dir DIR (folder of the schema scripts; default: $DORVEXRUN_DB_DIR, else
+// the installed share/dorvexrun/db, else ./db as in the source tree).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "frame/schema_setup.h"
+#include "frame/script_dir.h"
 #include "frame/session.h"
 #include "frame/statement.h"
 
@@ -35,6 +37,8 @@ void Usage() {
       "  overview NAME [PLG]  print the occupancy summaries of schema NAME (of plan\n"
       "                     group PLG) per day and slot, shortages and surpluses marked\n"
       "The password is read from the environment variable named by --password-env.\n"
+      "Schema scripts: --db-dir DIR, else $DORVEXRUN_DB_DIR, else the installed\n"
+      "share/dorvexrun/db beside the program's bin folder, else ./db.\n"
       "On SQLite every schema is a file <NAME>.sqlite beside the DSN's database file.\n");
 }
 
@@ -182,7 +186,7 @@ int Overview_Command(const std::string& dsn, const std::string& user, const std:
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string dsn, user, password, db_dir = "db";
+  std::string dsn, user, password, db_dir;
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -216,6 +220,17 @@ int main(int argc, char** argv) {
   if (args.size() > 1 && cmd != "basis" && args[1].size() > 20) {
     std::fprintf(stderr, "dorvexdb: a schema name has at most 20 characters\n");
     return 2;
+  }
+  if (cmd == "schema" || cmd == "basis") {
+    std::vector<std::string> tried;
+    db_dir = Schema_ScriptDir(db_dir, std::getenv(kScriptDirVariable), Schema_ProgramPath(), &tried);
+    if (db_dir.empty()) {
+      std::string where;
+      for (const std::string& t : tried) where += (where.empty() ? "" : ", ") + t;
+      std::fprintf(stderr, "dorvexdb: no schema scripts in %s; give --db-dir DIR or set %s\n",
+                   where.c_str(), kScriptDirVariable);
+      return 1;
+    }
   }
   // Setting a database up creates the schema files it needs.
   Session_AllowMissingSchemaFiles(true);

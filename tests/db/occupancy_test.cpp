@@ -401,6 +401,35 @@ DB_TEST(OccupancyTest, PlanningAUnitWritesItsSummaries) {
   EXPECT_EQ(Summe("20270303", 480).Fkt, 0);
 }
 
+// A person of unit E2 works at its additional location E1, whose unit is
+// planned first: the summary rows of E1 count that person all the same, at
+// plan-group scope and when E2 alone is planned again.
+DB_TEST(OccupancyTest, SlotsFilledFromAnotherUnitCountThoseRows) {
+  Sql("INSERT INTO {S}.Kvs712Pgz (PgzPlg, PgzEso, PgzEsa, PgzAzk, PgzRzk) "
+      "VALUES ('G1', 'E2', 'A1', 10, 11)");
+  Modell("M1", 480, 960);
+  Person("P2", "E2", "2027-01-01", "NULL", 1, 1);
+  Arbeitstag("P2", "2027-03-02", "M1");
+  Sql("INSERT INTO {S}.Kvs711Peo (PeoPnr, PeoEso, PeoVon, PeoBis) VALUES ('P2', 'E1', "
+      "'2027-01-01', NULL)");
+  Bedarf(480, 960, 1, 1, 1, 2);  // the slot of E1
+  Periode("20270302", "20270302");
+  PlgSatz plg{};
+  plg.PlgPlg = "G1";
+  ASSERT_EQ(Plg_PKey_Read(&plg, 0), 0);
+
+  for (const char* eso : {"", "E2"}) {
+    SCOPED_TRACE(eso);
+    g_Prm.PrmEso = eso;
+    g_Prm.PrmEsa = *eso ? "A1" : "";
+    Einsatzplan_Erstellen(&plg, g_Prm.PrmEso.c_str(), g_Prm.PrmEsa.c_str());
+    EXPECT_EQ(Zeilen("BdpPnr = 'P2' AND BdpEso = 'E1'"), 1);
+    const BsmSatz m = Summe("20270302", 480);
+    EXPECT_EQ(m.Ist, 1);
+    EXPECT_EQ(m.Fkt, 0);
+  }
+}
+
 DB_TEST(OccupancyTest, PersonAndSlotForTheOptimisation) {
   Modell("M1", 480, 960);
   Person("P1", "E1", "2027-01-01", "NULL", 2, 2, "S1");

@@ -199,6 +199,33 @@ DB_TEST(StructureTest, LocationsAndGroupAssignments) {
   EXPECT_EQ(Pgz_EsoCur_Read(&r), -1);
 }
 
+// Texts are characters: a description of 50 umlauts (100 bytes in UTF-8)
+// is read whole and written back unchanged, and a user of the run with
+// umlauts is stored as it is.
+DB_TEST(StructureTest, TextsWithUmlautsAtFullWidthComeBackUnchanged) {
+  std::string umlaute;
+  for (int i = 0; i < 25; ++i) umlaute += "\xc3\xa4\xc3\x9f";  // "äß" 25 times
+  Sql("INSERT INTO {S}.Kvs701Plg (PlgPlg, PlgTxt, PlgKal) VALUES ('U1', '" + umlaute + "', 'K1')");
+  Sql("INSERT INTO {S}.Kvs712Pgz (PgzPlg, PgzEso, PgzEsa, PgzTxt) VALUES ('U1', 'E1', 'A1', '" +
+      umlaute + "')");
+  PlgSatz p{};
+  p.PlgPlg = "U1";
+  ASSERT_EQ(Plg_PKey_Read(&p, 1), 0);
+  EXPECT_EQ(std::string(p.PlgTxt.view()), umlaute);
+  p.PlgPlr = "M\xc3\xbcller";
+  EXPECT_EQ(Plg_PKey_Upd(&p), 0);
+  EXPECT_EQ(SqlText("SELECT PlgTxt FROM {S}.Kvs701Plg"), umlaute);
+  EXPECT_EQ(SqlText("SELECT PlgPlr FROM {S}.Kvs701Plg"), "M\xc3\xbcller");
+
+  PgzSatz g{};
+  g.PgzPlg = "U1";
+  g.PgzEso = "E1";
+  g.PgzEsa = "A1";
+  ASSERT_EQ(Pgz_PKey_Read(&g), 0);
+  EXPECT_EQ(Pgz_PKey_Upd(&g), 0);
+  EXPECT_EQ(SqlText("SELECT PgzTxt FROM {S}.Kvs712Pgz"), umlaute);
+}
+
 // A plan group table of the older layout, without PlgOpt and PlgOpl.
 class StructureLegacyTest : public DbLegacyTest {
  protected:

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/runlock.h"
 #include "tests/e2e/run_fixture.h"
 
 namespace {
@@ -310,6 +311,42 @@ DB_TEST(PlanRunTest, ErrorNumbersCountedByNumber) {
   EXPECT_EQ(SqlInt("SELECT count(*) FROM {S}.Kvs730Bdp WHERE BdpFnr = 1501 AND BdpPnr = 'P100'"), 1);
   EXPECT_EQ(SqlInt("SELECT count(*) FROM {S}.Kvs730Bdp WHERE BdpPnr IN ('P300', 'P400')"), 0);
   EXPECT_EQ(SqlInt("SELECT count(*) FROM {S}.Kvs730Bdp WHERE BdpPlg <> 'P1'"), 0);
+}
+
+// Two runs of one plan group: the second waits until the first is done, so
+// the plan is that of one run, whatever the timing.
+DB_TEST(PlanRunTest, RunsOfOnePlanGroupWaitForEachOther) {
+  const RunResult allein = Planen();
+  const int64_t zeilen = SqlInt("SELECT count(*) FROM {S}.Kvs730Bdp");
+  const int64_t summen = SqlInt("SELECT count(*) FROM {S}.Kvs725Bsm");
+  const int64_t fehler = SqlInt("SELECT count(*) FROM {S}.Kvs746Err");
+  ASSERT_GT(zeilen, 0);
+
+  // This test holds the plan group's lock: a run started now has to wait.
+  ASSERT_EQ(Planlauf_Sperren("P1"), 0);
+  const std::vector<std::string> args = {"dorvexrun.cfg", "planer nord", "20340306", "20340308",
+                                         "NEU", "20261218120000", "JOB-2", "P1", "00000", "00000"};
+  const pid_t wartend = Start(DORVEXRUN_BINARY, args, kKey, "1");
+  const std::string log = dir_ + "/velumetra_php/log/dorvexrun_" + schema_ + ".log";
+  bool wartet = false;
+  for (int i = 0; i < 300 && !wartet; ++i) {  // at most 30 s
+    wartet = Has(ReadFile(log), "-Info: Planungsgruppe P1 wird von einem anderen Lauf bearbeitet, warte!");
+    if (!wartet) usleep(100000);
+  }
+  EXPECT_TRUE(wartet);
+  EXPECT_EQ(SqlInt("SELECT count(*) FROM {S}.Kvs746Err WHERE ErrJbk = 'JOB-2'"), 0);
+  Planlauf_Freigeben("P1");
+  EXPECT_EQ(Finish(wartend).exit_code, 0);
+
+  // Then two runs at the same time.
+  const pid_t a = Start(DORVEXRUN_BINARY, args, kKey, "a");
+  const pid_t b = Start(DORVEXRUN_BINARY, args, kKey, "b");
+  EXPECT_EQ(Finish(a).exit_code, 0);
+  EXPECT_EQ(Finish(b).exit_code, 0);
+  EXPECT_EQ(SqlInt("SELECT count(*) FROM {S}.Kvs730Bdp"), zeilen);
+  EXPECT_EQ(SqlInt("SELECT count(*) FROM {S}.Kvs725Bsm"), summen);
+  EXPECT_EQ(SqlInt("SELECT count(*) FROM {S}.Kvs746Err"), fehler);
+  EXPECT_FALSE(Has(Finish(b).log, "-Fehler: Main()->Planlauf_Sperren() RC: -1! PLG: P1")) << allein.log;
 }
 
 DB_SUITE(PlanRunTest);

@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -85,8 +86,15 @@ class RunTest : public DbTest {
     return Spawn(DORVEXRUN_BINARY, std::move(args), key);
   }
 
-  // Starts |program| in the run folder with the key setting of the test.
+  // Starts |program| in the run folder with the key setting of the test and
+  // waits for it.
   RunResult Spawn(const char* program, std::vector<std::string> args, const char* key = kKey) {
+    return Finish(Start(program, std::move(args), key));
+  }
+
+  // Starts |program| without waiting for it; |tag| names its output files.
+  pid_t Start(const char* program, std::vector<std::string> args, const char* key = kKey,
+              const std::string& tag = "") {
     args.insert(args.begin(), program);
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
@@ -96,28 +104,37 @@ class RunTest : public DbTest {
       if (std::strncmp(*e, "DORVEXRUN_KEY", 13) != 0) env_s.push_back(*e);
     }
     env_s.push_back(std::string("DORVEXRUN_KEY=") + key);
+    for (const std::string& e : extra_env_) env_s.push_back(e);
     std::vector<char*> envp;
     for (std::string& e : env_s) envp.push_back(e.data());
     envp.push_back(nullptr);
 
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
-    std::string out = dir_ + "/stdout.txt";
+    const std::string out = dir_ + "/stdout" + tag + ".txt";
     posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::string err = dir_ + "/stderr.txt";
+    const std::string err = dir_ + "/stderr" + tag + ".txt";
     posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addchdir_np(&fa, (dir_ + "/run").c_str());
     pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&fa);
+    tags_[pid] = tag;
+    return pid;
+  }
+
+  // Waits for a program started with Start and collects what it left.
+  RunResult Finish(pid_t pid) {
     RunResult r;
-    if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) == 0) {
+    if (pid > 0) {
       int status = 0;
       waitpid(pid, &status, 0);
       r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    posix_spawn_file_actions_destroy(&fa);
+    const std::string tag = tags_[pid];
     r.log = ReadFile(dir_ + "/velumetra_php/log/dorvexrun_" + schema_ + ".log");
-    r.out = ReadFile(out);
-    r.err = ReadFile(err);
+    r.out = ReadFile(dir_ + "/stdout" + tag + ".txt");
+    r.err = ReadFile(dir_ + "/stderr" + tag + ".txt");
     return r;
   }
 
@@ -130,6 +147,9 @@ class RunTest : public DbTest {
 
   std::string dir_;
   std::string today_;
+  // Variables "NAME=value" added to the environment of every program started.
+  std::vector<std::string> extra_env_;
+  std::map<pid_t, std::string> tags_;
 };
 
 inline bool Has(const std::string& log, const std::string& line) {

@@ -183,7 +183,7 @@ function prepare(sql) {
 // as the first argument of convert and the keywords that the grammar represents
 // as function calls (NOT, EXISTS, ANY, ALL, SOME).
 const TSQL_FUNCTIONS = new Set([
-  'abs', 'all', 'any', 'ascii', 'avg', 'binary', 'cast', 'ceiling', 'char', 'charindex',
+  'abs', 'all', 'any', 'applock_mode', 'applock_test', 'ascii', 'avg', 'binary', 'cast', 'ceiling', 'char', 'charindex',
   'choose', 'coalesce', 'concat', 'convert', 'count', 'count_big', 'current_timestamp',
   'datalength', 'dateadd', 'datediff', 'datefromparts', 'datename', 'datepart', 'datetime2',
   'datetimeoffset', 'day', 'db_name', 'decimal', 'dense_rank', 'eomonth', 'exists', 'float',

@@ -32,6 +32,10 @@ bool PutSchemaSetup(std::FILE* out, const std::string& db_dir) {
   RenderedSql list = Dialect_Render(Dialect_SchemaTablesQuery(d), d, kOddSchema);
   if (!list.ok) return false;
   Put(out, "Schema_Drop", list.sql);
+  const RunLockSql lock = Dialect_RunLock(d);
+  Put(out, "Planlauf_Sperren", lock.try_lock);
+  Put(out, "Planlauf_Sperren", lock.wait_lock);
+  Put(out, "Planlauf_Freigeben", lock.unlock);
   // The loader reads the scripts for the session's server, which is SQL
   // Server while no connection is open.
   if (Session_Dialect() != d) return false;

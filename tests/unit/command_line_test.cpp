@@ -103,6 +103,16 @@ TEST(FillPrmSatz, WidthsAndCutsAtTheFirstBlank) {
       {6, "2026 1218", "2026 1218"},
       {7, std::string(32, 'k') + "rest", std::string(32, 'k')},
       {7, "job key 1", "job key 1"},
+      // Texts are characters in UTF-8: cut after the 50th character, never
+      // inside one; Latin-1 bytes become their UTF-8 characters; line breaks
+      // and other control characters cannot reach the run log.
+      {2, std::string(49, 'u') + "\xc3\xbc", std::string(49, 'u') + "\xc3\xbc"},
+      {2, std::string(49, 'u') + "\xc3\xbcx", std::string(49, 'u') + "\xc3\xbc"},
+      {2, std::string(51, '\xc3'), [] { std::string t; for (int i = 0; i < 50; ++i) t += "\xc3\x83"; return t; }()},
+      {2, "M\xfcller", "M\xc3\xbcller"},
+      {2, "M\xc3\xbcller", "M\xc3\xbcller"},
+      {2, "x\n2026-12-18 10:00:00  -Info: gefaelscht", "x?2026-12-18"},
+      {7, "job\r\nkey", "job??key"},
   };
   for (const auto& c : cases) Pruefen(c.pos, c.arg, c.want);
 }
@@ -280,3 +290,26 @@ TEST(PlanzeitraumOK, TodayOfTheRunRequest) {
 }
 
 }  // namespace
+
+// Text fields cut after their number of characters and only between two
+// characters; a byte that starts no character counts as one.
+TEST(TextField, CutsOnlyBetweenCharacters) {
+  const struct {
+    std::string in, want;
+  } cases[] = {
+      {"abcdef", "abcde"},
+      {"\xc3\xa4\xc3\xb6\xc3\xbc\xc3\x9f\xe2\x82\xac!", "\xc3\xa4\xc3\xb6\xc3\xbc\xc3\x9f\xe2\x82\xac"},
+      {"abcd\xc3\xa4", "abcd\xc3\xa4"},
+      {"abcd\xf0\x9f\x98\x80z", "abcd\xf0\x9f\x98\x80"},
+      {"ab\xfc" "cde", "ab\xfc" "cd"},  // a Latin-1 byte is one character
+      {"abcd\xc3", "abcd\xc3"},
+      {"abcde\xc3\xa4", "abcde"},
+  };
+  for (const auto& c : cases) {
+    Text<5> t{};
+    t.assign(c.in);
+    EXPECT_EQ(std::string(t.view()), c.want) << c.in;
+  }
+  EXPECT_EQ(Utf8_Reparieren("\xc4rger \xe4 \xc3\xa4"), "\xc3\x84rger \xc3\xa4 \xc3\xa4");
+  EXPECT_EQ(Utf8_Reparieren("\xed\xa0\x80"), "\xc3\xad\xc2\xa0\xc2\x80");  // a surrogate is no character
+}

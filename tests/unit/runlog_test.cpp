@@ -228,6 +228,11 @@ TEST_F(RunLogTest, HostileSchemaStaysInLogFolder) {
 
 // Exhausted memory anywhere ends the run with one log line and exit code 0.
 TEST_F(RunLogTest, ExhaustedMemoryLogsOneLineAndExitsWithZero) {
+#if defined(__SANITIZE_ADDRESS__)
+  // AddressSanitizer's operator new ends the process on exhausted memory
+  // itself and never calls the new-handler.
+  GTEST_SKIP() << "the new-handler is not called under AddressSanitizer";
+#endif
   EXPECT_EXIT(
       {
         std::set_new_handler(Speicher_Erschoepft);
@@ -284,4 +289,14 @@ TEST_F(RunLogTest, LineThatDoesNotFitLeavesNoTornLine) {
   Log_Write("-Info: dritte Zeile");
   const std::string all = ReadAll(logFile());
   EXPECT_EQ(MessageOf(all.substr(all.find('\n') + 1)), "-Info: dritte Zeile");
+}
+
+// A log name that is a symbolic link is not followed: the line is dropped
+// and the link's target stays as it was.
+TEST_F(RunLogTest, SymbolicLinkAsLogIsNotFollowed) {
+  const fs::path target = root_ / "elsewhere.txt";
+  { std::ofstream(target) << "unchanged\n"; }
+  fs::create_symlink(target, logFile());
+  Log_Write("-Info: umgeleitet?");
+  EXPECT_EQ(ReadAll(target), "unchanged\n");
 }

@@ -1,0 +1,166 @@
+#include "audit/aufruf.h"
+
+#include <cstdlib>
+#include <sys/stat.h>
+
+#include "audit/audit.h"
+#include "audit/audit_rules.h"
+#include "frame/rc.h"
+#include "frame/readfile.h"
+#include "frame/session.h"
+
+namespace {
+
+// A password file holds one short line.
+constexpr long kMaxPasswortDatei = 4096;
+constexpr std::size_t kMaxSchema = 20;
+constexpr std::size_t kMaxPlg = 5;
+
+}  // namespace
+
+const char* Audit_Hilfe() {
+  return "usage: dorvexaudit --dsn DSN [--user USER] [--password-file FILE | --password-env VAR]\n"
+         "                   --schema NAME --plg PLG --from YYYYMMDD --to YYYYMMDD\n"
+         "Re-reads the stored plan of plan group PLG for the days FROM..TO in schema NAME\n"
+         "and prints every inconsistency as one line (kind, key fields, what disagrees),\n"
+         "then the line 'audit: clean' or 'audit: N findings (kind=count ...)'.\n"
+         "It only reads; nothing in the database is changed.\n"
+         "The password is never given on the command line: --password-file names a file\n"
+         "whose first line is the password (a regular file that only its owner may read,\n"
+         "e.g. mode 600); --password-env names an environment variable that holds it.\n"
+         "Without either the connect uses an empty password.\n"
+         "Exit status: 0 no finding, 1 findings, 2 the audit could not run.\n";
+}
+
+bool Aufruf_Lesen(const std::vector<std::string>& args, AuditAufruf* a, std::string* fehler) {
+  *a = AuditAufruf{};
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& o = args[i];
+    if (o == "--help" || o == "-h") {
+      a->hilfe = true;
+      return true;
+    }
+    if (o == "--password" || o.rfind("--password=", 0) == 0) {
+      *fehler = "the password is not taken from the command line: use --password-file or "
+                "--password-env";
+      return false;
+    }
+    std::string* ziel = o == "--dsn"             ? &a->dsn
+                        : o == "--user"          ? &a->user
+                        : o == "--password-file" ? &a->password_file
+                        : o == "--password-env"  ? &a->password_env
+                        : o == "--schema"        ? &a->schema
+                        : o == "--plg"           ? &a->plg
+                        : o == "--from"          ? &a->von
+                        : o == "--to"            ? &a->bis
+                                                 : nullptr;
+    if (!ziel) {
+      *fehler = "unknown option " + o;
+      return false;
+    }
+    if (i + 1 >= args.size()) {
+      *fehler = o + " needs a value";
+      return false;
+    }
+    *ziel = args[++i];
+  }
+  int64_t von = 0, bis = 0;
+  if (a->dsn.empty() || a->schema.empty() || a->plg.empty() || a->von.empty() || a->bis.empty()) {
+    *fehler = "--dsn, --schema, --plg, --from and --to are required";
+  } else if (!a->password_file.empty() && !a->password_env.empty()) {
+    *fehler = "give either --password-file or --password-env";
+  } else if (a->schema.size() > kMaxSchema) {
+    *fehler = "a schema name has at most 20 characters";
+  } else if (a->plg.size() > kMaxPlg) {
+    *fehler = "a plan group key has at most 5 characters";
+  } else if (!Audit_TagNummer(a->von, &von) || !Audit_TagNummer(a->bis, &bis)) {
+    *fehler = "--from and --to are days YYYYMMDD";
+  } else if (von > bis) {
+    *fehler = "--from lies after --to";
+  } else {
+    return true;
+  }
+  return false;
+}
+
+bool Passwort_Lesen(const AuditAufruf& a, std::string* passwort, std::string* fehler) {
+  passwort->clear();
+  if (!a.password_env.empty()) {
+    const char* v = std::getenv(a.password_env.c_str());
+    if (!v) {
+      *fehler = "the environment variable " + a.password_env + " is not set";
+      return false;
+    }
+    *passwort = v;
+    return true;
+  }
+  if (a.password_file.empty()) return true;
+  mode_t mode = 0;
+  std::FILE* f = Datei_Oeffnen(a.password_file.c_str(), kMaxPasswortDatei, &mode);
+  if (!f) {
+    *fehler = "cannot read the password file " + a.password_file;
+    return false;
+  }
+  if (mode & (S_IRWXG | S_IRWXO)) {
+    // A password that others may read protects nothing.
+    std::fclose(f);
+    *fehler = "the password file " + a.password_file + " may be read by others (use mode 600)";
+    return false;
+  }
+  int c;
+  while ((c = std::fgetc(f)) != EOF && c != '\n') passwort->push_back(static_cast<char>(c));
+  const bool gelesen = !std::ferror(f);
+  std::fclose(f);
+  if (!passwort->empty() && passwort->back() == '\r') passwort->pop_back();
+  if (!gelesen) {
+    *fehler = "cannot read the password file " + a.password_file;
+    return false;
+  }
+  return true;
+}
+
+int Audit_Starten(const AuditAufruf& a, std::FILE* out, std::FILE* err) {
+  std::string passwort, fehler;
+  if (!Passwort_Lesen(a, &passwort, &fehler)) {
+    std::fprintf(err, "dorvexaudit: %s\n", fehler.c_str());
+    return kAuditFehler;
+  }
+  // Connected without a schema first: on SQLite attaching a schema creates
+  // its file when it is missing, and the audit creates nothing.
+  DbSchema.clear();
+  const int32_t crc = dbConnect(a.user.c_str(), passwort.c_str(), a.dsn.c_str());
+  passwort.assign(passwort.size(), '\0');
+  if (crc != kRcOk) {
+    std::fprintf(err, "dorvexaudit: cannot connect to %s\n", a.dsn.c_str());
+    return kAuditFehler;
+  }
+  const std::string datei = Session_SqliteSchemaFile(a.schema.c_str());
+  struct stat st{};
+  if (!datei.empty() && stat(datei.c_str(), &st) != 0) {
+    std::fprintf(err, "dorvexaudit: schema %s does not exist (%s)\n", a.schema.c_str(),
+                 datei.c_str());
+    return kAuditFehler;
+  }
+  DbSchema.assign(a.schema);
+  if (Session_AttachSchema(a.schema.c_str()) != kRcOk) {
+    std::fprintf(err, "dorvexaudit: cannot open schema %s: %s\n", a.schema.c_str(), g_Diag.Msg);
+    return kAuditFehler;
+  }
+
+  std::vector<Befund> befunde;
+  const int32_t rc = Einsatzplan_Pruefen(a.plg, a.von, a.bis, &befunde, &fehler);
+  if (rc == kRcNoRow) {
+    std::fprintf(err, "dorvexaudit: plan group %s does not exist in schema %s\n", a.plg.c_str(),
+                 a.schema.c_str());
+    return kAuditFehler;
+  }
+  if (rc != kRcOk) {
+    std::fprintf(err, "dorvexaudit: %s failed, RC: %ld: %s\n", fehler.c_str(),
+                 static_cast<long>(rc), g_Diag.Msg);
+    return kAuditFehler;
+  }
+  for (const Befund& b : befunde) std::fprintf(out, "%s\n", Befund_Zeile(b).c_str());
+  std::fprintf(out, "%s\n", Befund_Summe(befunde).c_str());
+  std::fflush(out);
+  return befunde.empty() ? kAuditSauber : kAuditBefunde;
+}

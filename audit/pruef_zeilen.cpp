@@ -1,0 +1,124 @@
+// The plan rows on their own: status, slot, person, duplicates and the
+// numbering of a person's rows of a day.
+#include <map>
+#include <set>
+#include <string>
+
+#include "audit/audit_kontext.h"
+
+namespace {
+
+void StatusUndSlot(const AuditKontext& k, std::size_t i) {
+  const AuditZeile& z = k.d.zeilen[i];
+  if (!Audit_StatusGueltig(z)) {
+    k.Melden(BefundArt::ZeileStatus, Audit_ZeilenSchluessel(z),
+             "status " + Audit_Wert(z.Sts.view()));
+    return;
+  }
+  if (!Audit_Aktiv(z)) return;
+  const std::string ttp = k.Tagtyp(z.Bdt.view());
+  if (ttp.empty()) {
+    k.Melden(BefundArt::ZeileSlot, Audit_ZeilenSchluessel(z), "the day has no planning day type");
+    return;
+  }
+  const AuditSlot* s = k.Slot(z.Eso.view(), z.Esa.view(), ttp, z.Szv, z.Asw);
+  if (!s) {
+    k.Melden(BefundArt::ZeileSlot, Audit_ZeilenSchluessel(z),
+             "no slot of day type '" + ttp + "'");
+    return;
+  }
+  if (!Audit_Planung(z)) return;
+  std::string abweichung;
+  if (z.Szb != s->Bis) {
+    abweichung += " slot end " + std::to_string(z.Szb) + " (slot " + std::to_string(s->Bis) + ")";
+  }
+  if (!(z.Bsz == s->Bsz)) {
+    abweichung += " slot code " + Audit_Wert(z.Bsz.view()) + " (slot '" + s->Bsz.c_str() + "')";
+  }
+  if (!(z.Ttp == ttp)) {
+    abweichung += " day type " + Audit_Wert(z.Ttp.view()) + " (day '" + ttp + "')";
+  }
+  if (!abweichung.empty()) {
+    k.Melden(BefundArt::ZeileSlot, Audit_ZeilenSchluessel(z), "differs from its slot:" + abweichung);
+  }
+}
+
+void Person(const AuditKontext& k, std::size_t i) {
+  const AuditZeile& z = k.d.zeilen[i];
+  if (!Audit_Planung(z) || !Audit_Aktiv(z)) return;
+  if (k.Einheiten(z).empty()) {
+    k.Melden(BefundArt::ZeilePerson, Audit_ZeilenSchluessel(z),
+             "the person is not assigned on the day to a unit of the plan group with this "
+             "position at this location or at an additional location");
+  }
+}
+
+void Doppelte(const AuditKontext& k) {
+  std::map<std::string, std::vector<std::size_t>> gruppen;
+  for (std::size_t i = 0; i < k.d.zeilen.size(); ++i) {
+    const AuditZeile& z = k.d.zeilen[i];
+    if (!k.ImPlan(i) || !Audit_Aktiv(z)) continue;
+    gruppen[Audit_Key({z.Pnr.view(), z.Bdt.view(), z.Eso.view(), z.Esa.view()}, {z.Szv, z.Asw})]
+        .push_back(i);
+  }
+  for (const auto& [key, zeilen] : gruppen) {
+    if (zeilen.size() < 2) continue;
+    std::string akt;
+    for (std::size_t i : zeilen) akt += " " + std::to_string(k.d.zeilen[i].Akt);
+    const AuditZeile& z = k.d.zeilen[zeilen[0]];
+    Schluessel s;
+    s("PLG", z.Plg.view())("ESO", z.Eso.view())("ESA", z.Esa.view())("PNR", z.Pnr.view())(
+        "DAT", z.Bdt.view())("UHRVON", z.Szv)("ART", z.Asw);
+    k.Melden(BefundArt::ZeileDoppelt, s,
+             std::to_string(zeilen.size()) + " active rows for the slot (AKT" + akt + ")");
+  }
+}
+
+// The person's rows of a day other than dummies carry 1..n in the order of
+// their slot starts; of rows with the same slot start the first one read
+// gets the number, so one of them must carry it.
+void Nummern(const AuditKontext& k) {
+  std::set<std::pair<std::string, std::string>> tage;
+  for (std::size_t i = 0; i < k.d.zeilen.size(); ++i) {
+    const AuditZeile& z = k.d.zeilen[i];
+    if (k.ImPlan(i) && Audit_Planung(z)) tage.emplace(z.Pnr.c_str(), z.Bdt.c_str());
+  }
+  for (const auto& [pnr, bdt] : tage) {
+    std::map<int32_t, std::vector<int32_t>> nach_beginn;  // slot start -> numbers
+    for (std::size_t i : k.person.at(pnr)) {
+      const AuditZeile& z = k.d.zeilen[i];
+      if (z.Bdt.view() != bdt || !Audit_StatusGueltig(z) || z.Sts == "D") continue;
+      nach_beginn[z.Szv].push_back(z.Bnr);
+    }
+    bool dicht = true;
+    int32_t rang = 0;
+    std::string gefunden;
+    for (const auto& [szv, nummern] : nach_beginn) {
+      ++rang;
+      bool traegt = false;
+      for (int32_t n : nummern) traegt = traegt || n == rang;
+      dicht = dicht && traegt;
+      gefunden += " " + std::to_string(szv) + ":";
+      for (std::size_t j = 0; j < nummern.size(); ++j) {
+        gefunden += (j ? "/" : "") + std::to_string(nummern[j]);
+      }
+    }
+    if (dicht) continue;
+    Schluessel s;
+    s("PNR", pnr)("DAT", bdt);
+    k.Melden(BefundArt::ZeileNummer, s,
+             "numbers by slot start" + gefunden + ", expected 1.." + std::to_string(rang));
+  }
+}
+
+}  // namespace
+
+void Audit_ZeilenPruefen(const AuditKontext& k) {
+  for (std::size_t i = 0; i < k.d.zeilen.size(); ++i) {
+    if (!k.ImPlan(i)) continue;
+    StatusUndSlot(k, i);
+    Person(k, i);
+  }
+  Doppelte(k);
+  Nummern(k);
+}

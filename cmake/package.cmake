@@ -1,0 +1,79 @@
+# Installation (cmake --install) and the Debian package (cpack -G DEB).
+#
+#   bin/                         dorvexrun, dorvexcfg, dorvexdb, dorvexreport, dorvexaudit
+#   share/dorvexrun/db/<server>/ schema.sql and basis.sql of each server
+#   share/man/man1/              the manual pages (man/CMakeLists.txt)
+#   share/doc/dorvexrun/         README.md and the data-source guide
+#
+# Only the programs for users are installed; the test helpers, the benchmark
+# and whatever else tools/ builds stay in the build tree.
+
+set(DORVEX_USER_PROGRAMS dorvexrun dorvexcfg dorvexdb dorvexreport dorvexaudit)
+install(TARGETS ${DORVEX_USER_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+foreach(server sqlserver postgresql sqlite)
+  install(FILES ${CMAKE_SOURCE_DIR}/db/${server}/schema.sql ${CMAKE_SOURCE_DIR}/db/${server}/basis.sql
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/dorvexrun/db/${server})
+endforeach()
+
+install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/docs/data-sources.md
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+set(CPACK_PACKAGE_NAME dorvexrun)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Dorvexrun")
+set(CPACK_PACKAGE_CONTACT "Dorvexrun maintainers <dorvexrun@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "batch program that builds staff deployment plans")
+set(CPACK_PACKAGE_DESCRIPTION
+    "dorvexrun reads a workforce planning database through ODBC and writes staff\n"
+    "deployment plans, occupancy summaries and an error log into it.  dorvexcfg\n"
+    "writes its enciphered configuration file, dorvexdb creates the schemas,\n"
+    "dorvexreport writes the occupancy report of a plan group, dorvexaudit\n"
+    "checks its stored plan for inconsistencies.")
+set(CPACK_GENERATOR DEB)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The drivers are recommended, not required: a site needs only the one of
+# its server (SQL Server's come from FreeTDS or the vendor).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "odbc-postgresql, libsqliteodbc")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "tdsodbc, unixodbc")
+
+# Run-time dependencies.  dpkg-shlibdeps (package dpkg-dev) reads them from
+# the programs themselves, with versions.  Without it they are the packages
+# that own the libraries linked here: unixODBC's driver manager, OpenSSL's
+# libcrypto, the C++ and C run-time libraries.
+find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
+if(DPKG_SHLIBDEPS)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+else()
+  find_program(DPKG_QUERY dpkg-query)
+  set(dorvex_runtime_libs ${ODBC_LIBRARIES} ${OPENSSL_CRYPTO_LIBRARY})
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++.so.6
+                  OUTPUT_VARIABLE dorvex_libstdcxx OUTPUT_STRIP_TRAILING_WHITESPACE)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libc.so.6
+                  OUTPUT_VARIABLE dorvex_libc OUTPUT_STRIP_TRAILING_WHITESPACE)
+  list(APPEND dorvex_runtime_libs ${dorvex_libstdcxx} ${dorvex_libc})
+  set(dorvex_depends "")
+  foreach(lib ${dorvex_runtime_libs})
+    get_filename_component(real ${lib} REALPATH)
+    # With merged /usr a package may have registered the /lib path.
+    string(REGEX REPLACE "^/usr/" "/" unmerged "${real}")
+    foreach(path ${real} ${unmerged})
+      if(DPKG_QUERY AND EXISTS ${real})
+        execute_process(COMMAND ${DPKG_QUERY} -S ${path} OUTPUT_VARIABLE owner
+                        RESULT_VARIABLE rc ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
+        if(rc EQUAL 0)
+          string(REGEX REPLACE ":.*" "" owner "${owner}")
+          list(APPEND dorvex_depends ${owner})
+          break()
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES dorvex_depends)
+  string(REPLACE ";" ", " CPACK_DEBIAN_PACKAGE_DEPENDS "${dorvex_depends}")
+endif()
+
+include(CPack)

@@ -1,0 +1,118 @@
+#include "frame/runlock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <map>
+#include <string>
+
+#include "frame/dialect.h"
+#include "frame/filename.h"
+#include "frame/odbc_handle.h"
+#include "frame/rc.h"
+#include "frame/runlog.h"
+#include "frame/session.h"
+
+namespace {
+
+// Open lock files of this process, by lock name.
+std::map<std::string, int>& LockFiles() {
+  static std::map<std::string, int> files;
+  return files;
+}
+
+std::string LockName(const char* plg) {
+  return std::string("dorvexrun:") + DbSchema.c_str() + ":" + (plg ? plg : "");
+}
+
+// Runs |sql| with |name| for each parameter and reads the integer of the
+// first result row; statements without results before it are passed over.
+int32_t QueryInt(const std::string& sql, const std::string& name, int32_t* out) {
+  StmtHandle h;
+  if (!Session_Connection() || !h.Allocate(Session_Connection())) return kRcFailed;
+  SQLLEN ind = SQL_NTS;
+  SQLUSMALLINT markers = 0;
+  for (char c : sql) markers += c == '?';
+  for (SQLUSMALLINT i = 1; i <= markers; ++i) {
+    SQLBindParameter(h.get(), i, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, name.size(), 0,
+                     (SQLPOINTER)name.c_str(), name.size() + 1, &ind);
+  }
+  SQLRETURN rc = SQLExecDirect(h.get(), (SQLCHAR*)sql.c_str(), SQL_NTS);
+  while (SQL_SUCCEEDED(rc)) {
+    SQLSMALLINT cols = 0;
+    SQLNumResultCols(h.get(), &cols);
+    if (cols > 0) {
+      rc = SQLFetch(h.get());
+      if (!SQL_SUCCEEDED(rc)) break;
+      SQLINTEGER v = 0;
+      SQLLEN vind = 0;
+      rc = SQLGetData(h.get(), 1, SQL_C_SLONG, &v, sizeof v, &vind);
+      if (!SQL_SUCCEEDED(rc) || vind == SQL_NULL_DATA) break;
+      *out = v;
+      return kRcOk;
+    }
+    rc = SQLMoreResults(h.get());
+  }
+  if (rc == SQL_NO_DATA) return kRcNoRow;
+  Diag_Holen(SQL_HANDLE_STMT, h.get(), &g_Diag);
+  return g_Diag.Native != 0 ? g_Diag.Native : kRcFailed;
+}
+
+int32_t LockFile(const std::string& name, const char* plg) {
+  const std::string path =
+      Session_SqliteSchemaFile(DbSchema.c_str()) + "." + Dateiname_Sicher(plg ? plg : "") + ".lock";
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return kRcFailed;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    Log_Printf("-Info: Planungsgruppe %s wird von einem anderen Lauf bearbeitet, warte!", plg);
+    if (::flock(fd, LOCK_EX) != 0) {
+      ::close(fd);
+      return kRcFailed;
+    }
+  }
+  LockFiles()[name] = fd;
+  return kRcOk;
+}
+
+}  // namespace
+
+int32_t Planlauf_Sperren(const char* plg) {
+  const std::string name = LockName(plg);
+  const Dialect d = Session_Dialect();
+  if (Dialect_SchemasAreFiles(d)) return LockFile(name, plg);
+  const RunLockSql sql = Dialect_RunLock(d);
+  int32_t held = -1;
+  int32_t rc = QueryInt(sql.try_lock, name, &held);
+  if (rc == kRcOk && held >= 0) return kRcOk;
+  if (rc == kRcOk) {
+    Log_Printf("-Info: Planungsgruppe %s wird von einem anderen Lauf bearbeitet, warte!", plg);
+    rc = QueryInt(sql.wait_lock, name, &held);
+    // A statement timeout of the data source ends the waiting statement
+    // with an error while the other run still holds the lock: ask again
+    // once a second for as long as the server answers.
+    if (rc != kRcOk) {
+      do {
+        ::sleep(1);
+        rc = QueryInt(sql.try_lock, name, &held);
+      } while (rc == kRcOk && held < 0);
+    }
+    if (rc == kRcOk && held >= 0) return kRcOk;
+  }
+  return rc == kRcOk ? kRcFailed : rc;
+}
+
+void Planlauf_Freigeben(const char* plg) {
+  const std::string name = LockName(plg);
+  auto& files = LockFiles();
+  auto it = files.find(name);
+  if (it != files.end()) {
+    ::close(it->second);  // closing frees the file lock
+    files.erase(it);
+    return;
+  }
+  const RunLockSql sql = Dialect_RunLock(Session_Dialect());
+  if (sql.unlock.empty()) return;
+  int32_t freed = 0;
+  QueryInt(sql.unlock, name, &freed);
+}

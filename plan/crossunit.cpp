@@ -1,0 +1,82 @@
+#include "plan/crossunit.h"
+
+#include <set>
+#include <string>
+#include <tuple>
+
+#include "frame/rc.h"
+#include "frame/runlog.h"
+#include "plan/occupancy.h"
+#include "store/plandetail.h"
+#include "store/summary.h"
+
+namespace {
+
+// The key of a summary row: plan group, location, position, day, slot
+// start, assignment kind.
+using Schluessel = std::tuple<std::string, std::string, std::string, std::string, int32_t, int32_t>;
+
+std::set<Schluessel>& Gemerkt() {
+  static std::set<Schluessel> keys;
+  return keys;
+}
+
+}  // namespace
+
+void Fremdbesetzung_Verwerfen() { Gemerkt().clear(); }
+
+void Fremdbesetzung_Merken(const BdpSatz& row) {
+  Gemerkt().emplace(std::string(row.Plg.view()), std::string(row.Eso.view()),
+                    std::string(row.Esa.view()), std::string(row.Bdt.view()), row.Szv, row.Asw);
+}
+
+void Fremdbesetzung_Nachzaehlen() {
+  for (const Schluessel& k : Gemerkt()) {
+    BsmSatz m{};
+    m.Plg.assign(std::get<0>(k));
+    m.Eso.assign(std::get<1>(k));
+    m.Esa.assign(std::get<2>(k));
+    m.Bdt.assign(std::get<3>(k));
+    m.Szv = std::get<4>(k);
+    m.Asw = std::get<5>(k);
+    if (Bsm_PKeyRead(&m) != kRcOk) continue;
+
+    BssInfo info{};
+    info.Plg = m.Plg;
+    info.Eso = m.Eso;
+    info.Esa = m.Esa;
+    info.Bdt.assign(m.Bdt.view());
+    info.Ttp = m.Ttp;
+    info.Von = m.Szv;
+    info.Bis = m.Szb;
+    info.Asw = m.Asw;
+    if (Fill_BssInfo(&info) != kRcOk) continue;
+    m.Ist = info.Ist;
+    m.Htg = info.ANZHTG;
+    m.Htv = info.ANZHTV;
+    m.Htn = info.ANZHTN;
+    m.Kor = info.ANZKOR;
+    m.Kos = info.SUMKOS;
+    m.Ko2 = info.SUMKO2;
+    m.Id1 = info.Id1;
+    m.Id2 = info.Id2;
+    m.Id3 = info.Id3;
+    m.Id4 = info.Id4;
+    m.Id5 = info.Id5;
+    m.Id6 = info.Id6;
+    m.Id7 = info.Id7;
+    m.Id8 = info.Id8;
+    if (m.Asw != 3 && m.Asw != 4) {
+      checkOptimierungsVorschlaege(&m);
+      Faktor_Ermitteln(&m);
+    }
+    const int32_t rc = Bsm_PKeyUpd(&m);
+    if (rc != kRcOk) {
+      Log_Printf("-Fehler: Fremdbesetzung_Nachzaehlen()->Bsm_PKeyUpd() RC: %ld! PLG: %s ESO: %s "
+                 "ESA: %s UHRVON: %ld DAT: %s",
+                 static_cast<long>(rc), m.Plg.c_str(), m.Eso.c_str(), m.Esa.c_str(),
+                 static_cast<long>(m.Szv), m.Bdt.c_str());
+    }
+  }
+  Gemerkt().clear();
+}

@@ -1,0 +1,214 @@
+// Reading the occupancy report: read-only statements over the summary,
+// error-log and proposal tables of the configured schema.
+#include "report/bericht.h"
+
+#include "frame/statement.h"
+
+namespace {
+
+// The summary columns the report shows; the newer BsmOva and BsmOve last,
+// so that the older layout reads the same columns without them.
+constexpr const char* kBsmSpalten =
+    "SELECT {DT:BsmBdt}, BsmEso, BsmEsa, BsmBsz, BsmSzv, BsmSzb, BsmTtp, BsmSol, BsmMin, BsmMax,"
+    " BsmIst, BsmHtg, BsmHtv, BsmHtn, BsmFkt, BsmAsw, BsmKor";
+constexpr const char* kBsmAuswahl =
+    " FROM {S}.Kvs725Bsm WHERE BsmPlg = {0} AND BsmBdt BETWEEN {d1} AND {d2}"
+    " ORDER BY BsmPlg, BsmEso, BsmEsa, BsmBdt, BsmSzv, BsmAsw";
+const Statement kBerichtBsmNeu("Bericht_Bsm_Open",
+                               std::string(kBsmSpalten) + ", BsmOva, BsmOve" + kBsmAuswahl);
+const Statement kBerichtBsmAlt("Bericht_Bsm_Open", std::string(kBsmSpalten) + kBsmAuswahl);
+
+// The entries of plan creation and optimisation for the period, with the
+// entries without a day (stored as 1900-01-01, or NULL): a run removes
+// those of its plan group and kind before it writes its own.
+const Statement kBerichtErr("Bericht_Err_Open",
+    "SELECT ErrKng, {TS:ErrDat}, ErrLfn, ErrPnr, ErrEso, ErrEsa, ErrKnz, {DT:ErrBdt}, ErrZtv,"
+    " ErrZtb, ErrFnr, ErrErf, ErrJbd, ErrJbk FROM {S}.Kvs746Err"
+    " WHERE ErrPlg = {0} AND ErrKng IN ({1}, {2})"
+    " AND (ErrBdt BETWEEN {d3} AND {d4} OR ErrBdt IS NULL OR ErrBdt = {d5})"
+    " ORDER BY ErrKng, ErrDat, ErrLfn");
+
+// Open re-assignment proposals of the period.
+const Statement kBerichtBdk("Bericht_Bdk_Open",
+    "SELECT BdkKey, BdkLfd, BdkPnr, {DT:BdkBdt}, BdkEso, BdkEsa, BdkSzv, BdkSzb, BdkBsz,"
+    " BdkTtp, BdkOso, BdkOsa, BdkOsv, BdkOsb, BdkOsz, BdkPlg, BdkAsw, BdkSts, BdkFnr, BdkSta,"
+    " BdkTxt, BdkErf, BdkOsw FROM {S}.Kvs735Bdk"
+    " WHERE BdkPlg = {0} AND BdkSta = {1} AND BdkBdt BETWEEN {d2} AND {d3}"
+    " ORDER BY BdkBdt, BdkKey, BdkLfd");
+
+// The report's own cursors and newer-column flag: it runs on a connection
+// of its own and never shares them with planning.
+Cursor g_BerichtCur;
+NewerColumns g_BerichtBsmNeu;
+
+struct BsmBinder {
+  bool newer;
+  void operator()(Row& r, BsmSatz& m) const {
+    r.text(m.Bdt);
+    r.text(m.Eso);
+    r.text(m.Esa);
+    r.text(m.Bsz);
+    r.i32(m.Szv);
+    r.i32(m.Szb);
+    r.text(m.Ttp);
+    r.i32(m.Sol);
+    r.i32(m.Min);
+    r.i32(m.Max);
+    r.i32(m.Ist);
+    r.i32(m.Htg);
+    r.i32(m.Htv);
+    r.i32(m.Htn);
+    r.i32(m.Fkt);
+    r.i32(m.Asw);
+    r.i32(m.Kor);
+    if (newer) {
+      r.i32(m.Ova);
+      r.i32(m.Ove);
+    }
+  }
+};
+
+void BindErr(Row& r, BerichtFehler& e) {
+  r.text(e.Kng);
+  r.ts(e.Dat);
+  r.i32(e.Lfn);
+  r.text(e.Pnr);
+  r.text(e.Eso);
+  r.text(e.Esa);
+  r.text(e.Knz);
+  r.text(e.Bdt);
+  r.i32(e.Ztv);
+  r.i32(e.Ztb);
+  r.i32(e.Fnr);
+  r.text(e.Erf);
+  r.text(e.Jbd);
+  r.text(e.Jbk);
+}
+
+void BindBdk(Row& r, BdkSatz& b) {
+  r.text(b.Key);
+  r.i32(b.Lfd);
+  r.text(b.Pnr);
+  r.text(b.Bdt);
+  r.text(b.Eso);
+  r.text(b.Esa);
+  r.i32(b.Szv);
+  r.i32(b.Szb);
+  r.text(b.Bsz);
+  r.text(b.Ttp);
+  r.text(b.Oso);
+  r.text(b.Osa);
+  r.i32(b.Osv);
+  r.i32(b.Osb);
+  r.text(b.Osz);
+  r.text(b.Plg);
+  r.i32(b.Asw);
+  r.text(b.Sts);
+  r.i32(b.Fnr);
+  r.i32(b.Sta);
+  r.text(b.Txt);
+  r.text(b.Erf);
+  r.i32(b.Osw);
+}
+
+// Reads every row of the open cursor into |rows|, each into a cleared
+// record (a NULL column reads as empty or 0), and closes it.
+template <class R, class Bind>
+int32_t AlleLesen(std::vector<R>* rows, Bind bind) {
+  int32_t rc;
+  for (;;) {
+    R rec{};
+    rc = Cursor_Read(g_BerichtCur, &rec, bind);
+    if (rc != kRcOk) break;
+    rows->push_back(rec);
+  }
+  Cursor_Close(g_BerichtCur);
+  return rc == kRcNoRow ? kRcOk : rc;
+}
+
+int32_t BsmLesen(const char* plg, const char* von, const char* bis, std::vector<BsmSatz>* rows) {
+  bool newer = true;
+  int32_t rc = Stmt_NewerFallback(g_BerichtBsmNeu, [&](bool n) {
+    newer = n;
+    return Cursor_Open(g_BerichtCur, n ? kBerichtBsmNeu : kBerichtBsmAlt,
+                       {P(plg), P(von), P(bis)});
+  });
+  if (rc != kRcOk && rc != kRcInfo) return rc;
+  return AlleLesen(rows, BsmBinder{newer});
+}
+
+// The texts of every location and position that the summary rows name, in
+// their order (the rows come sorted by location and position).
+int32_t EinheitenLesen(BerichtDaten* d) {
+  for (const BsmSatz& m : d->Bsm) {
+    if (!d->Einheiten.empty() && d->Einheiten.back().Eso == m.Eso &&
+        d->Einheiten.back().Esa == m.Esa) {
+      continue;
+    }
+    BerichtEinheit e{};
+    e.Eso = m.Eso;
+    e.Esa = m.Esa;
+    EsoSatz eso{};
+    eso.EsoEso = m.Eso;
+    int32_t rc = Eso_PKey_Read(&eso);
+    if (rc == kRcOk) e.EsoTxt = eso.EsoTxt;
+    else if (rc != kRcNoRow) return rc;
+    PgzSatz pgz{};
+    pgz.PgzPlg = d->Plg.PlgPlg;
+    pgz.PgzEso = m.Eso;
+    pgz.PgzEsa = m.Esa;
+    rc = Pgz_PKey_Read(&pgz);
+    if (rc == kRcOk) e.PgzTxt = pgz.PgzTxt;
+    else if (rc != kRcNoRow) return rc;
+    d->Einheiten.push_back(e);
+  }
+  return kRcOk;
+}
+
+}  // namespace
+
+int32_t Bericht_Lesen(const char* plg, const char* von, const char* bis, BerichtDaten* d,
+                      std::string* what) {
+  d->Von = von;
+  d->Bis = bis;
+  d->Plg = PlgSatz{};
+  d->Plg.PlgPlg = plg;
+  d->Bsm.clear();
+  d->Err.clear();
+  d->Bdk.clear();
+  d->Einheiten.clear();
+
+  *what = "Plg_PKey_Read";
+  int32_t rc = Plg_PKey_Read(&d->Plg, 0);
+  if (rc != kRcOk) return rc;
+
+  *what = "Bericht_Bsm";
+  rc = BsmLesen(plg, von, bis, &d->Bsm);
+  if (rc != kRcOk) return rc;
+
+  *what = "Bericht_Err";
+  rc = Cursor_Open(g_BerichtCur, kBerichtErr, {P(plg), P("PLANG"), P("PLANO"), P(von), P(bis), P("")});
+  if (rc != kRcOk && rc != kRcInfo) return rc;
+  rc = AlleLesen(&d->Err, BindErr);
+  if (rc != kRcOk) return rc;
+
+  *what = "Bericht_Bdk";
+  rc = Cursor_Open(g_BerichtCur, kBerichtBdk, {P(plg), P(kBdkStaOffen), P(von), P(bis)});
+  if (rc != kRcOk && rc != kRcInfo) return rc;
+  rc = AlleLesen(&d->Bdk, BindBdk);
+  if (rc != kRcOk) return rc;
+
+  *what = "Eso_PKey_Read/Pgz_PKey_Read";
+  rc = EinheitenLesen(d);
+  if (rc != kRcOk) return rc;
+  what->clear();
+  return kRcOk;
+}
+
+const BerichtEinheit* Bericht_Einheit(const BerichtDaten& d, std::string_view eso,
+                                      std::string_view esa) {
+  for (const BerichtEinheit& e : d.Einheiten) {
+    if (e.Eso.view() == eso && e.Esa.view() == esa) return &e;
+  }
+  return nullptr;
+}

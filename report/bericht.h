@@ -1,0 +1,61 @@
+// The planner's occupancy report: what one run wrote for a plan group and
+// period, read back from the database.
+//
+// Bericht_Lesen fills a BerichtDaten with read-only statements: the plan
+// group row, the occupancy summary rows of the period, the error-log rows
+// of plan creation and optimisation ("PLANG", "PLANO"), the open
+// re-assignment proposals (BdkSta 9) and the texts of the locations and
+// positions that occur.  Bericht_Html and Bericht_Text render the same
+// content (see report/render.h).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "frame/text.h"
+#include "store/proposal.h"
+#include "store/structure.h"
+#include "store/summary.h"
+
+// One error-log row as the report shows it (ErrDat included).
+struct BerichtFehler {
+  Text<5> Kng;
+  Text<14> Dat;  // YYYYMMDDHHMMSS; empty when NULL
+  int32_t Lfn;
+  Text<8> Pnr;
+  Text<5> Eso, Esa, Knz;
+  Text<8> Bdt;  // YYYYMMDD; 19000101 for an entry without a day
+  int32_t Ztv, Ztb, Fnr;
+  Text<50> Erf;
+  Text<14> Jbd;
+  Text<32> Jbk;
+};
+
+// The texts of one location and position of the plan group.
+struct BerichtEinheit {
+  Text<5> Eso, Esa;
+  Text<50> EsoTxt, PgzTxt;  // empty when the row is missing
+};
+
+struct BerichtDaten {
+  Text<20> Schema;
+  Text<8> Von, Bis;           // the period, YYYYMMDD
+  Text<14> Erstellt;          // time the report was made, YYYYMMDDHHMMSS
+  PlgSatz Plg;                // the plan group row (texts and last stamps)
+  std::vector<BsmSatz> Bsm;   // by location, position, day, slot start, kind
+  std::vector<BerichtFehler> Err;  // by kind, time, running number
+  std::vector<BdkSatz> Bdk;   // by day, proposal key, sequence number
+  std::vector<BerichtEinheit> Einheiten;  // every location/position of Bsm, in order
+};
+
+// Reads the report of plan group |plg| for the days von..bis (YYYYMMDD)
+// from the configured schema of the open connection.  Returns 0, 100 when
+// the plan group does not exist, or the error number of the first read that
+// failed; |what| then names that read.
+int32_t Bericht_Lesen(const char* plg, const char* von, const char* bis, BerichtDaten* out,
+                      std::string* what);
+
+// The texts of location |eso| and position |esa|; nullptr when unknown.
+const BerichtEinheit* Bericht_Einheit(const BerichtDaten& d, std::string_view eso,
+                                      std::string_view esa);

@@ -1,0 +1,59 @@
+// The day × slot grid of one location and position, built from the
+// summary rows of the report, and the texts that both renderings share.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "frame/text.h"
+#include "report/legende.h"
+
+struct BerichtDaten;
+struct BsmSatz;
+
+// One column: a requirement slot as the summary rows name it.
+struct RasterSpalte {
+  Text<3> Bsz;
+  int32_t Szv, Szb, Asw;
+};
+
+// One row: a day with the summary row of each column (nullptr where the
+// slot has no row that day).
+struct RasterTag {
+  Text<8> Bdt;
+  Text<3> Ttp;
+  std::vector<const BsmSatz*> Zellen;
+};
+
+struct Raster {
+  Text<5> Eso, Esa;
+  std::vector<RasterSpalte> Spalten;  // by start, end, kind, code
+  std::vector<RasterTag> Tage;        // by day; only days with rows
+};
+
+// The grids of every location and position of |d|, in the order of the
+// rows.  The grids point into d.Bsm.
+std::vector<Raster> Raster_Bilden(const BerichtDaten& d);
+
+// How many rows of |d| fall into each class of FktKlasse.
+void Klassen_Zaehlen(const BerichtDaten& d, int32_t counts[kFktKlassen]);
+
+// Shared texts.  Times are minutes since midnight ("06:00"; an end before
+// the start lies on the next day and reads the same).  Days YYYYMMDD.
+std::string Uhrzeit(int32_t minutes);
+// "06:00–14:00"; both times 0 read as an empty text.
+std::string Zeitspanne(int32_t von, int32_t bis);
+// "Mo 01.03.2027"; a text that is no valid date is returned as it is, and
+// the day of entries without one (empty, 19000101) as an empty text.
+std::string Tag_Text(std::string_view yyyymmdd);
+// "01.03.2027 12:00:05" from YYYYMMDDHHMMSS; empty stays empty.
+std::string Zeitstempel_Text(std::string_view ts);
+// Whether |s| is a valid calendar day YYYYMMDD (eight digits).
+bool Tag_Gueltig(std::string_view s);
+
+// The lines of a cell: "Ist 3", "Soll 2 (1–4)", "Fkt 25", and the counts
+// Htg, Htv, Htn, Kor, Ova, Ove that are not 0 ("Htg 1 · Kor 2"), when any.
+std::vector<std::string> Zelle_Zeilen(const BsmSatz& m);
+// Heading of a column: code, times and kind, e.g. "F 06:00–14:00 (Art 1)".
+std::string Spalte_Text(const RasterSpalte& s);

@@ -1,0 +1,350 @@
+// The occupancy report of a fixture written with plain SQL: the cells of
+// the grids and their classes, the error-log rows and proposals of the
+// run and nothing else, the escaping of database texts, the text
+// rendering, the older summary layout, and the HTML as a real headless
+// browser shows it.
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "report/bericht.h"
+#include "report/maskieren.h"
+#include "report/render.h"
+#include "tests/db/fixture_report.h"
+
+namespace {
+
+struct CellCase {
+  const char* tag;
+  int32_t von, art;
+  const char* css;
+  const char* klasse;
+  const char* zeichen;
+  const char* zeilen;  // after the mark; lines after the first joined by <br>
+};
+
+// One case per factor class, and the row of the second location.
+const CellCase kCells[] = {
+    {"20270301", 360, 1, "k-untermin", "unter Minimum", "--",
+     "<span class=\"i\">Ist 2</span><br>Soll 3 (2\u20134)<br>Fkt -133<br>Htg 1 \u00b7 Kor 1"},
+    {"20270301", 840, 1, "k-untersoll", "unter Soll", "-",
+     "<span class=\"i\">Ist 3</span><br>Soll 4 (2\u20135)<br>Fkt -20"},
+    {"20270301", 1320, 2, "k-soll", "auf Soll", "=",
+     "<span class=\"i\">Ist 2</span><br>Soll 2 (1\u20133)<br>Fkt 0"},
+    {"20270302", 360, 1, "k-uebersoll", "\u00fcber Soll", "+",
+     "<span class=\"i\">Ist 3</span><br>Soll 2 (1\u20134)<br>Fkt 33<br>Ova 1"},
+    {"20270302", 840, 1, "k-uebermax", "\u00fcber Maximum", "++",
+     "<span class=\"i\">Ist 4</span><br>Soll 1 (0\u20131)<br>Fkt 200<br>Htv 1 \u00b7 Htn 2 \u00b7 Ove 1"},
+    {"20270303", 600, 3, "k-ohne", "ohne Faktor", "o",
+     "<span class=\"i\">Ist 0</span><br>Soll 1 (0\u20131)<br>Fkt 0"},
+    {"20270301", 360, 1, "k-untersoll", "unter Soll", "-",
+     "<span class=\"i\">Ist 1</span><br>Soll 2 (1\u20132)<br>Fkt -33"},
+};
+
+std::string Cell(const CellCase& c) {
+  return std::string("<td class=\"z ") + c.css + "\" data-tag=\"" + c.tag + "\" data-von=\"" +
+         std::to_string(c.von) + "\" data-art=\"" + std::to_string(c.art) + "\" title=\"" +
+         c.klasse + "\"><span class=\"m\">" + c.zeichen + "</span>" + c.zeilen + "</td>";
+}
+
+constexpr const char* kLeer = "<td class=\"z leer\">\u2013</td>";
+
+// The grid of E1/A1: columns by slot start, rows by day, "–" where a slot
+// has no row that day.
+std::vector<std::string> GridLines() {
+  return {
+      "<thead><tr><th>Tag</th><th>Typ</th><th>F 06:00\u201314:00 (Art 1)</th>"
+      "<th>X 10:00\u201311:00 (Art 3)</th><th>S 14:00\u201322:00 (Art 1)</th>"
+      "<th>N 22:00\u201306:00 (Art 2)</th></tr></thead>",
+      "<tr><th>Mo 01.03.2027</th><td>WT</td>" + Cell(kCells[0]) + kLeer + Cell(kCells[1]) +
+          Cell(kCells[2]) + "</tr>",
+      "<tr><th>Di 02.03.2027</th><td>WT</td>" + Cell(kCells[3]) + kLeer + Cell(kCells[4]) +
+          kLeer + "</tr>",
+      std::string("<tr><th>Mi 03.03.2027</th><td>SA</td>") + kLeer + Cell(kCells[5]) + kLeer + kLeer +
+          "</tr>",
+      "<tr><th>Mo 01.03.2027</th><td>WT</td>" + Cell(kCells[6]) + "</tr>",
+  };
+}
+
+// The error-log rows of the run, in the report's order: by kind, time of
+// the entry, running number.
+std::vector<std::string> ErrorRows() {
+  return {
+      "<tr><td>PLANG</td><td>1111</td><td>der Einheit ist im Zeitraum keine Person zugeordnet"
+      "</td><td></td><td>E1</td><td>A1</td><td></td><td></td><td></td><td>1</td>"
+      "<td>28.02.2027 12:00:00</td></tr>",
+      "<tr><td>PLANG</td><td>1602</td><td>verf\u00fcgbare Personen unter dem Minimum</td>"
+      "<td>&lt;P&amp;1&gt;</td><td>E1</td><td>A1</td><td>F</td><td>Mo 01.03.2027</td>"
+      "<td>06:00\u201314:00</td><td>2</td><td>28.02.2027 12:00:01</td></tr>",
+      "<tr><td>PLANG</td><td>9999</td><td>unbekannte Fehlernummer</td><td></td><td>E1</td>"
+      "<td>A1</td><td>X</td><td>Mi 03.03.2027</td><td></td><td>3</td>"
+      "<td>28.02.2027 12:00:02</td></tr>",
+      "<tr><td>PLANO</td><td>1605</td><td>\u00fcber dem Maximum</td><td></td><td>E1</td>"
+      "<td>A1</td><td>S</td><td>Di 02.03.2027</td><td>14:00\u201322:00</td><td>1</td>"
+      "<td>28.02.2027 11:00:00</td></tr>",
+  };
+}
+
+const char* const kProposalRow =
+    "<tr><td>Di 02.03.2027</td><td>1001</td><td>E1/A1 S 14:00\u201322:00 Art 1</td>"
+    "<td>\u00d6&amp;&lt;/A2 &lt;&amp;&gt; 06:00\u201314:00 Art 1</td>"
+    "<td>1531 Pr\u00fcfung nicht bestanden: Ruhezeit</td><td>OPTVS1</td><td>OPTIMIERUNG</td>"
+    "<td>Tausch &lt;sofort&gt; &amp; gern</td></tr>";
+
+// Checks that every one of |parts| occurs in |s|, each after the one before.
+void InOrder(const std::string& s, const std::vector<std::string>& parts) {
+  std::size_t at = 0;
+  for (const std::string& p : parts) {
+    const std::size_t hit = s.find(p, at);
+    EXPECT_NE(hit, std::string::npos) << "missing (or out of order): " << p;
+    if (hit != std::string::npos) at = hit + p.size();
+  }
+}
+
+std::size_t Count(const std::string& s, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = s.find(part); at != std::string::npos; at = s.find(part, at + 1)) ++n;
+  return n;
+}
+
+class ReportTest : public ReportDbTest {
+ protected:
+  BerichtDaten Read() {
+    Fixture();
+    BerichtDaten d;
+    d.Schema.assign("plan<1>");
+    std::string what;
+    EXPECT_EQ(Bericht_Lesen("G1", "20270301", "20270303", &d, &what), 0)
+        << what << ": " << g_Diag.Msg;
+    return d;
+  }
+};
+
+DB_TEST(ReportTest, HtmlShowsEveryCellWithItsClass) {
+  const std::string html = Bericht_Html(Read());
+  for (const CellCase& c : kCells) EXPECT_NE(html.find(Cell(c)), std::string::npos) << Cell(c);
+  InOrder(html, {"<h3>Ort E1 Station &lt;A&gt; &amp; \u00c4rzte \u2013 Stelle A1 Pflege "
+                 "&quot;Fr\u00fch&quot; &amp; Sp\u00e4t</h3>"});
+  InOrder(html, GridLines());
+  InOrder(html, {"<h3>Ort \u00d6&amp;&lt; \u2013 Stelle A2</h3>",
+                 "<th>&lt;&amp;&gt; 06:00\u201314:00 (Art 1)</th>", GridLines().back()});
+  // The legend counts the rows of each class.
+  InOrder(html, {"<span class=\"m\">--</span>unter Minimum</td><td>Fkt \u2264 \u2212100</td>"
+                 "<td>1 Zelle</td>",
+                 "<span class=\"m\">-</span>unter Soll</td><td>Fkt \u221299 bis \u22121</td>"
+                 "<td>2 Zellen</td>",
+                 "<span class=\"m\">=</span>auf Soll</td><td>Fkt 0</td><td>1 Zelle</td>",
+                 "<span class=\"m\">+</span>\u00fcber Soll</td><td>Fkt 1 bis 100</td>"
+                 "<td>1 Zelle</td>",
+                 "<span class=\"m\">++</span>\u00fcber Maximum</td><td>Fkt &gt; 100</td>"
+                 "<td>1 Zelle</td>",
+                 "<span class=\"m\">o</span>ohne Faktor</td><td>Zuordnungsart 3 oder 4</td>"
+                 "<td>1 Zelle</td>"});
+  // Rows of another period or plan group are not in the grid.
+  EXPECT_EQ(html.find("Fkt -77"), std::string::npos);
+  EXPECT_EQ(html.find("10.03.2027"), std::string::npos);
+}
+
+DB_TEST(ReportTest, HtmlListsTheRunsErrorLogAndOpenProposals) {
+  const std::string html = Bericht_Html(Read());
+  InOrder(html, ErrorRows());
+  EXPECT_EQ(Count(html, "<tr><td>PLAN"), 4u) << "kind PLANK, another period or plan group";
+  EXPECT_NE(html.find(kProposalRow), std::string::npos);
+  EXPECT_EQ(html.find("OPTVS2"), std::string::npos) << "a proposal that is not open";
+  EXPECT_EQ(html.find("OPTVS3"), std::string::npos) << "a proposal of another period";
+  InOrder(html, {"Besetzungssummen: 7 \u00b7 Fehlereintr\u00e4ge: 4 \u00b7 "
+                 "Umsetzungsvorschl\u00e4ge: 1"});
+}
+
+DB_TEST(ReportTest, HtmlEscapesDatabaseTextsAndLoadsNothing) {
+  const std::string html = Bericht_Html(Read());
+  InOrder(html, {"<title>Besetzungsbericht Plangruppe G1 \u2013 Gr\u00fcn &amp; &lt;Nord&gt;"
+                 "</title>",
+                 "Schema plan&lt;1&gt;",
+                 "zuletzt geplant 28.02.2027 12:00:00 von J\u00fcrgen O&#39;Neil &lt;admin&gt;"});
+  for (const char* raw : {"<Nord>", "<admin>", "<A>", "<P&1>", "<sofort>", "<&>", "O'Neil",
+                          "\"Fr\u00fch\"", "plan<1>"}) {
+    EXPECT_EQ(html.find(raw), std::string::npos) << raw;
+  }
+  for (const char* external : {"http:", "https:", "src=", "<link", "<script", "@import", "url(",
+                               "@font-face"}) {
+    EXPECT_EQ(html.find(external), std::string::npos) << external;
+  }
+  EXPECT_NE(html.find("content=\"default-src 'none'; style-src 'unsafe-inline'\""),
+            std::string::npos);
+}
+
+DB_TEST(ReportTest, TextShowsTheSameContentAligned) {
+  const std::string text = Bericht_Text(Read());
+  InOrder(text, {"Besetzungsbericht Plangruppe G1 \u2013 Gr\u00fcn & <Nord>\n",
+                 "zuletzt geplant 28.02.2027 12:00:00 von J\u00fcrgen O'Neil <admin>\n",
+                 "Besetzungssummen: 7 \u00b7 Fehlereintr\u00e4ge: 4 \u00b7 "
+                 "Umsetzungsvorschl\u00e4ge: 1\n",
+                 "| --      | unter Minimum | Fkt \u2264 \u2212100 ",
+                 "Ort E1 Station <A> & \u00c4rzte \u2013 Stelle A1 Pflege \"Fr\u00fch\" & "
+                 "Sp\u00e4t\n",
+                 "| Tag           | Typ | F 06:00\u201314:00 (Art 1) | X 10:00\u201311:00 (Art 3) |"
+                 " S 14:00\u201322:00 (Art 1) | N 22:00\u201306:00 (Art 2) |\n",
+                 "| Mo 01.03.2027 | WT  | -- Ist 2",
+                 "|               |     | Soll 3 (2\u20134)",
+                 "|               |     | Fkt -133",
+                 "|               |     | Htg 1 \u00b7 Kor 1",
+                 "| Di 02.03.2027 | WT  | +  Ist 3",
+                 "| Mi 03.03.2027 | SA  | \u2013 ",
+                 "Ort \u00d6&< \u2013 Stelle A2\n",
+                 "| PLANG | 1111 | der Einheit ist im Zeitraum keine Person zugeordnet",
+                 "| PLANG | 1602 | verf\u00fcgbare Personen unter dem Minimum",
+                 "| PLANG | 9999 | unbekannte Fehlernummer",
+                 "| PLANO | 1605 | \u00fcber dem Maximum",
+                 "| Di 02.03.2027 | 1001   | E1/A1 S 14:00\u201322:00 Art 1 | \u00d6&</A2 <&> "
+                 "06:00\u201314:00 Art 1 | 1531 Pr\u00fcfung nicht bestanden: Ruhezeit |"});
+  for (const char* cell : {"-  Ist 3", "=  Ist 2", "++ Ist 4", "o  Ist 0", "Htv 1 \u00b7 Htn 2 "
+                           "\u00b7 Ove 1"}) {
+    EXPECT_NE(text.find(cell), std::string::npos) << cell;
+  }
+  EXPECT_EQ(text.find("&amp;"), std::string::npos);
+  EXPECT_EQ(text.find("Fkt -77"), std::string::npos);
+  // Every line of a table is as wide as its borders.
+  std::size_t width = 0;
+  std::size_t start = 0;
+  for (std::size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1) {
+    const std::string line = text.substr(start, nl - start);
+    const bool table = !line.empty() && (line[0] == '+' || line[0] == '|');
+    if (!table) {
+      width = 0;
+      continue;
+    }
+    if (width == 0) width = Zeichen_Anzahl(line);
+    EXPECT_EQ(Zeichen_Anzahl(line), width) << line;
+  }
+}
+
+DB_TEST(ReportTest, MissingPlanGroupGives100) {
+  Fixture();
+  BerichtDaten d;
+  std::string what;
+  EXPECT_EQ(Bericht_Lesen("G9", "20270301", "20270303", &d, &what), kRcNoRow);
+  EXPECT_EQ(what, "Plg_PKey_Read");
+}
+
+DB_TEST(ReportTest, EmptyPeriodSaysSo) {
+  Fixture();
+  BerichtDaten d;
+  std::string what;
+  ASSERT_EQ(Bericht_Lesen("G1", "20270401", "20270430", &d, &what), 0) << what;
+  const std::string html = Bericht_Html(d);
+  // The entry without a day belongs to every period of the last run.
+  InOrder(html, {"Keine Besetzungssummen im Zeitraum.", ErrorRows()[0],
+                 "Keine offenen Vorschl\u00e4ge."});
+  EXPECT_EQ(d.Err.size(), 1u);
+  EXPECT_EQ(Count(html, "<td class=\"z k-"), 6u) << "only the legend rows";
+}
+
+DB_SUITE(ReportTest);
+
+class ReportLegacyTest : public ReportLegacyDbTest {};
+
+// Without BsmOva and BsmOve the rows read the same with both counts 0.
+DB_TEST(ReportLegacyTest, OlderSummaryLayoutReadsWithoutProposalCounts) {
+  Fixture();
+  BerichtDaten d;
+  std::string what;
+  ASSERT_EQ(Bericht_Lesen("G1", "20270301", "20270303", &d, &what), 0) << what << g_Diag.Msg;
+  ASSERT_EQ(d.Bsm.size(), 7u);
+  const std::string html = Bericht_Html(d);
+  EXPECT_NE(html.find(Cell(kCells[0])), std::string::npos);
+  EXPECT_NE(html.find("Fkt 200<br>Htv 1 \u00b7 Htn 2</td>"), std::string::npos);
+  EXPECT_EQ(html.find("Ova"), std::string::npos);
+}
+
+DB_SUITE(ReportLegacyTest);
+
+// The headless browser of the Debian package chromium, or empty.
+std::string Chromium() {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/usr/bin:/bin";
+  for (std::size_t s = 0, e; s <= dirs.size(); s = e + 1) {
+    e = dirs.find(':', s);
+    if (e == std::string::npos) e = dirs.size();
+    const std::string p = dirs.substr(s, e - s) + "/chromium";
+    if (access(p.c_str(), X_OK) == 0) return p;
+  }
+  return std::string();
+}
+
+struct Browser {
+  int code;
+  std::string dom, log;
+};
+
+// Loads |html| from a file in |dir| and returns the DOM after parsing and
+// the browser's log, within at most 90 seconds.
+Browser Show(const std::string& chromium, const std::string& dir, const std::string& html) {
+  const std::string page = dir + "/bericht.html";
+  {
+    std::ofstream f(page, std::ios::binary);
+    f << html;
+  }
+  const std::string profile = dir + "/profil";
+  std::filesystem::remove_all(profile);
+  std::vector<std::string> args = {"timeout", "-k", "10", "90", chromium, "--headless",
+                                   "--disable-gpu"};
+  if (geteuid() == 0) args.push_back("--no-sandbox");
+  for (const char* a : {"--disable-background-networking", "--disable-component-update",
+                        "--disable-sync", "--no-first-run", "--enable-logging=stderr", "--v=0"}) {
+    args.push_back(a);
+  }
+  args.push_back("--user-data-dir=" + profile);
+  args.push_back("--dump-dom");
+  args.push_back("file://" + page);
+  Browser b;
+  b.code = Prozess(args, dir + "/dom.html", dir + "/browser.log");
+  b.dom = Datei_Lesen(dir + "/dom.html");
+  b.log = Datei_Lesen(dir + "/browser.log");
+  return b;
+}
+
+DB_TEST(ReportTest, BrowserShowsTheCellsAndLogsNoErrors) {
+  const std::string chromium = Chromium();
+  if (chromium.empty()) {
+    GTEST_SKIP() << "chromium is not installed: scripts/test installs the Debian package "
+                    "chromium; without it the report is not checked in a browser";
+  }
+  const std::string html = Bericht_Html(Read());
+  char tmpl[] = "/tmp/dorvex-report-browser.XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::string dir = tmpl;
+
+  const Browser b = Show(chromium, dir, html);
+  ASSERT_EQ(b.code, 0) << "chromium failed or timed out (124)\n" << b.log;
+  // The parsed document holds the grids, rows and cells as written: no text
+  // from the database became markup, no element was moved.
+  InOrder(b.dom, GridLines());
+  InOrder(b.dom, ErrorRows());
+  EXPECT_NE(b.dom.find(kProposalRow), std::string::npos);
+  EXPECT_EQ(Count(b.dom, "<td class=\"z k-"), Count(html, "<td class=\"z k-"));
+  EXPECT_EQ(Count(b.dom, "<td class=\"z k-"), 13u) << "7 cells and 6 legend rows";
+  EXPECT_NE(b.dom.find("<h1>Besetzungsbericht Plangruppe G1 \u2013 Gr\u00fcn &amp; &lt;Nord&gt;"
+                       "</h1>"),
+            std::string::npos);
+  for (const char* raw : {"<nord>", "<admin>", "<sofort>", "<p&1>", "<script"}) {
+    EXPECT_EQ(b.dom.find(raw), std::string::npos) << raw;
+  }
+  // Console messages, script errors and blocked loads are logged as CONSOLE.
+  EXPECT_EQ(b.log.find("CONSOLE"), std::string::npos) << b.log;
+  EXPECT_EQ(b.log.find("Uncaught"), std::string::npos) << b.log;
+
+  // The same page with an image from elsewhere: the browser blocks it and
+  // logs it, so a clean log above means the report loaded nothing.
+  std::string bad = html;
+  bad.insert(bad.find("</body>"), "<img src=\"https://example.invalid/x.png\">");
+  const Browser c = Show(chromium, dir, bad);
+  ASSERT_EQ(c.code, 0) << c.log;
+  EXPECT_NE(c.log.find("Content Security Policy"), std::string::npos) << c.log;
+
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace

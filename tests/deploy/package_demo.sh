@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the build tree, checks what it holds and
+# what it depends on, unpacks it into a scratch root and runs the demo's
+# planning run with the programs of that root.
+#   package_demo.sh BUILD_DIR SOURCE_DIR
+set -euo pipefail
+build=$1 src=$2
+work=$(mktemp -d /tmp/dorvex-package.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "package_demo: $*" >&2; exit 1; }
+unset DORVEXRUN_DB_DIR DORVEXRUN_KEY DORVEXRUN_KEY_FILE
+. "$src/scripts/lib.sh"
+
+if ! cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/pkg" >"$work/cpack.log" 2>&1; then
+  cat "$work/cpack.log"
+  fail "cpack failed"
+fi
+debs=("$work"/pkg/*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one .deb in $work/pkg"
+deb=${debs[0]}
+echo "package: $(basename "$deb")"
+
+# Run-time dependencies: unixODBC's driver manager and OpenSSL; the drivers
+# of PostgreSQL and SQLite recommended.
+depends=$(dpkg-deb -f "$deb" Depends)
+recommends=$(dpkg-deb -f "$deb" Recommends)
+echo "Depends: $depends"
+echo "Recommends: $recommends"
+has() { tr ',' '\n' <<<"$1" | sed 's/^ *//' | grep -qE "^$2( |\$)"; }
+has "$depends" 'libodbc[0-9]+' || fail "Depends lacks unixODBC's libodbc"
+has "$depends" 'libssl[0-9][0-9a-z.]*' || fail "Depends lacks libssl"
+has "$recommends" 'odbc-postgresql' || fail "Recommends lacks odbc-postgresql"
+has "$recommends" 'libsqliteodbc' || fail "Recommends lacks libsqliteodbc"
+
+# The files: the five programs and nothing else in bin, their manual pages,
+# the schema scripts of every server.
+dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./|/|' >"$work/files"
+bins=$(grep '^/usr/bin/.' "$work/files" | sort | tr '\n' ' ')
+[ "$bins" = "/usr/bin/dorvexaudit /usr/bin/dorvexcfg /usr/bin/dorvexdb /usr/bin/dorvexreport /usr/bin/dorvexrun " ] ||
+  fail "bin holds: $bins"
+for f in /usr/share/man/man1/dorvexrun.1.gz /usr/share/man/man1/dorvexcfg.1.gz \
+         /usr/share/man/man1/dorvexdb.1.gz /usr/share/man/man1/dorvexreport.1.gz \
+         /usr/share/man/man1/dorvexaudit.1.gz \
+         /usr/share/doc/dorvexrun/data-sources.md; do
+  grep -qx "$f" "$work/files" || fail "missing $f"
+done
+for server in sqlserver postgresql sqlite; do
+  for script in schema basis; do
+    f=/usr/share/dorvexrun/db/$server/$script.sql
+    grep -qx "$f" "$work/files" || fail "missing $f"
+    cmp -s <(dpkg-deb --fsys-tarfile "$deb" | tar -xO ".$f") "$src/db/$server/$script.sql" ||
+      fail "$f differs from db/$server/$script.sql"
+  done
+done
+
+dpkg -x "$deb" "$work/root"
+bin="$work/root/usr/bin"
+version=$("$bin/dorvexrun" --version)
+[ "$version" = "dorvexrun $(dpkg-deb -f "$deb" Version)" ] || fail "--version gives '$version'"
+zcat "$work/root/usr/share/man/man1/dorvexrun.1.gz" | grep -q '^\.TH DORVEXRUN 1' ||
+  fail "dorvexrun.1.gz is no manual page"
+
+# The unpacked dorvexdb finds its own scripts, from a folder without db/.
+mkdir -p "$work/elsewhere/catalog"
+printf '[probe]\nDriver = %s\nDatabase = %s\n' "$(dorvex_sqlite_driver)" "$work/elsewhere/catalog/catalog.sqlite" \
+  >"$work/elsewhere/odbc.ini"
+(cd "$work/elsewhere" && ODBCINI="$work/elsewhere/odbc.ini" "$bin/dorvexdb" --dsn probe schema probe) ||
+  fail "the unpacked dorvexdb cannot create a schema from its own scripts"
+[ -f "$work/elsewhere/catalog/probe.sqlite" ] || fail "no probe.sqlite"
+
+# The demo, run with the unpacked programs.
+if ! DORVEX_DEMO_BIN="$bin" DORVEX_DEMO_DIR="$work/demo" "$src/scripts/demo" >"$work/demo.out" 2>&1; then
+  cat "$work/demo.out"
+  fail "scripts/demo failed with the unpacked programs"
+fi
+log="$work/demo/velumetra_php/log/dorvexrun_demo.log"
+[ -f "$log" ] || fail "the demo run wrote no log"
+grep -q '  \*\*\* Programmende Dorvexrun \*\*\*$' "$log" || { cat "$log"; fail "the demo run did not end"; }
+if grep -q '  -Fehler' "$log"; then cat "$log"; fail "the demo run logged failures"; fi
+rows=$(sqlite3 "$work/demo/data/demo.sqlite" "SELECT count(*) FROM Kvs730Bdp")
+[ "$rows" -gt 0 ] || fail "the demo run wrote no plan rows"
+echo "demo run with the unpacked programs: $rows plan rows"

@@ -1,0 +1,196 @@
+// Database faults during a planning run: the server stops half-way, the run
+// is killed half-way, the server or a backend freezes.  The run logs what
+// failed, ends with exit code 0 within its time, and the next run of the
+// request leaves the plan an undisturbed run leaves.
+#include <chrono>
+
+#include "frame/runlock.h"
+#include "frame/session.h"
+#include "tests/e2e/fault_fixture.h"
+
+namespace {
+
+// Everything but the time at which each line was written.
+bool LogHasError(const std::string& log) { return log.find("  -Fehler: ") != std::string::npos; }
+
+// A run stopped by the server going away half-way through plan group P1:
+// the first two locations are planned, the stamp of N2 waits for a row lock
+// of the test when the server stops.
+DB_TEST(OwnServerTest, ServerStopsInTheMiddleOfARun) {
+  ASSERT_EQ(Run(Request("P1")).exit_code, 0);
+  const PlanStand ungestoert = Stand();
+  ASSERT_EQ(Inconsistencies("P1"), std::vector<std::string>{});
+  ASSERT_FALSE(ungestoert.bdp.empty());
+
+  ASSERT_EQ(Session_Begin(), 0);
+  Sql("UPDATE {S}.Kvs705Eso SET EsoTxt = EsoTxt WHERE EsoEso = 'N2'");
+  const pid_t lauf = Start(DORVEXRUN_BINARY, Request("P1"), kKey, "stop");
+  ASSERT_TRUE(WaitFor([&] { return WaitsForLock("Kvs705Eso"); }, 30))
+      << ReadFile(dir_ + "/velumetra_php/log/dorvexrun_" + schema_ + ".log")
+      << testing::PrintToString(QueryRows("SELECT pid, state, wait_event_type, query FROM pg_stat_activity"));
+  ASSERT_TRUE(server_.Stop("fast"));
+
+  const RunResult r = Collect(lauf, WaitAtMost(lauf, 60));
+  EXPECT_EQ(r.exit_code, 0);
+  const std::string& log = r.log;
+  EXPECT_TRUE(LogHasError(log)) << log;
+  EXPECT_TRUE(Has(log, "*** Programmende Dorvexrun ***")) << log;
+
+  ASSERT_TRUE(server_.Start());
+  ASSERT_TRUE(Connect());
+  // Half a plan: the stopped run was still marked as planning P1, and the
+  // locations after N2 had nothing yet.
+  EXPECT_EQ(SqlText("SELECT PlgUsr FROM {S}.Kvs701Plg WHERE PlgPlg = 'P1'"), "planer");
+  EXPECT_EQ(SqlInt("SELECT count(*) FROM {S}.Kvs730Bdp WHERE BdpEso IN ('N3', 'N4')"), 0);
+  EXPECT_GT(SqlInt("SELECT count(*) FROM {S}.Kvs730Bdp WHERE BdpEso = 'N1'"), 0);
+
+  const RunResult wieder = Run(Request("P1"));
+  EXPECT_EQ(wieder.exit_code, 0);
+  const PlanStand danach = Stand();
+  EXPECT_EQ(danach.bdp, ungestoert.bdp);
+  EXPECT_EQ(danach.bsm, ungestoert.bsm);
+  EXPECT_EQ(danach.err, ungestoert.err);
+  EXPECT_EQ(danach.plg, ungestoert.plg);
+  EXPECT_EQ(danach.eso, ungestoert.eso);
+  EXPECT_EQ(danach.pgz, ungestoert.pgz);
+  EXPECT_EQ(danach.bss, ungestoert.bss);
+  EXPECT_EQ(Inconsistencies("P1"), std::vector<std::string>{});
+}
+
+// A server that accepts connections but never answers them (its postmaster
+// frozen): the connect gives up after the login timeout.
+DB_TEST(OwnServerTest, FrozenServerEndsTheConnectAfterTheLoginTimeout) {
+  const pid_t pm = server_.PostmasterPid();
+  ASSERT_GT(pm, 0);
+  ASSERT_EQ(kill(pm, SIGSTOP), 0);
+  setenv("DORVEXRUN_LOGIN_TIMEOUT", "2", 1);
+  const auto start = std::chrono::steady_clock::now();
+  const RunResult r = RunWithin(Request("P1"), 30);
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+                           std::chrono::steady_clock::now() - start).count();
+  kill(pm, SIGCONT);
+  unsetenv("DORVEXRUN_LOGIN_TIMEOUT");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_LT(seconds, 20);
+  EXPECT_EQ(r.out.rfind("Connect Error: SQLCode: ", 0), 0u) << r.out;
+  EXPECT_TRUE(Has(r.log, "-Fehler: Main()->dbConnect() Fehlerhafter Connect mit der DB! RC: -1")) << r.log;
+}
+
+// A backend that stops answering in the middle of a statement (SIGSTOP, its
+// socket still acknowledged by the host): the run's own watch ends the run
+// after the connection timeout, with one log line and exit code 0.
+DB_TEST(OwnServerTest, FrozenBackendEndsTheRunAfterTheConnectionTimeout) {
+  ASSERT_EQ(Session_Begin(), 0);
+  Sql("UPDATE {S}.Kvs705Eso SET EsoTxt = EsoTxt WHERE EsoEso = 'N2'");
+  setenv("DORVEXRUN_CONNECTION_TIMEOUT", "3", 1);
+  const pid_t lauf = Start(DORVEXRUN_BINARY, Request("P1"), kKey, "frozen");
+  unsetenv("DORVEXRUN_CONNECTION_TIMEOUT");
+  ASSERT_TRUE(WaitFor([&] { return WaitsForLock("Kvs705Eso"); }, 30));
+  Sql("SELECT pg_stat_clear_snapshot()");
+  const int64_t backend = SqlInt("SELECT pid FROM pg_stat_activity WHERE wait_event_type = 'Lock'"
+                                 " AND query LIKE '%Kvs705Eso%' AND query LIKE '%" + schema_ + "%'");
+  ASSERT_GT(backend, 0);
+  ASSERT_EQ(kill(static_cast<pid_t>(backend), SIGSTOP), 0);
+  ASSERT_EQ(Session_Rollback(), 0);  // the frozen backend cannot take the lock now
+
+  const auto start = std::chrono::steady_clock::now();
+  const RunResult r = Collect(lauf, WaitAtMost(lauf, 60));
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+                           std::chrono::steady_clock::now() - start).count();
+  kill(static_cast<pid_t>(backend), SIGCONT);
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_LT(seconds, 30);
+  EXPECT_TRUE(Has(r.log,
+                  "-Fehler: Die Datenbank antwortet nicht innerhalb von 3 Sekunden! Programmabbruch."))
+      << r.log;
+}
+
+DB_SUITE(OwnServerTest);
+
+// A backend that stops answering (SIGSTOP) is ended by the run's own watch
+// (above): the kernel goes on acknowledging its socket, so neither TCP
+// keepalive nor a statement timeout of the server would end the wait, and
+// psqlODBC has no client-side timeout.  What a data source can set besides
+// is a statement timeout of the server (ConnSettings), which ends a
+// statement stuck behind another session's lock, and TCP keepalive, which
+// ends the connection to a host that is gone.  These tests run with such a
+// statement timeout.
+class TimeoutServerTest : public OwnServerTest {
+ protected:
+  std::string DataSourceSettings() const override {
+    return "ConnSettings = SET client_encoding TO 'UTF8'; SET statement_timeout TO 1000\n";
+  }
+};
+
+// A statement that waits for a lock the test holds ends with the timeout:
+// the run logs it and plans the rest.
+DB_TEST(TimeoutServerTest, StatementTimeoutEndsAStatementStuckBehindALock) {
+  ASSERT_EQ(Session_Begin(), 0);
+  Sql("UPDATE {S}.Kvs705Eso SET EsoTxt = EsoTxt WHERE EsoEso = 'N2'");
+  const RunResult r = RunWithin(Request("P1"), 30);
+  ASSERT_EQ(Session_Rollback(), 0);
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_NE(r.log.find("  -Fehler: Protokollierung->Eso_PKey_Upd() RC: -1! ESO: N2 USER: planer"),
+            std::string::npos)
+      << r.log;
+  EXPECT_TRUE(Has(r.log, "*** Programmende Dorvexrun ***")) << r.log;
+  EXPECT_GT(SqlInt("SELECT count(*) FROM {S}.Kvs730Bdp WHERE BdpEso = 'N4'"), 0);
+  EXPECT_EQ(Inconsistencies("P1"), std::vector<std::string>{});
+}
+
+// A run that waits for another run of its plan group waits as long as that
+// one holds the plan group, beyond the statement timeout.
+DB_TEST(TimeoutServerTest, WaitForAnotherRunOutlastsTheStatementTimeout) {
+  ASSERT_EQ(Planlauf_Sperren("P1"), 0);
+  const pid_t lauf = Start(DORVEXRUN_BINARY, Request("P1", "planer", "JOB-2"), kKey, "wait");
+  const std::string log = dir_ + "/velumetra_php/log/dorvexrun_" + schema_ + ".log";
+  ASSERT_TRUE(WaitFor([&] {
+    return Has(ReadFile(log), "-Info: Planungsgruppe P1 wird von einem anderen Lauf bearbeitet, warte!");
+  }, 30));
+  // Three times the statement timeout: the run is still waiting.
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  EXPECT_EQ(ReadFile(log).find("Planlauf_Sperren() RC"), std::string::npos) << ReadFile(log);
+  EXPECT_EQ(SqlInt("SELECT count(*) FROM {S}.Kvs746Err WHERE ErrJbk = 'JOB-2'"), 0);
+  EXPECT_EQ(SqlText("SELECT COALESCE(PlgUsr, '') FROM {S}.Kvs701Plg WHERE PlgPlg = 'P1'"), "");
+  Planlauf_Freigeben("P1");
+  EXPECT_EQ(Collect(lauf, WaitAtMost(lauf, 30)).exit_code, 0);
+  EXPECT_GT(SqlInt("SELECT count(*) FROM {S}.Kvs746Err WHERE ErrJbk = 'JOB-2'"), 0);
+  EXPECT_EQ(Inconsistencies("P1"), std::vector<std::string>{});
+}
+
+DB_SUITE(TimeoutServerTest);
+
+// A run killed half-way (the same point as above): the next run of the
+// request removes what it wrote and clears its in-progress mark.
+DB_TEST(PlanFaultTest, RunKilledHalfWayLeavesNoTrace) {
+  if (GetParam() != "postgresql") {
+    GTEST_SKIP() << "needs a row lock that holds a run half-way while the test reads on";
+  }
+  FillPlanData();
+  ASSERT_EQ(Run(Request("P1")).exit_code, 0);
+  const PlanStand ungestoert = Stand();
+
+  ASSERT_EQ(Session_Begin(), 0);
+  Sql("UPDATE {S}.Kvs705Eso SET EsoTxt = EsoTxt WHERE EsoEso = 'N2'");
+  const pid_t lauf = Start(DORVEXRUN_BINARY, Request("P1", "abbruch", "JOB-KILL"), kKey, "kill");
+  ASSERT_TRUE(WaitFor([&] { return WaitsForLock("Kvs705Eso"); }, 30));
+  ASSERT_EQ(kill(lauf, SIGKILL), 0);
+  EXPECT_EQ(WaitAtMost(lauf, 10), -1);
+  ASSERT_EQ(Session_Commit(), 0);
+  EXPECT_EQ(SqlText("SELECT PlgUsr FROM {S}.Kvs701Plg WHERE PlgPlg = 'P1'"), "abbruch");
+  EXPECT_GT(SqlInt("SELECT count(*) FROM {S}.Kvs730Bdp WHERE BdpErf = 'abbruch'"), 0);
+
+  EXPECT_EQ(Run(Request("P1")).exit_code, 0);
+  const PlanStand danach = Stand();
+  EXPECT_EQ(danach.bdp, ungestoert.bdp);
+  EXPECT_EQ(danach.bsm, ungestoert.bsm);
+  EXPECT_EQ(danach.err, ungestoert.err);
+  EXPECT_EQ(danach.plg, ungestoert.plg);
+  EXPECT_EQ(danach.eso, ungestoert.eso);
+  EXPECT_EQ(danach.pgz, ungestoert.pgz);
+  EXPECT_EQ(Inconsistencies("P1"), std::vector<std::string>{});
+}
+
+DB_SUITE(PlanFaultTest);
+
+}  // namespace

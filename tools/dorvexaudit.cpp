@@ -1,0 +1,23 @@
+// dorvexaudit: checks the stored plan of one plan group and period for
+// inconsistencies, reading only (see audit/audit.h for what it checks and
+// audit/aufruf.h for the command line).
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "audit/aufruf.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  AuditAufruf a;
+  std::string fehler;
+  if (!Aufruf_Lesen(args, &a, &fehler)) {
+    std::fprintf(stderr, "dorvexaudit: %s\n%s", fehler.c_str(), Audit_Hilfe());
+    return kAuditFehler;
+  }
+  if (a.hilfe) {
+    std::printf("%s", Audit_Hilfe());
+    return kAuditSauber;
+  }
+  return Audit_Starten(a, stdout, stderr);
+}
