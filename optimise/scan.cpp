@@ -35,6 +35,15 @@ int32_t Unter_Open(const Bereich& b, const char* tag) {
   return kRcFailed;
 }
 
+int32_t Unter_OpenAb(const Bereich& b, const char* tag, const BsmSatz* ab) {
+  switch (b.art) {
+    case Bereich::Art::Plg: return Bsm_PlgUntC_OpenAb(b.plg, tag, ab);
+    case Bereich::Art::Eso: return Bsm_EsoUntC_OpenAb(b.plg, b.eso, tag, ab);
+    case Bereich::Art::Esa: return Bsm_EsaUntC_OpenAb(b.plg, b.eso, b.esa, tag, ab);
+  }
+  return kRcFailed;
+}
+
 int32_t Unter_Read(const Bereich& b, BsmSatz* rec) {
   switch (b.art) {
     case Bereich::Art::Plg: return Bsm_PlgUntC_Read(rec);
@@ -54,22 +63,41 @@ void Unter_Close(const Bereich& b) {
 
 using Suche = int32_t (*)(BsmSatz);
 
+// Whether the last search found no over-occupied row at all (Suchen).
+bool g_LetzteSucheLeer = false;
+
 // One phase of a day: the under-occupied rows, most under-occupied first,
 // each handed to |suche|.  A proposal changes the factors, so the rows are
 // read anew from the start after each one; the phase ends when a pass goes
 // through without a proposal or the cursor fails (not logged).
+//
+// While the caches are in use, a pass whose rows before the proposal all
+// found no over-occupied row starts the next pass at the row of the
+// proposal: the rows before it keep their factors (a proposal changes only
+// its two rows, and the one it came from was over-occupied), so the next
+// pass would meet them in the same order and find nothing for them again
+// as long as no row turned over-occupied.
 void Phase(const Bereich& b, const char* tag, Suche suche) {
+  const bool sparsam = RunCache_Aktiv();
+  bool ab_gesetzt = false;
+  BsmSatz ab{};
   for (;;) {
-    int32_t rc = Unter_Open(b, tag);
+    int32_t rc = ab_gesetzt ? Unter_OpenAb(b, tag, &ab) : Unter_Open(b, tag);
     BsmSatz unter{};
     rc = Offen(rc) ? Unter_Read(b, &unter) : kRcFailed;
+    bool nur_leere = true;
+    uint32_t stand = Bsm_UeberStand();
     while (rc == kRcOk) {
+      stand = Bsm_UeberStand();
       if (suche(unter) == 1) break;
+      nur_leere = nur_leere && g_LetzteSucheLeer;
       unter = BsmSatz{};
       rc = Unter_Read(b, &unter);
     }
     Unter_Close(b);
     if (rc != kRcOk) return;
+    ab_gesetzt = sparsam && nur_leere && stand == Bsm_UeberStand();
+    if (ab_gesetzt) ab = unter;
   }
 }
 
@@ -123,6 +151,7 @@ std::string Suchschluessel(const Ueber& c, const BsmSatz& u) {
 // examination until a proposal is written (1).  |letzter| gets the last
 // fetch result; a failed open shows as -1.
 int32_t Suchen(const Ueber& c, const BsmSatz& unter, int32_t* letzter) {
+  g_LetzteSucheLeer = false;
   LeereSuchen* leer = RunCache_Aktiv() ? &g_Leer.Holen() : nullptr;
   std::string schluessel;
   if (leer) {
@@ -133,13 +162,17 @@ int32_t Suchen(const Ueber& c, const BsmSatz& unter, int32_t* letzter) {
     schluessel = Suchschluessel(c, unter);
     if (leer->schluessel.count(schluessel) != 0) {
       *letzter = kRcNoRow;
+      g_LetzteSucheLeer = true;
       return 0;
     }
   }
   int32_t rc = c.open(&unter);
   BsmSatz ueber{};
   rc = Offen(rc) ? c.read(&ueber) : kRcFailed;
-  if (leer && rc == kRcNoRow) leer->schluessel.insert(schluessel);
+  if (leer && rc == kRcNoRow) {
+    leer->schluessel.insert(schluessel);
+    g_LetzteSucheLeer = true;
+  }
   int32_t ergebnis = 0;
   while (rc == kRcOk) {
     if (Prf_UebBsz_Pers(unter, ueber) != 0) {

@@ -1,6 +1,8 @@
 #include "store/summary.h"
 
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "frame/statement.h"
 
@@ -250,6 +252,37 @@ const Paar kEsaUntC = CursorPaar("Bsm_EsaUntC",
                 " AND BsmFkt < {4}") +
         kUnterOrder);
 
+// The same rows from a given row on, in the same order: the row's factor
+// and the key columns that the selection leaves open follow the
+// parameters of the plain cursor.
+std::string Ab(int fkt, std::initializer_list<const char*> spalten) {
+  // From the innermost column out: (A > a OR (A = a AND (...))).
+  const std::vector<const char*> s(spalten);
+  const int erster = fkt + 1;
+  std::string rest;
+  for (int i = static_cast<int>(s.size()) - 1; i >= 0; --i) {
+    const std::string k = "{" + std::to_string(erster + i) + "}";
+    if (rest.empty()) {
+      rest = std::string(s[i]) + " >= " + k;
+    } else {
+      rest = std::string(s[i]) + " > " + k + " OR (" + s[i] + " = " + k + " AND (" + rest + "))";
+    }
+  }
+  const std::string f = "{" + std::to_string(fkt) + "}";
+  return " AND BsmFkt >= " + f + " AND (BsmFkt > " + f + " OR (BsmFkt = " + f + " AND (" + rest +
+         ")))";
+}
+const Paar kPlgUntCAb = CursorPaar("Bsm_PlgUntC",
+    std::string(" WHERE BsmPlg = {0} AND BsmBdt = {d1} AND BsmFkt < {2}") +
+        Ab(3, {"BsmEso", "BsmEsa", "BsmSzv", "BsmAsw"}) + kUnterOrder);
+const Paar kEsoUntCAb = CursorPaar("Bsm_EsoUntC",
+    std::string(" WHERE BsmPlg = {0} AND BsmEso = {1} AND BsmBdt = {d2} AND BsmFkt < {3}") +
+        Ab(4, {"BsmEsa", "BsmSzv", "BsmAsw"}) + kUnterOrder);
+const Paar kEsaUntCAb = CursorPaar("Bsm_EsaUntC",
+    std::string(" WHERE BsmPlg = {0} AND BsmEso = {1} AND BsmEsa = {2} AND BsmBdt = {d3}"
+                " AND BsmFkt < {4}") +
+        Ab(5, {"BsmSzv", "BsmAsw"}) + kUnterOrder);
+
 // {0} plan group, {1} location, {2} position, {3} day, {4} assignment kind.
 const Paar kEsaUebC = CursorPaar("Bsm_EsaUebC",
     std::string(" WHERE BsmPlg = {0} AND BsmEso = {1} AND BsmEsa = {2} AND BsmBdt = {d3}"
@@ -263,18 +296,20 @@ const Paar kPlgUebC = CursorPaar("Bsm_PlgUebC",
     std::string(" WHERE BsmPlg = {0} AND BsmAsw = {4} AND BsmBdt = {d3} AND BsmFkt > {5}") +
         kUeberOrder);
 
-// One cursor kind: its slot and its pair of statements.
+// One cursor kind: its slot and its pair of statements (and the pair that
+// starts from a given row).
 struct BsmCursor {
   const Paar& st;
   Cursor slot;
+  const Paar* ab = nullptr;
 };
 
 BsmCursor g_PlgVonBis{kPlgVonBis, {}};
 BsmCursor g_EsoVonBis{kEsoVonBis, {}};
 BsmCursor g_EsaVonBis{kEsaVonBis, {}};
-BsmCursor g_PlgUntC{kPlgUntC, {}};
-BsmCursor g_EsoUntC{kEsoUntC, {}};
-BsmCursor g_EsaUntC{kEsaUntC, {}};
+BsmCursor g_PlgUntC{kPlgUntC, {}, &kPlgUntCAb};
+BsmCursor g_EsoUntC{kEsoUntC, {}, &kEsoUntCAb};
+BsmCursor g_EsaUntC{kEsaUntC, {}, &kEsaUntCAb};
 BsmCursor g_EsaUebC{kEsaUebC, {}};
 BsmCursor g_EsoUebC{kEsoUebC, {}};
 BsmCursor g_PlgUebC{kPlgUebC, {}};
@@ -284,9 +319,16 @@ int32_t Oeffnen(BsmCursor& c, Params params) {
                             [&](bool neu) { return Cursor_Open(c.slot, c.st.fuer(neu), params); });
 }
 
+int32_t OeffnenAb(BsmCursor& c, Params params) {
+  return Stmt_NewerFallback(g_BsmNeueSpalten,
+                            [&](bool neu) { return Cursor_Open(c.slot, c.ab->fuer(neu), params); });
+}
+
 // Binds the list the cursor was opened with, whatever the flag says now.
 int32_t Lesen(BsmCursor& c, BsmSatz* rec) {
-  if (c.slot.st == &c.st.neu) return Cursor_Read(c.slot, rec, BindNeu{});
+  if (c.slot.st == &c.st.neu || (c.ab && c.slot.st == &c.ab->neu)) {
+    return Cursor_Read(c.slot, rec, BindNeu{});
+  }
   return Cursor_Read(c.slot, rec, BindAlt{});
 }
 
@@ -390,17 +432,30 @@ int32_t Bsm_EsaVonBis_Close() { return Schliessen(g_EsaVonBis); }
 int32_t Bsm_PlgUntC_Open(const char* plg, const char* day) {
   return Oeffnen(g_PlgUntC, {P(plg), P(day), P(kFaktorZiel)});
 }
+int32_t Bsm_PlgUntC_OpenAb(const char* plg, const char* day, const BsmSatz* ab) {
+  return OeffnenAb(g_PlgUntC, {P(plg), P(day), P(kFaktorZiel), P(ab->Fkt), P(ab->Eso),
+                               P(ab->Esa), P(ab->Szv), P(ab->Asw)});
+}
 int32_t Bsm_PlgUntC_Read(BsmSatz* rec) { return Lesen(g_PlgUntC, rec); }
 int32_t Bsm_PlgUntC_Close() { return Schliessen(g_PlgUntC); }
 
 int32_t Bsm_EsoUntC_Open(const char* plg, const char* eso, const char* day) {
   return Oeffnen(g_EsoUntC, {P(plg), P(eso), P(day), P(kFaktorZiel)});
 }
+int32_t Bsm_EsoUntC_OpenAb(const char* plg, const char* eso, const char* day, const BsmSatz* ab) {
+  return OeffnenAb(g_EsoUntC, {P(plg), P(eso), P(day), P(kFaktorZiel), P(ab->Fkt), P(ab->Esa),
+                               P(ab->Szv), P(ab->Asw)});
+}
 int32_t Bsm_EsoUntC_Read(BsmSatz* rec) { return Lesen(g_EsoUntC, rec); }
 int32_t Bsm_EsoUntC_Close() { return Schliessen(g_EsoUntC); }
 
 int32_t Bsm_EsaUntC_Open(const char* plg, const char* eso, const char* esa, const char* day) {
   return Oeffnen(g_EsaUntC, {P(plg), P(eso), P(esa), P(day), P(kFaktorZiel)});
+}
+int32_t Bsm_EsaUntC_OpenAb(const char* plg, const char* eso, const char* esa, const char* day,
+                          const BsmSatz* ab) {
+  return OeffnenAb(g_EsaUntC, {P(plg), P(eso), P(esa), P(day), P(kFaktorZiel), P(ab->Fkt),
+                               P(ab->Szv), P(ab->Asw)});
 }
 int32_t Bsm_EsaUntC_Read(BsmSatz* rec) { return Lesen(g_EsaUntC, rec); }
 int32_t Bsm_EsaUntC_Close() { return Schliessen(g_EsaUntC); }

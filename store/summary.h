@@ -87,6 +87,13 @@ int32_t Bsm_EsaUntC_Open(const char* plg, const char* eso, const char* esa, cons
 int32_t Bsm_EsaUntC_Read(BsmSatz* rec);
 int32_t Bsm_EsaUntC_Close();
 
+// The same rows from the row |ab| on (it included, when it still is one),
+// in the same order: the rows before it are left out.
+int32_t Bsm_PlgUntC_OpenAb(const char* plg, const char* day, const BsmSatz* ab);
+int32_t Bsm_EsoUntC_OpenAb(const char* plg, const char* eso, const char* day, const BsmSatz* ab);
+int32_t Bsm_EsaUntC_OpenAb(const char* plg, const char* eso, const char* esa, const char* day,
+                          const BsmSatz* ab);
+
 // Over-occupied rows (BsmFkt > 0) of the under-occupied row's day and
 // assignment kind, most over-occupied first: same position, same
 // location, whole plan group.
