@@ -73,12 +73,17 @@ bool RenderMarker(std::string_view m, Dialect d, std::string_view schema, Render
     }
     return true;
   }
-  if (m == "TOP1") {
-    if (d == Dialect::SqlServer) r.sql += "TOP 1";
-    return true;
-  }
-  if (m == "LIMIT1") {
-    if (d != Dialect::SqlServer) r.sql += "LIMIT 1";
+  // {TOPn} and {LIMITn}: the first n rows (n a positive literal).
+  for (const std::string_view art : {std::string_view("TOP"), std::string_view("LIMIT")}) {
+    if (m.substr(0, art.size()) != art || m.size() == art.size()) continue;
+    int32_t n = 0;
+    const std::string_view zahl = m.substr(art.size());
+    if (ParseIndex(zahl, &n) != zahl.size() || n < 1) return false;
+    const bool top = art == "TOP";
+    if (top == (d == Dialect::SqlServer)) {
+      r.sql += top ? "TOP " : "LIMIT ";
+      r.sql += std::to_string(n);
+    }
     return true;
   }
   if (m.substr(0, 3) == "DT:" || m.substr(0, 3) == "TS:") {

@@ -10,8 +10,8 @@
 //   {S}        the configured schema, as a quoted identifier
 //   {B}        the fixed system schema of the base calendar, quoted
 //   {NOW}      the server's current local date and time
-//   {TOP1}     placed right after SELECT: only the first row
-//   {LIMIT1}   placed at the end of a SELECT: only the first row
+//   {TOP1}     placed right after SELECT: only the first row ({TOPn}: n rows)
+//   {LIMIT1}   placed at the end of a SELECT: only the first row ({LIMITn}: n)
 //   {DT:expr}  a date expression as 8-character text YYYYMMDD
 //   {TS:expr}  a date-time expression as 19-character text YYYY-MM-DD HH:MM:SS
 //   {k}        bound parameter k (0-based), passed as it is

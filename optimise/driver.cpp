@@ -8,6 +8,7 @@
 #include "plan/plangroup.h"
 #include "plan/protocol.h"
 #include "store/errlog.h"
+#include "store/plancount.h"
 #include "store/runcache.h"
 #include "store/structure.h"
 #include "store/summary.h"
@@ -36,7 +37,10 @@ void Optimieren(PrmSatz* prm, const char* plg, const char* eso, const char* esa,
 void Einsatzplan_Optimieren(PrmSatz* prm, const char* plg, const char* eso, const char* esa,
                             ErrSatz* err) {
   RunCache_Beginnen();
+  // The optimisation writes proposals and summary rows, never a plan row.
+  Bdp_Unveraenderlich(true);
   Optimieren(prm, plg, eso, esa, err);
+  Bdp_Unveraenderlich(false);
   RunCache_Beenden();
 }
 

@@ -1,7 +1,9 @@
 // Re-assignment proposals of the optimisation.
 #include "optimise/proposal.h"
 
+#include <set>
 #include <string>
+#include <string_view>
 
 #include "frame/rc.h"
 #include "frame/run.h"
@@ -12,6 +14,7 @@
 #include "store/plandetail.h"
 #include "store/proposal.h"
 #include "store/requirement.h"
+#include "store/runcache.h"
 #include "store/summary.h"
 
 namespace {
@@ -20,6 +23,27 @@ constexpr int32_t kAwpNieGeplant = 3;  // assignment kind never planned
 constexpr int32_t kPruefStufe = 2;     // check level of the optimisation
 constexpr const char* kVorschlagPrefix = "OPTVS";
 constexpr const char* kStsUmbesetzung = "U";
+
+// While the caches are in use: the plan rows (person, slot and day) that
+// this optimisation wrote an open proposal away from.  Bdk_isPnrVerplant
+// counts such a proposal, so another one for the row is refused anyway:
+// the examination of the person, which only goes into the refused
+// proposal, is left out.
+struct Vorgeschlagen {
+  std::set<std::string> zeilen;
+};
+RunCache<Vorgeschlagen> g_Vorgeschlagen;
+constexpr std::size_t kVorgeschlagenMax = 100000;
+
+std::string Zeilenschluessel(const BdpSatz* row) {
+  std::string k;
+  for (const std::string_view v : {row->Pnr.view(), row->Eso.view(), row->Esa.view(), row->Bdt.view()}) {
+    k.append(v);
+    k.push_back('\0');
+  }
+  k.append(std::to_string(row->Szv));
+  return k;
+}
 
 }  // namespace
 
@@ -93,6 +117,12 @@ int32_t Erstelle_Umbesetzungsvorschlag(PnrSatz* person, const BssSatz* slot, con
   bdk.Sta = kBdkStaOffen;
   bdk.Erf.assign(kBdkErfOptimierung);
 
+  std::string schluessel;
+  if (RunCache_Aktiv()) {
+    schluessel = Zeilenschluessel(row);
+    if (g_Vorgeschlagen.Holen().zeilen.count(schluessel) != 0) return 0;
+  }
+
   // The findings go with the proposal; they do not stop it.
   int32_t art = 0;
   ArbZt_Passend(person, slot->Von, slot->Bis, &art);
@@ -121,6 +151,11 @@ int32_t Erstelle_Umbesetzungsvorschlag(PnrSatz* person, const BssSatz* slot, con
                bdk.Esa.c_str(), (long)bdk.Szv, bdk.Bsz.c_str(), (long)bdk.Asw, bdk.Oso.c_str(),
                bdk.Osa.c_str(), (long)bdk.Osv, bdk.Osz.c_str(), (long)bdk.Osw);
     return 0;
+  }
+  if (RunCache_Aktiv()) {
+    std::set<std::string>& zeilen = g_Vorgeschlagen.Holen().zeilen;
+    if (zeilen.size() >= kVorgeschlagenMax) zeilen.clear();
+    zeilen.insert(schluessel);
   }
   return 1;
 }

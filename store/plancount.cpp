@@ -123,15 +123,27 @@ int32_t Bdp_BszIndikatoren_Read(BssInfo* info) {
   });
 }
 
+namespace {
+
+// Whether the program writes no plan row until further notice, and the
+// counts read meanwhile.
+bool g_Fest = false;
+RunCache<ResultCache> g_FestZahlen;
+
+}  // namespace
+
+void Bdp_Unveraenderlich(bool fest) { g_Fest = fest; }
+
 int32_t Bdp_BszAlles_Read(BssInfo* info) {
+  ResultCache* kept = g_Fest ? RunCache_Ergebnisse(g_FestZahlen) : nullptr;
   struct Alles {
     int32_t zeilen;
     BssInfo zahlen;
     BssInfo ids;
   } a{0, *info, *info};
   const BssInfo key = *info;
-  int32_t rc = MitSlot(key, [&a](Params p) {
-    return Stmt_ReadOne(kBdpBszAlles, p, &a, [](Row& r, Alles& x) {
+  int32_t rc = MitSlot(key, [&a, kept](Params p) {
+    return Stmt_ReadOne(kept, kBdpBszAlles, p, &a, [](Row& r, Alles& x) {
       r.i32(x.zeilen);
       r.i32(x.zahlen.ANZKOR);
       r.i32(x.zahlen.ANZAZTEQ);

@@ -4,6 +4,7 @@
 
 #include "frame/statement.h"
 #include "store/plandetail.h"
+#include "store/runcache.h"
 #include "store/summary.h"
 
 namespace {
@@ -61,6 +62,15 @@ const Statement kBdkHin("Bdk_SlotCounts_Read",
     " WHERE BdkSta = {5} AND BdkOso = {0} AND BdkOsa = {1} AND BdkBdt = {d2}"
     " AND BdkOsv = {3} AND BdkOsw = {4}");
 
+// Both counts in one read.
+const Statement kBdkWegHin("Bdk_SlotCounts_Read",
+    "SELECT (SELECT count(*) FROM {S}.Kvs735Bdk"
+    " WHERE BdkSta = {5} AND BdkEso = {0} AND BdkEsa = {1} AND BdkBdt = {d2}"
+    " AND BdkSzv = {3} AND BdkAsw = {4} AND BdkErf = {6}),"
+    " (SELECT count(*) FROM {S}.Kvs735Bdk"
+    " WHERE BdkSta = {5} AND BdkOso = {0} AND BdkOsa = {1} AND BdkBdt = {d2}"
+    " AND BdkOsv = {3} AND BdkOsw = {4})");
+
 const Statement kBdkPlgDel("Bdk_PlgDel",
     "DELETE FROM {S}.Kvs735Bdk WHERE BdkPlg = {0} AND BdkBdt >= {d1} AND BdkBdt <= {d2}");
 const Statement kBdkEsoDel("Bdk_EsoDel",
@@ -99,6 +109,18 @@ int32_t Bdk_SlotCounts_Read(const BsmSatz* rec, int32_t* away, int32_t* into) {
   const Params p = {P(rec->Eso),  P(rec->Esa),      P(rec->Bdt),
                     P(rec->Szv),  P(rec->Asw),      P(kBdkStaOffen),
                     P(kBdkErfOptimierung)};
+  if (RunCache_Aktiv()) {
+    struct Zahlen { int32_t weg, hin; } z{0, 0};
+    const int32_t rc = Stmt_ReadOne(kBdkWegHin, p, &z, [](Row& r, Zahlen& x) {
+      r.i32(x.weg);
+      r.i32(x.hin);
+    });
+    if (rc == 0) {
+      *away = z.weg;
+      *into = z.hin;
+    }
+    return rc;
+  }
   int32_t weg = 0;
   int32_t rc = Stmt_ReadOne(kBdkWeg, p, &weg, BindZahl);
   if (!Rc_OkOrNoRow(rc)) return rc;

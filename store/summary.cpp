@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "frame/statement.h"
+#include "store/runcache.h"
 
 NewerColumns g_BsmNeueSpalten;
 
@@ -252,9 +253,13 @@ const Paar kEsaUntC = CursorPaar("Bsm_EsaUntC",
                 " AND BsmFkt < {4}") +
         kUnterOrder);
 
-// The same rows from a given row on, in the same order: the row's factor
-// and the key columns that the selection leaves open follow the
-// parameters of the plain cursor.
+// While the caches are in use the under-occupied rows are read a few at a
+// time: the first ones, and those from a given row on (that row included),
+// in the same order.  The row's factor and the key columns that the
+// selection leaves open follow the parameters of the plain cursor.
+constexpr int32_t kStueck = 4;
+// A piece from a row on gives that row again: it must hold another as well.
+static_assert(kStueck >= 2);
 std::string Ab(int fkt, std::initializer_list<const char*> spalten) {
   // From the innermost column out: (A > a OR (A = a AND (...))).
   const std::vector<const char*> s(spalten);
@@ -272,16 +277,28 @@ std::string Ab(int fkt, std::initializer_list<const char*> spalten) {
   return " AND BsmFkt >= " + f + " AND (BsmFkt > " + f + " OR (BsmFkt = " + f + " AND (" + rest +
          ")))";
 }
-const Paar kPlgUntCAb = CursorPaar("Bsm_PlgUntC",
-    std::string(" WHERE BsmPlg = {0} AND BsmBdt = {d1} AND BsmFkt < {2}") +
-        Ab(3, {"BsmEso", "BsmEsa", "BsmSzv", "BsmAsw"}) + kUnterOrder);
-const Paar kEsoUntCAb = CursorPaar("Bsm_EsoUntC",
-    std::string(" WHERE BsmPlg = {0} AND BsmEso = {1} AND BsmBdt = {d2} AND BsmFkt < {3}") +
-        Ab(4, {"BsmEsa", "BsmSzv", "BsmAsw"}) + kUnterOrder);
-const Paar kEsaUntCAb = CursorPaar("Bsm_EsaUntC",
-    std::string(" WHERE BsmPlg = {0} AND BsmEso = {1} AND BsmEsa = {2} AND BsmBdt = {d3}"
-                " AND BsmFkt < {4}") +
-        Ab(5, {"BsmSzv", "BsmAsw"}) + kUnterOrder);
+Paar StueckPaar(const char* name, const std::string& rest) {
+  const std::string n = std::to_string(kStueck);
+  auto text = [&](bool neu) {
+    return "SELECT {TOP" + n + "} " + SelectListe(neu) + " FROM {S}.Kvs725Bsm" + rest + " {LIMIT" +
+           n + "}";
+  };
+  return Paar{{name, text(false)}, {name, text(true)}};
+}
+const std::string kPlgUnter = " WHERE BsmPlg = {0} AND BsmBdt = {d1} AND BsmFkt < {2}";
+const std::string kEsoUnter =
+    " WHERE BsmPlg = {0} AND BsmEso = {1} AND BsmBdt = {d2} AND BsmFkt < {3}";
+const std::string kEsaUnter =
+    " WHERE BsmPlg = {0} AND BsmEso = {1} AND BsmEsa = {2} AND BsmBdt = {d3} AND BsmFkt < {4}";
+const Paar kPlgUntCErst = StueckPaar("Bsm_PlgUntC", kPlgUnter + kUnterOrder);
+const Paar kEsoUntCErst = StueckPaar("Bsm_EsoUntC", kEsoUnter + kUnterOrder);
+const Paar kEsaUntCErst = StueckPaar("Bsm_EsaUntC", kEsaUnter + kUnterOrder);
+const Paar kPlgUntCAb = StueckPaar("Bsm_PlgUntC",
+    kPlgUnter + Ab(3, {"BsmEso", "BsmEsa", "BsmSzv", "BsmAsw"}) + kUnterOrder);
+const Paar kEsoUntCAb = StueckPaar("Bsm_EsoUntC",
+    kEsoUnter + Ab(4, {"BsmEsa", "BsmSzv", "BsmAsw"}) + kUnterOrder);
+const Paar kEsaUntCAb = StueckPaar("Bsm_EsaUntC",
+    kEsaUnter + Ab(5, {"BsmSzv", "BsmAsw"}) + kUnterOrder);
 
 // {0} plan group, {1} location, {2} position, {3} day, {4} assignment kind.
 const Paar kEsaUebC = CursorPaar("Bsm_EsaUebC",
@@ -296,20 +313,21 @@ const Paar kPlgUebC = CursorPaar("Bsm_PlgUebC",
     std::string(" WHERE BsmPlg = {0} AND BsmAsw = {4} AND BsmBdt = {d3} AND BsmFkt > {5}") +
         kUeberOrder);
 
-// One cursor kind: its slot and its pair of statements (and the pair that
-// starts from a given row).
+// One cursor kind: its slot and its pair of statements (and the pairs that
+// read it a piece at a time).
 struct BsmCursor {
   const Paar& st;
   Cursor slot;
+  const Paar* erst = nullptr;
   const Paar* ab = nullptr;
 };
 
 BsmCursor g_PlgVonBis{kPlgVonBis, {}};
 BsmCursor g_EsoVonBis{kEsoVonBis, {}};
 BsmCursor g_EsaVonBis{kEsaVonBis, {}};
-BsmCursor g_PlgUntC{kPlgUntC, {}, &kPlgUntCAb};
-BsmCursor g_EsoUntC{kEsoUntC, {}, &kEsoUntCAb};
-BsmCursor g_EsaUntC{kEsaUntC, {}, &kEsaUntCAb};
+BsmCursor g_PlgUntC{kPlgUntC, {}, &kPlgUntCErst, &kPlgUntCAb};
+BsmCursor g_EsoUntC{kEsoUntC, {}, &kEsoUntCErst, &kEsoUntCAb};
+BsmCursor g_EsaUntC{kEsaUntC, {}, &kEsaUntCErst, &kEsaUntCAb};
 BsmCursor g_EsaUebC{kEsaUebC, {}};
 BsmCursor g_EsoUebC{kEsoUebC, {}};
 BsmCursor g_PlgUebC{kPlgUebC, {}};
@@ -319,20 +337,115 @@ int32_t Oeffnen(BsmCursor& c, Params params) {
                             [&](bool neu) { return Cursor_Open(c.slot, c.st.fuer(neu), params); });
 }
 
-int32_t OeffnenAb(BsmCursor& c, Params params) {
+int32_t OeffnenMit(BsmCursor& c, const Paar& paar, Params params) {
   return Stmt_NewerFallback(g_BsmNeueSpalten,
-                            [&](bool neu) { return Cursor_Open(c.slot, c.ab->fuer(neu), params); });
+                            [&](bool neu) { return Cursor_Open(c.slot, paar.fuer(neu), params); });
 }
 
 // Binds the list the cursor was opened with, whatever the flag says now.
 int32_t Lesen(BsmCursor& c, BsmSatz* rec) {
-  if (c.slot.st == &c.st.neu || (c.ab && c.slot.st == &c.ab->neu)) {
+  const Statement* st = c.slot.st;
+  if (st == &c.st.neu || (c.erst && st == &c.erst->neu) || (c.ab && st == &c.ab->neu)) {
     return Cursor_Read(c.slot, rec, BindNeu{});
   }
   return Cursor_Read(c.slot, rec, BindAlt{});
 }
 
 int32_t Schliessen(BsmCursor& c) { return Cursor_Close(c.slot); }
+
+// An under-occupied cursor read a piece at a time (while the caches are in
+// use): its selection, the rows of the current piece read so far, and the
+// row delivered last, from which the next piece starts.
+struct Stueckweise {
+  Stueckweise(BsmCursor& cursor, int ebene) : c(cursor), stufe(ebene) {}
+  BsmCursor& c;
+  int stufe;  // 0 plan group, 1 location, 2 position
+  bool an = false;
+  Text<5> plg, eso, esa;
+  Text<8> tag;
+  int32_t im_stueck = 0;
+  bool ueberspringen = false;  // the piece begins with the row delivered last
+  BsmSatz letzte{};
+};
+Stueckweise g_PlgUnter{g_PlgUntC, 0};
+Stueckweise g_EsoUnter{g_EsoUntC, 1};
+Stueckweise g_EsaUnter{g_EsaUntC, 2};
+
+constexpr int32_t kFaktorUnter = 0;  // the rows lie below the factor of a slot at its target
+
+// Opens the first piece, or the piece from the row |ab| on.
+int32_t Stueck_Oeffnen(Stueckweise& u, const BsmSatz* ab) {
+  u.im_stueck = 0;
+  const Text<5>& plg = u.plg;
+  const Text<5>& eso = u.eso;
+  const Text<5>& esa = u.esa;
+  const Text<8>& tag = u.tag;
+  const int32_t z = kFaktorUnter;
+  if (ab == nullptr) {
+    switch (u.stufe) {
+      case 0: return OeffnenMit(u.c, *u.c.erst, {P(plg), P(tag), P(z)});
+      case 1: return OeffnenMit(u.c, *u.c.erst, {P(plg), P(eso), P(tag), P(z)});
+      default: return OeffnenMit(u.c, *u.c.erst, {P(plg), P(eso), P(esa), P(tag), P(z)});
+    }
+  }
+  switch (u.stufe) {
+    case 0:
+      return OeffnenMit(u.c, *u.c.ab, {P(plg), P(tag), P(z), P(ab->Fkt), P(ab->Eso), P(ab->Esa),
+                                       P(ab->Szv), P(ab->Asw)});
+    case 1:
+      return OeffnenMit(u.c, *u.c.ab, {P(plg), P(eso), P(tag), P(z), P(ab->Fkt), P(ab->Esa),
+                                       P(ab->Szv), P(ab->Asw)});
+    default:
+      return OeffnenMit(u.c, *u.c.ab, {P(plg), P(eso), P(esa), P(tag), P(z), P(ab->Fkt),
+                                       P(ab->Szv), P(ab->Asw)});
+  }
+}
+
+int32_t Stueckweise_Oeffnen(Stueckweise& u, const char* plg, const char* eso, const char* esa,
+                            const char* tag, const BsmSatz* ab) {
+  u.an = true;
+  u.plg.assign(plg);
+  u.eso.assign(eso ? eso : "");
+  u.esa.assign(esa ? esa : "");
+  u.tag.assign(tag);
+  u.ueberspringen = false;
+  return Stueck_Oeffnen(u, ab);
+}
+
+bool GleicherSchluessel(const BsmSatz& a, const BsmSatz& b) {
+  return a.Plg == b.Plg && a.Eso == b.Eso && a.Esa == b.Esa && a.Bdt == b.Bdt && a.Szv == b.Szv &&
+         a.Asw == b.Asw && a.Fkt == b.Fkt;
+}
+
+// The next row; after a full piece the next one, from the last row on.
+// Between two reads the scan writes no summary row, so the pieces give
+// the rows of the one cursor they stand for.
+int32_t Stueckweise_Lesen(Stueckweise& u, BsmSatz* rec) {
+  if (!u.an) return Lesen(u.c, rec);
+  for (;;) {
+    BsmSatz zeile = *rec;
+    int32_t rc = Lesen(u.c, &zeile);
+    if (rc == kRcOk) {
+      ++u.im_stueck;
+      const bool doppelt = u.ueberspringen && GleicherSchluessel(zeile, u.letzte);
+      u.ueberspringen = false;
+      if (doppelt) continue;
+      u.letzte = zeile;
+      *rec = zeile;
+      return kRcOk;
+    }
+    if (rc != kRcNoRow || u.im_stueck < kStueck) return rc;
+    const BsmSatz ab = u.letzte;
+    rc = Stueck_Oeffnen(u, &ab);
+    if (rc != kRcOk && rc != kRcInfo) return rc;
+    u.ueberspringen = true;
+  }
+}
+
+int32_t Stueckweise_Schliessen(Stueckweise& u) {
+  u.an = false;
+  return Schliessen(u.c);
+}
 
 constexpr int32_t kFaktorZiel = 0;  // the factor of a slot at its target
 
@@ -430,35 +543,35 @@ int32_t Bsm_EsaVonBis_Read(BsmSatz* rec) { return Lesen(g_EsaVonBis, rec); }
 int32_t Bsm_EsaVonBis_Close() { return Schliessen(g_EsaVonBis); }
 
 int32_t Bsm_PlgUntC_Open(const char* plg, const char* day) {
+  if (RunCache_Aktiv()) return Stueckweise_Oeffnen(g_PlgUnter, plg, nullptr, nullptr, day, nullptr);
   return Oeffnen(g_PlgUntC, {P(plg), P(day), P(kFaktorZiel)});
 }
 int32_t Bsm_PlgUntC_OpenAb(const char* plg, const char* day, const BsmSatz* ab) {
-  return OeffnenAb(g_PlgUntC, {P(plg), P(day), P(kFaktorZiel), P(ab->Fkt), P(ab->Eso),
-                               P(ab->Esa), P(ab->Szv), P(ab->Asw)});
+  return Stueckweise_Oeffnen(g_PlgUnter, plg, nullptr, nullptr, day, ab);
 }
-int32_t Bsm_PlgUntC_Read(BsmSatz* rec) { return Lesen(g_PlgUntC, rec); }
-int32_t Bsm_PlgUntC_Close() { return Schliessen(g_PlgUntC); }
+int32_t Bsm_PlgUntC_Read(BsmSatz* rec) { return Stueckweise_Lesen(g_PlgUnter, rec); }
+int32_t Bsm_PlgUntC_Close() { return Stueckweise_Schliessen(g_PlgUnter); }
 
 int32_t Bsm_EsoUntC_Open(const char* plg, const char* eso, const char* day) {
+  if (RunCache_Aktiv()) return Stueckweise_Oeffnen(g_EsoUnter, plg, eso, nullptr, day, nullptr);
   return Oeffnen(g_EsoUntC, {P(plg), P(eso), P(day), P(kFaktorZiel)});
 }
 int32_t Bsm_EsoUntC_OpenAb(const char* plg, const char* eso, const char* day, const BsmSatz* ab) {
-  return OeffnenAb(g_EsoUntC, {P(plg), P(eso), P(day), P(kFaktorZiel), P(ab->Fkt), P(ab->Esa),
-                               P(ab->Szv), P(ab->Asw)});
+  return Stueckweise_Oeffnen(g_EsoUnter, plg, eso, nullptr, day, ab);
 }
-int32_t Bsm_EsoUntC_Read(BsmSatz* rec) { return Lesen(g_EsoUntC, rec); }
-int32_t Bsm_EsoUntC_Close() { return Schliessen(g_EsoUntC); }
+int32_t Bsm_EsoUntC_Read(BsmSatz* rec) { return Stueckweise_Lesen(g_EsoUnter, rec); }
+int32_t Bsm_EsoUntC_Close() { return Stueckweise_Schliessen(g_EsoUnter); }
 
 int32_t Bsm_EsaUntC_Open(const char* plg, const char* eso, const char* esa, const char* day) {
+  if (RunCache_Aktiv()) return Stueckweise_Oeffnen(g_EsaUnter, plg, eso, esa, day, nullptr);
   return Oeffnen(g_EsaUntC, {P(plg), P(eso), P(esa), P(day), P(kFaktorZiel)});
 }
 int32_t Bsm_EsaUntC_OpenAb(const char* plg, const char* eso, const char* esa, const char* day,
                           const BsmSatz* ab) {
-  return OeffnenAb(g_EsaUntC, {P(plg), P(eso), P(esa), P(day), P(kFaktorZiel), P(ab->Fkt),
-                               P(ab->Szv), P(ab->Asw)});
+  return Stueckweise_Oeffnen(g_EsaUnter, plg, eso, esa, day, ab);
 }
-int32_t Bsm_EsaUntC_Read(BsmSatz* rec) { return Lesen(g_EsaUntC, rec); }
-int32_t Bsm_EsaUntC_Close() { return Schliessen(g_EsaUntC); }
+int32_t Bsm_EsaUntC_Read(BsmSatz* rec) { return Stueckweise_Lesen(g_EsaUnter, rec); }
+int32_t Bsm_EsaUntC_Close() { return Stueckweise_Schliessen(g_EsaUnter); }
 
 int32_t Bsm_EsaUebC_Open(const BsmSatz* unter) { return UebC_Oeffnen(g_EsaUebC, unter); }
 int32_t Bsm_EsaUebC_Read(BsmSatz* rec) { return Lesen(g_EsaUebC, rec); }

@@ -31,6 +31,15 @@ TEST(DialectRender, MarkersPerServer) {
       {"SELECT {TOP1} {TS:x} FROM {S}.T WHERE t = {t1} AND k = {0} {LIMIT1}", Dialect::PostgreSql,
        "SELECT  to_char(x, 'YYYY-MM-DD HH24:MI:SS') FROM \"s\".T WHERE t = CAST(? AS timestamp) AND k = ? LIMIT 1",
        {{1, BindKind::Timestamp}, {0, BindKind::Plain}}},
+      {"SELECT {TOP8} a FROM {S}.T ORDER BY a {LIMIT8}", Dialect::SqlServer,
+       "SELECT TOP 8 a FROM [s].T ORDER BY a ", {}},
+      {"SELECT {TOP8} a FROM {S}.T ORDER BY a {LIMIT8}", Dialect::Sqlite,
+       "SELECT  a FROM \"s\".T ORDER BY a LIMIT 8", {}},
+      // The SQLite driver keeps an INSERT compiled only behind a WITH.
+      {"INSERT INTO {S}.T (a) VALUES ({0})", Dialect::Sqlite,
+       "WITH v(x) AS (VALUES (1)) INSERT INTO \"s\".T (a) VALUES (?)", {{0, BindKind::Plain}}},
+      {"INSERT INTO {S}.T (a) VALUES ({0})", Dialect::PostgreSql,
+       "INSERT INTO \"s\".T (a) VALUES (?)", {{0, BindKind::Plain}}},
       {"UPDATE {S}.T SET d = {NOW} WHERE s = '{0}' AND k = {0}", Dialect::Sqlite,
        "UPDATE \"s\".T SET d = datetime('now', 'localtime') WHERE s = '{0}' AND k = ?", {{0, BindKind::Plain}}},
   };
@@ -52,6 +61,8 @@ TEST(DialectRender, UpdatesAndDeletesCountRowsAndBadMarkersFail) {
   EXPECT_FALSE(Dialect_Render("SELECT 1", Dialect::Sqlite, "s").counts_rows);
   EXPECT_FALSE(Dialect_Render("SELECT {X} FROM t", Dialect::Sqlite, "s").ok);
   EXPECT_FALSE(Dialect_Render("SELECT {0 FROM t", Dialect::Sqlite, "s").ok);
+  EXPECT_FALSE(Dialect_Render("SELECT {TOP0} a FROM t", Dialect::Sqlite, "s").ok);
+  EXPECT_FALSE(Dialect_Render("SELECT a FROM t {LIMITx}", Dialect::Sqlite, "s").ok);
 }
 
 TEST(DialectQuoting, EmbeddedQuotesAreDoubled) {
