@@ -6,8 +6,10 @@
 
 #include "frame/rc.h"
 #include "frame/runlog.h"
+#include "frame/statement.h"
 #include "plan/occupancy.h"
 #include "store/plandetail.h"
+#include "store/runcache.h"
 #include "store/summary.h"
 
 namespace {
@@ -19,6 +21,17 @@ using Schluessel = std::tuple<std::string, std::string, std::string, std::string
 std::set<Schluessel>& Gemerkt() {
   static std::set<Schluessel> keys;
   return keys;
+}
+
+// Whether the recount |neu| writes what |alt| holds: the columns it sets,
+// the costs as they are written.
+bool Unveraendert(const BsmSatz& alt, const BsmSatz& neu) {
+  return alt.Ist == neu.Ist && alt.Htg == neu.Htg && alt.Htv == neu.Htv && alt.Htn == neu.Htn &&
+         alt.Kor == neu.Kor && Param_Gerundet(neu.Kos) == alt.Kos &&
+         Param_Gerundet(neu.Ko2) == alt.Ko2 && alt.Id1 == neu.Id1 && alt.Id2 == neu.Id2 &&
+         alt.Id3 == neu.Id3 && alt.Id4 == neu.Id4 && alt.Id5 == neu.Id5 && alt.Id6 == neu.Id6 &&
+         alt.Id7 == neu.Id7 && alt.Id8 == neu.Id8 && alt.Ova == neu.Ova && alt.Ove == neu.Ove &&
+         alt.Fkt == neu.Fkt;
 }
 
 }  // namespace
@@ -40,6 +53,7 @@ void Fremdbesetzung_Nachzaehlen() {
     m.Szv = std::get<4>(k);
     m.Asw = std::get<5>(k);
     if (Bsm_PKeyRead(&m) != kRcOk) continue;
+    const BsmSatz gelesen = m;
 
     BssInfo info{};
     info.Plg = m.Plg;
@@ -70,6 +84,9 @@ void Fremdbesetzung_Nachzaehlen() {
       checkOptimierungsVorschlaege(&m);
       Faktor_Ermitteln(&m);
     }
+    // A row that another unit's rows did not change is not written again
+    // (it would differ in its write time only).
+    if (RunCache_Aktiv() && Unveraendert(gelesen, m)) continue;
     const int32_t rc = Bsm_PKeyUpd(&m);
     if (rc != kRcOk) {
       Log_Printf("-Fehler: Fremdbesetzung_Nachzaehlen()->Bsm_PKeyUpd() RC: %ld! PLG: %s ESO: %s "

@@ -113,10 +113,16 @@ void Person_ArbZtErmitteln(PnrSatz* person) {
   // Both lists are best effort: a failed read leaves what was read.  While
   // the caches are in use one read counts what each list would read first
   // (-1 where unknown), and an empty list is not read.
-  PersonZahlen zahlen{-1, -1, -1};
+  PersonZahlen zahlen{-1, -1, -1, false, 0, 0};
   if (RunCache_Aktiv() && Person_Zahlen_Read(person->Pnr.c_str(), von.c_str(), bis.c_str(),
                                              kBdpStsManuell, &zahlen) != 0) {
-    zahlen = PersonZahlen{-1, -1, -1};
+    zahlen = PersonZahlen{-1, -1, -1, false, 0, 0};
+  }
+  // The employment period of the first day, as isDateInBsv would read it
+  // first: which period is kept decides only when the next one is read.
+  if (zahlen.BsvGefunden) {
+    person->BsvVon = zahlen.BsvVon;
+    person->BsvBis = zahlen.BsvBis;
   }
   if (zahlen.Korrektur != 0) checkKorrekturTage(person, von.c_str(), bis.c_str(), kBdpStsManuell);
   if (zahlen.Meldungen < 0) {

@@ -108,13 +108,20 @@ const Statement kQzpBereich("Qzp_PersonBereich",
 // Three counts over the person's days von..bis in one read: days with a
 // plan row of status {3} (Bdp_ReadKorrTage), daily messages with a code
 // (CountTagesmeldungen), additional locations valid on one of the days
-// (Bss_PersonBereich).
+// (Bss_PersonBereich); and the employment period that getBsvGvoGbi gives
+// for the first day.
+std::string BsvErster(const char* spalte) {
+  return std::string("(SELECT {TOP1} {DT:") + spalte + "} FROM {S}.Kvs310Bsv"
+         " WHERE BsvPnr = {0} AND BsvGvo <= {d1} AND (BsvGbi >= {d1} OR BsvGbi IS NULL)"
+         " ORDER BY BsvPnr, BsvGvo, BsvGbi {LIMIT1})";
+}
 const Statement kPersonZahlen("Person_Zahlen_Read",
     std::string("SELECT (SELECT count(*) FROM {S}.Kvs730Bdp WHERE BdpPnr = {0} AND BdpBdt >= {d1}"
                 " AND BdpBdt <= {d2} AND BdpSts = {3}), (SELECT count(*)") +
         kTagWhere +
         "), (SELECT count(*) FROM {S}.Kvs711Peo WHERE PeoPnr = {0} AND PeoPnr <> ''"
-        " AND PeoVon <= {d2} AND (PeoBis >= {d1} OR PeoBis IS NULL))");
+        " AND PeoVon <= {d2} AND (PeoBis >= {d1} OR PeoBis IS NULL)), " +
+        BsvErster("BsvGvo") + ", " + BsvErster("BsvGbi"));
 
 // The person of Qzp_PersonBereich and what its qualifications read so far
 // answer for every day of the range: 0 held, 100 not held, -1 ask the day.
@@ -380,15 +387,27 @@ int32_t Pss_KssDat_Read(PnrSatz* rec) {
 
 int32_t Person_Zahlen_Read(const char* pnr, const char* von, const char* bis, const char* sts,
                            PersonZahlen* out) {
-  PersonZahlen z = *out;
-  int32_t rc = Stmt_ReadOne(kPersonZahlen, {P(pnr), P(von), P(bis), P(sts)}, &z,
-                            [](Row& r, PersonZahlen& x) {
-                              r.i32(x.Korrektur);
-                              r.i32(x.Meldungen);
-                              r.i32(x.Zusatzorte);
+  struct Zeile {
+    PersonZahlen z;
+    Text<8> gvo, gbi;
+  } x{*out, {}, {}};
+  int32_t rc = Stmt_ReadOne(kPersonZahlen, {P(pnr), P(von), P(bis), P(sts)}, &x,
+                            [](Row& r, Zeile& y) {
+                              r.i32(y.z.Korrektur);
+                              r.i32(y.z.Meldungen);
+                              r.i32(y.z.Zusatzorte);
+                              r.text(y.gvo);
+                              r.text(y.gbi);
                             });
-  if (rc == 0) *out = z;
-  return rc;
+  if (rc != 0) return rc;
+  *out = x.z;
+  // A period with a start (NULL: none covers the first day).
+  out->BsvGefunden = !x.gvo.empty();
+  if (out->BsvGefunden) {
+    out->BsvVon = Datum_Zahl(x.gvo.c_str());
+    out->BsvBis = x.gbi.empty() ? kOffenesEnde : Datum_Zahl(x.gbi.c_str());
+  }
+  return 0;
 }
 
 void Qzp_PersonBereich(const char* pnr, const char* von, const char* bis) {

@@ -104,10 +104,13 @@ int32_t Qzp_PnrQfk_Read(const PnrSatz* rec, const char* qualification, const cha
 // The counts over a person's days von..bis that tell which of its lists
 // need reading: days with a plan row of status |sts| (as Bdp_ReadKorrTage
 // finds them, counted by row), daily messages (as CountTagesmeldungen) and
-// additional locations valid on one of the days.  0 with all three, or the
-// error with |out| unchanged.
+// additional locations valid on one of the days; and the employment period
+// that getBsvGvoGbi finds for the day von (BsvVon/BsvBis as there, when
+// BsvGefunden).  0 with all of them, or the error with |out| unchanged.
 struct PersonZahlen {
   int32_t Korrektur, Meldungen, Zusatzorte;
+  bool BsvGefunden;
+  int32_t BsvVon, BsvBis;
 };
 int32_t Person_Zahlen_Read(const char* pnr, const char* von, const char* bis, const char* sts,
                            PersonZahlen* out);
