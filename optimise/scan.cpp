@@ -11,6 +11,7 @@
 #include "frame/runlog.h"
 #include "optimise/proposal.h"
 #include "store/calendar.h"
+#include "store/proposal.h"
 #include "store/runcache.h"
 #include "store/summary.h"
 
@@ -107,12 +108,14 @@ void Scan(const PrmSatz* prm, const Bereich& b) {
   Text<8> tag{};
   tag.assign(prm->PrmPlanVon);
   while (std::strcmp(tag.c_str(), prm->PrmPlanBis.c_str()) <= 0) {
+    Bdk_TagBeginnen(tag.c_str());
     Phase(b, tag.c_str(), Get_UebBszEsa);
     if (ebeneEso) Phase(b, tag.c_str(), Get_UebBszEso);
     if (ebenePlg) Phase(b, tag.c_str(), Get_UebBszPlg);
     // Beyond the base calendar (or on a failed read) the scan ends.
     if (Kalender_Rechnen(tag.c_str(), 1, &tag) != kRcOk) break;
   }
+  Bdk_TagBeenden();
 }
 
 // The over-occupied rows of one level.

@@ -1,6 +1,9 @@
 #include "store/proposal.h"
 
+#include <map>
 #include <string>
+#include <string_view>
+#include <tuple>
 
 #include "frame/statement.h"
 #include "store/plandetail.h"
@@ -80,12 +83,72 @@ const Statement kBdkEsaDel("Bdk_EsaDel",
     "DELETE FROM {S}.Kvs735Bdk WHERE BdkPlg = {0} AND BdkBdt >= {d3} AND BdkBdt <= {d4}"
     " AND ((BdkEso = {1} AND BdkEsa = {2}) OR (BdkOso = {1} AND BdkOsa = {2}))");
 
+// {0} status, {1} day.
+const Statement kBdkTagOffen("Bdk_TagOffen",
+    "SELECT count(*) FROM {S}.Kvs735Bdk WHERE BdkSta = {0} AND BdkBdt = {d1}");
+
 void BindZahl(Row& r, int32_t& n) { r.i32(n); }
+
+// The day of Bdk_TagBeginnen that held no open proposal, and the open
+// proposals written on it since: by person and slot they leave, by slot
+// they leave (creator "OPTIMIERUNG") and by slot they go to.  The keys are
+// the values as written; the records asked about carry the same values.
+struct OffenerTag {
+  bool leer = false;
+  Text<10> tag;
+  std::map<std::string, int32_t> person, weg, hin;
+};
+OffenerTag g_Tag;
+constexpr std::size_t kTagVorschlaegeMax = 100000;
+
+std::string Schluessel(std::initializer_list<std::string_view> texte, int32_t a, int32_t b) {
+  std::string k;
+  for (const std::string_view t : texte) {
+    k.append(t);
+    k.push_back('\0');
+  }
+  k.append(std::to_string(a));
+  k.push_back('\0');
+  k.append(std::to_string(b));
+  return k;
+}
+
+int32_t Gezaehlt(const std::map<std::string, int32_t>& m, const std::string& k) {
+  const auto it = m.find(k);
+  return it == m.end() ? 0 : it->second;
+}
+
+// Whether the counts of |day| are known without a read.
+bool TagBekannt(const Text<10>& day) { return g_Tag.leer && RunCache_Aktiv() && g_Tag.tag == day; }
+
+void TagVergessen() { g_Tag = OffenerTag{}; }
+
+void Eingefuegt(const BdkSatz& b) {
+  if (!g_Tag.leer || b.Sta != kBdkStaOffen) return;
+  if (!(b.Bdt == g_Tag.tag) || g_Tag.person.size() >= kTagVorschlaegeMax) {
+    TagVergessen();
+    return;
+  }
+  ++g_Tag.person[Schluessel({b.Pnr.view(), b.Eso.view(), b.Esa.view()}, b.Szv, 0)];
+  if (b.Erf == kBdkErfOptimierung) ++g_Tag.weg[Schluessel({b.Eso.view(), b.Esa.view()}, b.Szv, b.Asw)];
+  ++g_Tag.hin[Schluessel({b.Oso.view(), b.Osa.view()}, b.Osv, b.Osw)];
+}
 
 }  // namespace
 
+void Bdk_TagBeginnen(const char* day) {
+  TagVergessen();
+  if (!RunCache_Aktiv()) return;
+  int32_t n = -1;
+  if (Stmt_ReadOne(kBdkTagOffen, {P(kBdkStaOffen), P(day)}, &n, BindZahl) != 0 || n != 0) return;
+  g_Tag.leer = true;
+  g_Tag.tag.assign(day);
+}
+
+void Bdk_TagBeenden() { TagVergessen(); }
+
 int32_t Bdk_Insert(const BdkSatz* b) {
-  return Stmt_Execute(kBdkInsert,
+  const int32_t rc = Stmt_Execute(kBdkInsert,
                       {P(b->Key), P(b->Lfd), P(b->Pnr), P(b->Bdt), P(b->Eso), P(b->Esa),
                        P(b->Szv), P(b->Szb), P(b->Bsz), P(b->Jhr), P(b->Mon), P(b->Woc),
                        P(b->Jwc), P(b->Ttp), P(b->Tag), P(b->Ztv), P(b->Ztb), P(b->Kst),
@@ -94,10 +157,22 @@ int32_t Bdk_Insert(const BdkSatz* b) {
                        P(b->Sta), P(""), P(b->Txt), P(b->Erf), P(b->Azt), P(b->Id1),
                        P(b->Id2), P(b->Id3), P(b->Id4), P(b->Id5), P(b->Id6), P(b->Id7),
                        P(b->Id8), P(b->Akt), P(b->Rnd), P(b->Osw), P(b->Zvo), P(b->Zbi)});
+  // A failed insert may or may not have left its row.
+  if (rc == 0) {
+    Eingefuegt(*b);
+  } else {
+    TagVergessen();
+  }
+  return rc;
 }
 
 int32_t Bdk_isPnrVerplant(const BdpSatz* row, int32_t* count) {
   *count = 0;
+  if (TagBekannt(row->Bdt)) {
+    *count = Gezaehlt(g_Tag.person, Schluessel({row->Pnr.view(), row->Eso.view(), row->Esa.view()},
+                                               row->Szv, 0));
+    return 0;
+  }
   // A failed fetch gives its own result, not the server's number.
   return Stmt_ReadOne(kBdkPnrVerplant,
                       {P(row->Pnr), P(row->Eso), P(row->Esa), P(row->Bdt), P(row->Szv),
@@ -109,6 +184,11 @@ int32_t Bdk_SlotCounts_Read(const BsmSatz* rec, int32_t* away, int32_t* into) {
   const Params p = {P(rec->Eso),  P(rec->Esa),      P(rec->Bdt),
                     P(rec->Szv),  P(rec->Asw),      P(kBdkStaOffen),
                     P(kBdkErfOptimierung)};
+  if (TagBekannt(rec->Bdt)) {
+    *away = Gezaehlt(g_Tag.weg, Schluessel({rec->Eso.view(), rec->Esa.view()}, rec->Szv, rec->Asw));
+    *into = Gezaehlt(g_Tag.hin, Schluessel({rec->Eso.view(), rec->Esa.view()}, rec->Szv, rec->Asw));
+    return 0;
+  }
   if (RunCache_Aktiv()) {
     struct Zahlen { int32_t weg, hin; } z{0, 0};
     const int32_t rc = Stmt_ReadOne(kBdkWegHin, p, &z, [](Row& r, Zahlen& x) {

@@ -52,6 +52,17 @@ int32_t Bdk_isPnrVerplant(const BdpSatz* row, int32_t* count);
 // it (creator "OPTIMIERUNG") and into it (any creator).  Each output is
 // written only when its count was read.
 int32_t Bdk_SlotCounts_Read(const BsmSatz* rec, int32_t* away, int32_t* into);
+// While the optimisation scans |day| (YYYYMMDD) with the caches in use: one
+// count tells whether the day holds any open proposal.  When it holds none,
+// the two counts above are answered from the proposals that Bdk_Insert
+// wrote on the day since, without a read; a failed count or insert, or an
+// insert of another day, leaves the day to the reads.  Bdk_TagBeenden ends
+// it.  Proposals that another run writes meanwhile are not seen: runs of
+// one plan group are serialised, and plan groups that share locations
+// should not be optimised side by side.
+void Bdk_TagBeginnen(const char* day);
+void Bdk_TagBeenden();
+
 // Deletes the proposals of a plan group with BdkBdt in von..bis; the
 // location and position variants take a proposal whose from side or to
 // side lies there.  100 when none.
