@@ -107,6 +107,7 @@ void Scan(const PrmSatz* prm, const Bereich& b) {
   const bool ebenePlg = prm->PrmAkt == "PLG";
   Text<8> tag{};
   tag.assign(prm->PrmPlanVon);
+  Bsm_TagImSpeicher(true);
   while (std::strcmp(tag.c_str(), prm->PrmPlanBis.c_str()) <= 0) {
     Bdk_TagBeginnen(tag.c_str());
     Phase(b, tag.c_str(), Get_UebBszEsa);
@@ -116,6 +117,7 @@ void Scan(const PrmSatz* prm, const Bereich& b) {
     if (Kalender_Rechnen(tag.c_str(), 1, &tag) != kRcOk) break;
   }
   Bdk_TagBeenden();
+  Bsm_TagImSpeicher(false);
 }
 
 // The over-occupied rows of one level.

@@ -1,7 +1,9 @@
 #include "store/summary.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "frame/statement.h"
@@ -313,14 +315,200 @@ const Paar kPlgUebC = CursorPaar("Bsm_PlgUebC",
     std::string(" WHERE BsmPlg = {0} AND BsmAsw = {4} AND BsmBdt = {d3} AND BsmFkt > {5}") +
         kUeberOrder);
 
+// ---- the day in memory -------------------------------------------------------
+//
+// While the optimisation scans a day with the caches in use, the summary
+// rows of the plan group and day are read once, and the under- and
+// over-occupied cursors of the day are answered from them; Bsm_PKeyUpd
+// keeps them as written.  No text is compared here: rows of equal factor
+// follow their position in the read (the server's key order), and which
+// rows share a location or a position, or lie in the scope, the server
+// says (DENSE_RANK over the key columns, CASE over the scope's keys).
+
+// {0} plan group, {1} day, {2} location and {3} position of the scope.
+Paar TagPaar() {
+  auto text = [](bool neu) {
+    return "SELECT " + SelectListe(neu) +
+           ", DENSE_RANK() OVER (ORDER BY BsmEso), DENSE_RANK() OVER (ORDER BY BsmEso, BsmEsa),"
+           " CASE WHEN BsmEso = {2} THEN 1 ELSE 0 END,"
+           " CASE WHEN BsmEso = {2} AND BsmEsa = {3} THEN 1 ELSE 0 END"
+           " FROM {S}.Kvs725Bsm WHERE BsmPlg = {0} AND BsmBdt = {d1}"
+           " ORDER BY BsmPlg, BsmEso, BsmEsa, BsmBdt, BsmSzv, BsmAsw";
+  };
+  return Paar{{"Bsm_Tag", text(false)}, {"Bsm_Tag", text(true)}};
+}
+const Paar kTag = TagPaar();
+
+struct TagZeile {
+  BsmSatz m;
+  int32_t ort = 0, stelle = 0;  // equal for rows of one location (position)
+  int32_t im_ort = 0, in_stelle = 0;  // 1: in the scope's location (position)
+};
+
+// A day of a big plan group holds some thousand rows; beyond this many the
+// cursors read the server.
+constexpr std::size_t kTagZeilenMax = 20000;
+
+struct TagModell {
+  bool an = false;        // switched on by the optimisation
+  bool versucht = false;  // the day below was read (or failed to be)
+  bool geladen = false;   // ... and its rows are here
+  bool neu = true;        // the column list it was read with
+  Text<5> plg, eso, esa;
+  Text<10> tag;
+  std::vector<TagZeile> zeilen;  // in key order
+  std::unordered_map<std::string, uint32_t> position;  // by ZeilenSchluessel
+};
+
+// The key of a row within its plan group and day, as the bytes it holds.
+std::string ZeilenSchluessel(const BsmSatz& m) {
+  std::string k;
+  k.append(m.Eso.view());
+  k.push_back('\0');
+  k.append(m.Esa.view());
+  k.push_back('\0');
+  k.append(std::to_string(m.Szv));
+  k.push_back('\0');
+  k.append(std::to_string(m.Asw));
+  return k;
+}
+TagModell g_Modell;
+
+void Modell_Vergessen() {
+  const bool an = g_Modell.an;
+  g_Modell = TagModell{};
+  g_Modell.an = an;
+}
+
+struct TagLesen {
+  TagZeile z;
+  bool neu;
+};
+
+// Whether the rows of plan group |plg|, day |tag| and the scope are here,
+// read now if they are not.
+bool Modell_Bereit(const char* plg, const char* eso, const char* esa, const char* tag) {
+  if (!g_Modell.an || !RunCache_Aktiv()) return false;
+  TagModell& t = g_Modell;
+  if (t.versucht && t.plg == plg && t.eso == eso && t.esa == esa && t.tag == tag) return t.geladen;
+  Modell_Vergessen();
+  t.versucht = true;
+  t.plg.assign(plg);
+  t.eso.assign(eso);
+  t.esa.assign(esa);
+  t.tag.assign(tag);
+  Cursor c;
+  bool neu = true;
+  const Params params = {P(plg), P(tag), P(eso), P(esa)};
+  int32_t rc = Stmt_NewerFallback(g_BsmNeueSpalten, [&](bool n) {
+    neu = n;
+    return Cursor_Open(c, kTag.fuer(n), params);
+  });
+  if (rc != kRcOk && rc != kRcInfo) {
+    Cursor_Close(c);
+    return false;
+  }
+  TagLesen r{{}, neu};
+  while (t.zeilen.size() < kTagZeilenMax &&
+         (rc = Cursor_Read(c, &r, [](Row& row, TagLesen& x) {
+            BindBsm(row, x.z.m, x.neu);
+            row.i32(x.z.ort);
+            row.i32(x.z.stelle);
+            row.i32(x.z.im_ort);
+            row.i32(x.z.in_stelle);
+          })) == kRcOk) {
+    t.position.emplace(ZeilenSchluessel(r.z.m), static_cast<uint32_t>(t.zeilen.size()));
+    t.zeilen.push_back(r.z);
+    r.z = TagZeile{};
+  }
+  Cursor_Close(c);
+  if (rc != kRcNoRow) {
+    t.zeilen.clear();
+    t.position.clear();
+    return false;
+  }
+  t.neu = neu;
+  t.geladen = true;
+  return true;
+}
+
+bool GleicheZeile(const BsmSatz& a, const BsmSatz& b) {
+  return a.Plg == b.Plg && a.Eso == b.Eso && a.Esa == b.Esa && a.Bdt == b.Bdt && a.Szv == b.Szv &&
+         a.Asw == b.Asw;
+}
+
+// The position of the row with |m|'s key, or -1.
+int32_t Modell_Finden(const BsmSatz& m) {
+  if (!g_Modell.geladen || !(m.Plg == g_Modell.plg) || !(m.Bdt == g_Modell.tag)) return -1;
+  const auto it = g_Modell.position.find(ZeilenSchluessel(m));
+  if (it == g_Modell.position.end() || !GleicheZeile(g_Modell.zeilen[it->second].m, m)) return -1;
+  return static_cast<int32_t>(it->second);
+}
+
+// A cursor answered from the day: the positions of its rows, in order.
+struct TagCursor {
+  bool an = false;
+  std::vector<uint32_t> zeilen;
+  std::size_t naechste = 0;
+};
+
 // One cursor kind: its slot and its pair of statements (and the pairs that
-// read it a piece at a time).
+// read it a piece at a time), or the rows of the day in memory.
 struct BsmCursor {
   const Paar& st;
   Cursor slot;
   const Paar* erst = nullptr;
   const Paar* ab = nullptr;
+  TagCursor tag{};
 };
+
+// Under-occupied rows (factor below 0) of the scope (0 plan group, 1
+// location, 2 position), most under-occupied first, from the row at
+// position |ab| with factor |ab_fkt| on when |ab| >= 0.
+void Tag_Unter(TagCursor& c, int stufe, int32_t ab, int32_t ab_fkt) {
+  c = TagCursor{};
+  c.an = true;
+  const std::vector<TagZeile>& z = g_Modell.zeilen;
+  for (std::size_t i = 0; i < z.size(); ++i) {
+    const TagZeile& r = z[i];
+    if (r.m.Fkt >= 0) continue;
+    if ((stufe == 1 && r.im_ort != 1) || (stufe == 2 && r.in_stelle != 1)) continue;
+    if (ab >= 0 && (r.m.Fkt < ab_fkt || (r.m.Fkt == ab_fkt && static_cast<int32_t>(i) < ab))) continue;
+    c.zeilen.push_back(static_cast<uint32_t>(i));
+  }
+  std::stable_sort(c.zeilen.begin(), c.zeilen.end(),
+                   [&z](uint32_t a, uint32_t b) { return z[a].m.Fkt < z[b].m.Fkt; });
+}
+
+// Over-occupied rows (factor above 0) of U's kind, most over-occupied
+// first: of U's position ('A'), location ('O') or plan group ('P').
+void Tag_Ueber(TagCursor& c, char stufe, const TagZeile& u) {
+  c = TagCursor{};
+  c.an = true;
+  const std::vector<TagZeile>& z = g_Modell.zeilen;
+  for (std::size_t i = 0; i < z.size(); ++i) {
+    const TagZeile& r = z[i];
+    if (r.m.Fkt <= 0 || r.m.Asw != u.m.Asw) continue;
+    if (stufe != 'P' && r.ort != u.ort) continue;
+    if (stufe == 'A' && r.stelle != u.stelle) continue;
+    c.zeilen.push_back(static_cast<uint32_t>(i));
+  }
+  std::stable_sort(c.zeilen.begin(), c.zeilen.end(),
+                   [&z](uint32_t a, uint32_t b) { return z[a].m.Fkt > z[b].m.Fkt; });
+}
+
+// The next row of the day: the row as it is now, read as the cursor's
+// column list would leave the caller's record.
+int32_t Tag_Lesen(TagCursor& c, BsmSatz* rec) {
+  if (c.naechste >= c.zeilen.size()) return kRcNoRow;
+  BsmSatz m = g_Modell.zeilen[c.zeilen[c.naechste++]].m;
+  if (!g_Modell.neu) {
+    m.Ova = rec->Ova;
+    m.Ove = rec->Ove;
+  }
+  *rec = m;
+  return kRcOk;
+}
 
 BsmCursor g_PlgVonBis{kPlgVonBis, {}};
 BsmCursor g_EsoVonBis{kEsoVonBis, {}};
@@ -344,6 +532,7 @@ int32_t OeffnenMit(BsmCursor& c, const Paar& paar, Params params) {
 
 // Binds the list the cursor was opened with, whatever the flag says now.
 int32_t Lesen(BsmCursor& c, BsmSatz* rec) {
+  if (c.tag.an) return Tag_Lesen(c.tag, rec);
   const Statement* st = c.slot.st;
   if (st == &c.st.neu || (c.erst && st == &c.erst->neu) || (c.ab && st == &c.ab->neu)) {
     return Cursor_Read(c.slot, rec, BindNeu{});
@@ -351,7 +540,10 @@ int32_t Lesen(BsmCursor& c, BsmSatz* rec) {
   return Cursor_Read(c.slot, rec, BindAlt{});
 }
 
-int32_t Schliessen(BsmCursor& c) { return Cursor_Close(c.slot); }
+int32_t Schliessen(BsmCursor& c) {
+  c.tag = TagCursor{};
+  return Cursor_Close(c.slot);
+}
 
 // An under-occupied cursor read a piece at a time (while the caches are in
 // use): its selection, the rows of the current piece read so far, and the
@@ -403,6 +595,15 @@ int32_t Stueck_Oeffnen(Stueckweise& u, const BsmSatz* ab) {
 
 int32_t Stueckweise_Oeffnen(Stueckweise& u, const char* plg, const char* eso, const char* esa,
                             const char* tag, const BsmSatz* ab) {
+  u.c.tag = TagCursor{};
+  if (Modell_Bereit(plg, eso ? eso : "", esa ? esa : "", tag)) {
+    const int32_t i = ab ? Modell_Finden(*ab) : -1;
+    if (ab == nullptr || i >= 0) {
+      u.an = true;
+      Tag_Unter(u.c.tag, u.stufe, i, ab ? ab->Fkt : 0);
+      return kRcOk;
+    }
+  }
   u.an = true;
   u.plg.assign(plg);
   u.eso.assign(eso ? eso : "");
@@ -421,7 +622,7 @@ bool GleicherSchluessel(const BsmSatz& a, const BsmSatz& b) {
 // Between two reads the scan writes no summary row, so the pieces give
 // the rows of the one cursor they stand for.
 int32_t Stueckweise_Lesen(Stueckweise& u, BsmSatz* rec) {
-  if (!u.an) return Lesen(u.c, rec);
+  if (!u.an || u.c.tag.an) return Lesen(u.c, rec);
   for (;;) {
     BsmSatz zeile = *rec;
     int32_t rc = Lesen(u.c, &zeile);
@@ -449,13 +650,20 @@ int32_t Stueckweise_Schliessen(Stueckweise& u) {
 
 constexpr int32_t kFaktorZiel = 0;  // the factor of a slot at its target
 
-int32_t UebC_Oeffnen(BsmCursor& c, const BsmSatz* u) {
+int32_t UebC_Oeffnen(BsmCursor& c, char stufe, const BsmSatz* u) {
+  c.tag = TagCursor{};
+  const int32_t i = Modell_Finden(*u);
+  if (i >= 0) {
+    Tag_Ueber(c.tag, stufe, g_Modell.zeilen[i]);
+    return kRcOk;
+  }
   return Oeffnen(c, {P(u->Plg), P(u->Eso), P(u->Esa), P(u->Bdt), P(u->Asw), P(kFaktorZiel)});
 }
 
 }  // namespace
 
 int32_t Bsm_Insert(const BsmSatz* rec) {
+  if (g_Modell.geladen) Modell_Vergessen();
   return MitZeile(*rec, [](Params p) {
     return Stmt_NewerFallback(g_BsmNeueSpalten,
                               [&](bool neu) { return Stmt_Execute(kInsert.fuer(neu), p); });
@@ -473,22 +681,46 @@ int32_t Bsm_PKeyRead(BsmSatz* rec) {
 }
 
 int32_t Bsm_PKeyUpd(const BsmSatz* rec) {
-  return MitZeile(*rec, [](Params p) {
-    return Stmt_NewerFallback(g_BsmNeueSpalten,
-                              [&](bool neu) { return Stmt_Execute(kPKeyUpd.fuer(neu), p); });
+  bool neu = true;
+  const int32_t rc = MitZeile(*rec, [&neu](Params p) {
+    return Stmt_NewerFallback(g_BsmNeueSpalten, [&](bool n) {
+      neu = n;
+      return Stmt_Execute(kPKeyUpd.fuer(n), p);
+    });
   });
+  // The day in memory holds the row as written, or is read again.  BsmDat
+  // there keeps the time read: nothing asks for it.
+  if (g_Modell.geladen) {
+    const int32_t i = Modell_Finden(*rec);
+    if (i >= 0 && rc == kRcOk && neu && g_Modell.neu) {
+      const Text<14> dat = g_Modell.zeilen[i].m.Dat;
+      g_Modell.zeilen[i].m = *rec;
+      g_Modell.zeilen[i].m.Dat = dat;
+    } else if (i >= 0 || (rec->Plg == g_Modell.plg && rec->Bdt == g_Modell.tag)) {
+      Modell_Vergessen();
+    }
+  }
+  return rc;
+}
+
+void Bsm_TagImSpeicher(bool an) {
+  g_Modell = TagModell{};
+  g_Modell.an = an;
 }
 
 int32_t Bsm_PlgDel(const char* plg, const char* von, const char* bis) {
+  if (g_Modell.geladen) Modell_Vergessen();
   return Stmt_Execute(kPlgDel, {P(plg), P(von), P(bis)});
 }
 
 int32_t Bsm_EsoDel(const char* plg, const char* eso, const char* von, const char* bis) {
+  if (g_Modell.geladen) Modell_Vergessen();
   return Stmt_Execute(kEsoDel, {P(plg), P(eso), P(von), P(bis)});
 }
 
 int32_t Bsm_EsaDel(const char* plg, const char* eso, const char* esa, const char* von,
                    const char* bis) {
+  if (g_Modell.geladen) Modell_Vergessen();
   return Stmt_Execute(kEsaDel, {P(plg), P(eso), P(esa), P(von), P(bis)});
 }
 
@@ -573,14 +805,14 @@ int32_t Bsm_EsaUntC_OpenAb(const char* plg, const char* eso, const char* esa, co
 int32_t Bsm_EsaUntC_Read(BsmSatz* rec) { return Stueckweise_Lesen(g_EsaUnter, rec); }
 int32_t Bsm_EsaUntC_Close() { return Stueckweise_Schliessen(g_EsaUnter); }
 
-int32_t Bsm_EsaUebC_Open(const BsmSatz* unter) { return UebC_Oeffnen(g_EsaUebC, unter); }
+int32_t Bsm_EsaUebC_Open(const BsmSatz* unter) { return UebC_Oeffnen(g_EsaUebC, 'A', unter); }
 int32_t Bsm_EsaUebC_Read(BsmSatz* rec) { return Lesen(g_EsaUebC, rec); }
 int32_t Bsm_EsaUebC_Close() { return Schliessen(g_EsaUebC); }
 
-int32_t Bsm_EsoUebC_Open(const BsmSatz* unter) { return UebC_Oeffnen(g_EsoUebC, unter); }
+int32_t Bsm_EsoUebC_Open(const BsmSatz* unter) { return UebC_Oeffnen(g_EsoUebC, 'O', unter); }
 int32_t Bsm_EsoUebC_Read(BsmSatz* rec) { return Lesen(g_EsoUebC, rec); }
 int32_t Bsm_EsoUebC_Close() { return Schliessen(g_EsoUebC); }
 
-int32_t Bsm_PlgUebC_Open(const BsmSatz* unter) { return UebC_Oeffnen(g_PlgUebC, unter); }
+int32_t Bsm_PlgUebC_Open(const BsmSatz* unter) { return UebC_Oeffnen(g_PlgUebC, 'P', unter); }
 int32_t Bsm_PlgUebC_Read(BsmSatz* rec) { return Lesen(g_PlgUebC, rec); }
 int32_t Bsm_PlgUebC_Close() { return Schliessen(g_PlgUebC); }

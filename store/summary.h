@@ -76,6 +76,12 @@ int32_t Bsm_EsaVonBis_Close();
 uint32_t Bsm_UeberStand();
 void Bsm_UeberZuwachs();
 
+// While switched on (by the optimisation's scans) and the caches are in
+// use: the under- and over-occupied cursors of a day read the plan group's
+// rows of the day once and answer from them, in the same order; the key
+// update keeps them as written, any other write reads them again.
+void Bsm_TagImSpeicher(bool an);
+
 // Under-occupied rows (BsmFkt < 0) of one day, most under-occupied first.
 int32_t Bsm_PlgUntC_Open(const char* plg, const char* day);
 int32_t Bsm_PlgUntC_Read(BsmSatz* rec);
