@@ -9,6 +9,7 @@
 #include "plan/protocol.h"
 #include "store/errlog.h"
 #include "store/plancount.h"
+#include "store/plandetail.h"
 #include "store/runcache.h"
 #include "store/structure.h"
 #include "store/summary.h"
@@ -39,7 +40,9 @@ void Einsatzplan_Optimieren(PrmSatz* prm, const char* plg, const char* eso, cons
   RunCache_Beginnen();
   // The optimisation writes proposals and summary rows, never a plan row.
   Bdp_Unveraenderlich(true);
+  Bdp_BszPnr_Behalten(true);
   Optimieren(prm, plg, eso, esa, err);
+  Bdp_BszPnr_Behalten(false);
   Bdp_Unveraenderlich(false);
   RunCache_Beenden();
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "frame/statement.h"
+#include "store/runcache.h"
 #include "plan/occupancy.h"
 #include "store/person.h"
 
@@ -490,13 +491,21 @@ const Statement kBdpBszPnr("Bdp_BszPnr_Read",
 
 Cursor g_BdpBszPnr;
 
+// While the optimisation writes no plan row: the persons of a slot, kept.
+bool g_BszPnrBehalten = false;
+RunCache<ResultCache> g_BszPnrKept;
+
 }  // namespace
 
+void Bdp_BszPnr_Behalten(bool an) { g_BszPnrBehalten = an; }
+
 int32_t Bdp_BszPnr_Open(const BsmSatz* slot) {
-  return Cursor_Open(g_BdpBszPnr, kBdpBszPnr,
+  ResultCache* kept = g_BszPnrBehalten ? RunCache_Ergebnisse(g_BszPnrKept) : nullptr;
+  return Cursor_Open<BdpSatz>(kept, g_BdpBszPnr, kBdpBszPnr,
                      {P(slot->Plg), P(slot->Eso), P(slot->Esa), P(slot->Bdt), P(slot->Szv),
                       P(slot->Asw), P(kBdpAktInaktiv), P(kBdpStsPlan), P(int32_t{0}),
-                      P(kKeinCode)});
+                      P(kKeinCode)},
+                     BindBdp);
 }
 
 int32_t Bdp_BszPnr_Read(BdpSatz* rec) { return Cursor_Read(g_BdpBszPnr, rec, BindBdp); }

@@ -151,5 +151,8 @@ struct BsmSatz;
 // server gives the same order).  Open: -1 without a statement, else the
 // execution result; Read: 0 row, 100 end, -1 when not open, else the error.
 int32_t Bdp_BszPnr_Open(const BsmSatz* slot);
+// Between Bdp_BszPnr_Behalten(true) and (false), while the caches are in
+// use, the program writes no plan row: the rows of a slot are read once.
+void Bdp_BszPnr_Behalten(bool an);
 int32_t Bdp_BszPnr_Read(BdpSatz* rec);
 int32_t Bdp_BszPnr_Close();
