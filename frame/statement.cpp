@@ -539,6 +539,43 @@ int32_t Cursor_OpenKept(ResultCache* cache, Cursor& c, const Statement& st, Para
   return c.image->rc;
 }
 
+int32_t Stmt_ReadGrouped(const Statement& batch, Params params, void (*read)(Row&, void*),
+                         void* ctx, void (*keep)(std::string_view key, ResultImagePtr image,
+                                                 void* ctx)) {
+  SQLHSTMT h = SQL_NULL_HSTMT;
+  int32_t rc = Run(batch, params, true, &h);
+  if (rc != 0 && rc != 1) {
+    if (h != SQL_NULL_HSTMT) SQLFreeStmt(h, SQL_CLOSE);
+    return rc == kRcNoRow ? kRcFailed : rc;
+  }
+  std::string key;
+  std::shared_ptr<ResultImage> group;
+  for (;;) {
+    SQLRETURN f = Fetch(batch, h);
+    if (!SQL_SUCCEEDED(f)) {
+      rc = f == SQL_NO_DATA ? kRcOk : ErrorFrom(h, f);
+      break;
+    }
+    Text<64> k{};
+    Row key_row(h);
+    key_row.text(k);
+    if (!group || key != k.view()) {
+      if (group) keep(key, std::move(group), ctx);
+      group = std::make_shared<ResultImage>();
+      group->rc = kRcOk;
+      group->end_rc = kRcNoRow;
+      key.assign(k.view());
+    }
+    group->rows.push_back(static_cast<uint32_t>(group->cells.size()));
+    Row row(h, &group->cells);
+    row.skip();  // the key, read above
+    read(row, ctx);
+  }
+  SQLFreeStmt(h, SQL_CLOSE);
+  if (rc == kRcOk && group) keep(key, std::move(group), ctx);
+  return rc;
+}
+
 bool NewerColumns::available() const { return cleared_in_ != Session_Generation(); }
 
 void NewerColumns::clear() { cleared_in_ = Session_Generation(); }

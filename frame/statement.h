@@ -247,6 +247,31 @@ int32_t Stmt_ReadOne(ResultCache* cache, const Statement& st, Params params, R* 
   return rc;
 }
 
+// One read for many: |batch| gives per row a key text first and then the
+// columns of a single read, the rows of one key one after another and in
+// the single read's order.  For each key |keep| gets the result of its rows
+// (rows, then no row) to put into the single read's cache under that read's
+// parameters.  A key without rows gets nothing: its single read runs.  On
+// a failure the key being read is left out.  Returns the batch's result.
+int32_t Stmt_ReadGrouped(const Statement& batch, Params params, void (*read)(Row&, void*),
+                         void* ctx, void (*keep)(std::string_view key, ResultImagePtr image,
+                                                 void* ctx));
+
+template <class R, class Bind, class Keep>
+int32_t Stmt_ReadGrouped(const Statement& batch, Params params, Bind bind, Keep keep) {
+  struct Ctx { R scratch; Bind* bind; Keep* keep; } ctx{R{}, &bind, &keep};
+  return Stmt_ReadGrouped(
+      batch, params,
+      [](Row& row, void* p) {
+        Ctx* x = static_cast<Ctx*>(p);
+        (*x->bind)(row, x->scratch);
+      },
+      &ctx,
+      [](std::string_view key, ResultImagePtr image, void* p) {
+        (*static_cast<Ctx*>(p)->keep)(key, std::move(image));
+      });
+}
+
 // |R| is the record that the cursor's reads fill: the rows are kept as its
 // binder reads them, and read later with Cursor_Read and the same binder.
 template <class R, class Bind>

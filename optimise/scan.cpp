@@ -11,6 +11,7 @@
 #include "frame/runlog.h"
 #include "optimise/proposal.h"
 #include "store/calendar.h"
+#include "store/person.h"
 #include "store/proposal.h"
 #include "store/runcache.h"
 #include "store/summary.h"
@@ -110,6 +111,7 @@ void Scan(const PrmSatz* prm, const Bereich& b) {
   Bsm_TagImSpeicher(true);
   while (std::strcmp(tag.c_str(), prm->PrmPlanBis.c_str()) <= 0) {
     Bdk_TagBeginnen(tag.c_str());
+    Person_TagVorlesen(b.plg, tag.c_str());
     Phase(b, tag.c_str(), Get_UebBszEsa);
     if (ebeneEso) Phase(b, tag.c_str(), Get_UebBszEso);
     if (ebenePlg) Phase(b, tag.c_str(), Get_UebBszPlg);

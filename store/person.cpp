@@ -60,6 +60,33 @@ const Statement kErsAzePnr("Ers_AzePnr",
     " AND AzvGvo <= {d1} AND (AzvGbi >= {d1} OR AzvGbi IS NULL)"
     " ORDER BY ErsAgr, ErsAzt, ErsAze, AzvGvo");
 
+// The three reads of a person's day above for every person with a plan row
+// of plan group {0} on day {d1}/{d2}: the person first, then the columns of
+// the single read, in its order.
+constexpr const char* kTagPersonen =
+    "(SELECT BdpPnr FROM {S}.Kvs730Bdp WHERE BdpPlg = {0} AND BdpBdt = {d1})";
+const Statement kPbvTagAlle("Pbv_PnrTag_Read",
+    std::string("SELECT PbvPnr, PbvZrm, PbvEso, PbvEsa, PbvAwp, PbvSst FROM {S}.Kvs710Pbv"
+                " WHERE PbvPnr IN ") + kTagPersonen +
+        " AND PbvGvo <= {d1} AND (PbvGbi >= {d1} OR PbvGbi IS NULL)"
+        " ORDER BY PbvPnr, PbvGvo, PbvEso, PbvEsa");
+std::string ZtgJoinAlle() {
+  std::string j = kZtgJoin;
+  j.replace(j.find("ZtgPnr = {1}"), 12, std::string("ZtgPnr IN ") + kTagPersonen);
+  return j;
+}
+const Statement kZtgTagAlle("Ztg_AbzTag_Read",
+    "SELECT ZtgPnr, ZtgAzt, ZtgKst, Ka2Ttp, Ka2Ptp, AzvKev, AzvKeb, AzvGlv, AzvGlb" +
+        ZtgJoinAlle() + " AND ZtgVon = {d1} ORDER BY ZtgPnr, ZtgVon, ZtgAzt, AzvGvo");
+const Statement kErsTagAlle("Ers_AzePnr",
+    std::string("SELECT ZtgPnr, AzvKev, AzvKeb, AzvGlv, AzvGlb"
+                " FROM {S}.Kvs329Ztg, {S}.Kvs140Azv, {S}.Kvs162Ers WHERE ZtgPnr IN ") +
+        kTagPersonen +
+        " AND ZtgVon = {d1} AND ZtgAgr = ErsAgr AND ZtgAzt = ErsAzt"
+        " AND ErsAze = AzvNum AND AzvSol <> 0"
+        " AND AzvGvo <= {d1} AND (AzvGbi >= {d1} OR AzvGbi IS NULL)"
+        " ORDER BY ZtgPnr, ErsAgr, ErsAzt, ErsAze, AzvGvo");
+
 const Statement kPsePsmCur("Pse_PsmCur",
     "SELECT PseVon, PseBis FROM {S}.Kvs140Azv, {S}.Kvs143Pse"
     " WHERE AzvNum = {0} AND AzvPsm = PseNum ORDER BY PseNum, PseVon, PseBis");
@@ -231,16 +258,30 @@ int32_t Pbv_EsoEsa_Read(PnrSatz* rec) {
 
 int32_t Pbv_EsoEsa_Close() { return Cursor_Close(g_PbvEsoEsa); }
 
+namespace {
+
+void BindPbvTag(Row& r, PnrSatz& p) {
+  r.i32(p.Zrm);
+  r.text(p.Eso);
+  r.text(p.Esa);
+  r.i32(p.Awp);
+  r.text(p.Sst);
+}
+
+void BindZtgTag(Row& r, PnrSatz& p) {
+  r.text(p.Azt);
+  r.text(p.Kst);
+  r.text(p.Ttp);
+  r.text(p.Ptp);
+  BindModell(r, p);
+}
+
+}  // namespace
+
 int32_t Pbv_PnrTag_Read(PnrSatz* rec) {
   const Text<8> pnr = rec->Pnr, day = rec->Dat;
   return Stmt_ReadOne(RunCache_Ergebnisse(g_PbvPnrTag), kPbvPnrTag, {P(pnr), P(day)}, rec,
-                      [](Row& r, PnrSatz& p) {
-    r.i32(p.Zrm);
-    r.text(p.Eso);
-    r.text(p.Esa);
-    r.i32(p.Awp);
-    r.text(p.Sst);
-  });
+                      BindPbvTag);
 }
 
 // ---- employment period ------------------------------------------------------
@@ -284,14 +325,7 @@ int32_t Ztg_AbzPnr_Close() { return Cursor_Close(g_ZtgAbzPnr); }
 
 int32_t Ztg_AbzTag_Read(PnrSatz* rec) {
   int32_t rc = Stmt_ReadOne(RunCache_Ergebnisse(g_ZtgAbzTag), kZtgAbzTag,
-                            {P(rec->Plg), P(rec->Pnr), P(rec->Dat)}, rec,
-                            [](Row& r, PnrSatz& p) {
-                              r.text(p.Azt);
-                              r.text(p.Kst);
-                              r.text(p.Ttp);
-                              r.text(p.Ptp);
-                              BindModell(r, p);
-                            });
+                            {P(rec->Plg), P(rec->Pnr), P(rec->Dat)}, rec, BindZtgTag);
   if (rc != 0) return rc;
   if (rec->Awp == 3) {
     // Persons that plan creation never places have no working time.
@@ -465,3 +499,26 @@ int32_t Qea_Qlf2Esa_Read(Text<5>* qualification) {
 }
 
 int32_t Qea_Qlf2Esa_Close() { return Cursor_Close(g_QeaQlf2Esa); }
+
+// ---- a day of the optimisation ---------------------------------------------
+
+void Person_TagVorlesen(const char* plg, const char* day) {
+  if (!RunCache_Aktiv()) return;
+  const std::string p(plg), d(day);
+  // A failed read leaves the persons to their single reads.
+  ResultCache* pbv = RunCache_Ergebnisse(g_PbvPnrTag);
+  Stmt_ReadGrouped<PnrSatz>(kPbvTagAlle, {P(plg), P(day)}, BindPbvTag,
+                            [pbv, &d](std::string_view pnr, ResultImagePtr image) {
+                              pbv->Put({P(pnr), P(d)}, std::move(image));
+                            });
+  ResultCache* ztg = RunCache_Ergebnisse(g_ZtgAbzTag);
+  Stmt_ReadGrouped<PnrSatz>(kZtgTagAlle, {P(plg), P(day)}, BindZtgTag,
+                            [ztg, &p, &d](std::string_view pnr, ResultImagePtr image) {
+                              ztg->Put({P(p), P(pnr), P(d)}, std::move(image));
+                            });
+  ResultCache* ers = RunCache_Ergebnisse(g_ErsAzePnrKept);
+  Stmt_ReadGrouped<PnrSatz>(kErsTagAlle, {P(plg), P(day)}, BindModell,
+                            [ers, &d](std::string_view pnr, ResultImagePtr image) {
+                              ers->Put({P(pnr), P(d)}, std::move(image));
+                            });
+}

@@ -124,3 +124,10 @@ void Qzp_PersonBereich(const char* pnr, const char* von, const char* bis);
 int32_t Qea_Qlf2Esa_Open(const char* esa);
 int32_t Qea_Qlf2Esa_Read(Text<5>* qualification);
 int32_t Qea_Qlf2Esa_Close();
+
+// While the caches are in use: reads the assignment, the working time and
+// the substitute models of the day (Pbv_PnrTag_Read, Ztg_AbzTag_Read,
+// Ers_AzePnr_Open) for every person with a plan row of plan group |plg| on
+// |day| in three reads, and keeps them as those reads would.  For the
+// optimisation, which writes none of these tables.
+void Person_TagVorlesen(const char* plg, const char* day);
