@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <fstream>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -219,6 +221,58 @@ DB_TEST(StatementTest, ReexecutionTakesEachValueWhateverItsLength) {
 
 // A planning run never writes into a new empty database: where schemas are
 // files, a missing schema file is a connect failure and no file appears.
+// Locations of a plan group one by one, and those of every plan group in
+// one read with the plan group first.
+const Statement kEsoVonPlg("test_Eso_VonPlg",
+    "SELECT EsoEso, EsoPlg, EsoTxt, EsoSta, {TS:EsoDat} FROM {S}.Kvs705Eso WHERE EsoPlg = {0}"
+    " ORDER BY EsoPlg, EsoEso");
+const Statement kEsoAlle("test_Eso_Alle",
+    "SELECT EsoPlg, EsoEso, EsoPlg, EsoTxt, EsoSta, {TS:EsoDat} FROM {S}.Kvs705Eso"
+    " WHERE EsoPlg <> {0} ORDER BY EsoPlg, EsoEso");
+
+// Every row of the single read of |plg|, replayed from |cache| or read.
+std::string Orte(ResultCache* cache, const char* plg) {
+  Cursor c;
+  std::string s = std::to_string(Cursor_Open<EsoRow>(cache, c, kEsoVonPlg, {P(plg)}, BindEso));
+  EsoRow e{};
+  while (Cursor_Read(c, &e, BindEso) == 0) {
+    s += std::string(" ") + e.Eso.c_str() + "/" + e.Plg.c_str() + "/" + e.Txt.c_str() + "/" +
+         std::to_string(e.Sta);
+    e = EsoRow{};
+  }
+  Cursor_Close(c);
+  return s;
+}
+
+DB_TEST(StatementTest, GroupedReadKeepsWhatEachSingleReadGives) {
+  for (const auto& [eso, plg, sta] : {std::tuple{"E1", "G1", 1}, std::tuple{"E2", "G1", 2},
+                                      std::tuple{"E3", "G2", 3}, std::tuple{"E4", "X", 4}}) {
+    ASSERT_EQ(Stmt_Execute(kEsoIns, {P(eso), P(plg), P(std::string("t") + eso), P(sta)}), 0);
+  }
+  ResultCache kept;
+  std::vector<std::string> keys;
+  auto keep = [&](std::string_view key, ResultImagePtr image) {
+    keys.emplace_back(key);
+    kept.Put({P(key)}, std::move(image));
+  };
+  ASSERT_EQ(Stmt_ReadGrouped<EsoRow>(kEsoAlle, {P("X")}, BindEso, keep), 0);
+  EXPECT_EQ(keys, (std::vector<std::string>{"G1", "G2"}));
+
+  // Replayed without the server: the rows are those of the single reads.
+  const std::string g1 = Orte(nullptr, "G1"), g2 = Orte(nullptr, "G2");
+  ASSERT_EQ(Session_ExecDirect(Schema_Substitute("DELETE FROM {S}.Kvs705Eso", DbSchema.c_str()).c_str()), 0);
+  EXPECT_EQ(Orte(&kept, "G1"), g1);
+  EXPECT_EQ(Orte(&kept, "G2"), g2);
+  EXPECT_EQ(g1, "0 E1/G1/tE1/1 E2/G1/tE2/2");
+  // A key the grouped read did not give runs its own read.
+  EXPECT_EQ(Orte(&kept, "X"), "0");
+
+  // A failed grouped read keeps nothing.
+  keys.clear();
+  EXPECT_EQ(Stmt_ReadGrouped<EsoRow>(kMissingTable, {}, BindEso, keep), 208);
+  EXPECT_TRUE(keys.empty());
+}
+
 DB_TEST(StatementTest, MissingSchemaFileIsAConnectFailure) {
   if (!Dialect_SchemasAreFiles(dialect())) GTEST_SKIP() << "schemas are no files here";
   const DbTarget* t = Db_Target(GetParam());
