@@ -9,6 +9,7 @@
 #include "frame/runlog.h"
 #include "plan/matching.h"
 #include "plan/overlap.h"
+#include "plan/personwindow.h"
 #include "plan/renumber.h"
 #include "store/calendar.h"
 #include "store/person.h"
@@ -120,21 +121,24 @@ void Umfeld_Werten(PnrSatz* p, const BdpSatz& row, const Text<14>& slot_start,
   if (Vergleich(start, slot_end) >= 0) p->NchBeginn = start;
 }
 
-// Prefix_IndikatorPrf with its two reads in one (Bdp_Umfeld); false when
-// that read failed, and nothing is changed then.
+// Prefix_IndikatorPrf with its two reads in one (Bdp_Umfeld), or none
+// where the person window holds the rows; false when that read failed,
+// and nothing is changed then.
 bool Prefix_Umfeld(PnrSatz* p, const BssSatz* slot) {
   // Rows of three days of one person: a handful.
   std::vector<BdpUmfeld> rows;
-  int32_t rc = Bdp_Umfeld_Open(p);
-  if (rc == kRcOk) {
-    BdpUmfeld u{};
-    while ((rc = Bdp_Umfeld_Read(&u)) == kRcOk) {
-      rows.push_back(u);
-      u = BdpUmfeld{};
+  if (!PersonFenster_Umfeld(p, &rows)) {
+    int32_t rc = Bdp_Umfeld_Open(p);
+    if (rc == kRcOk) {
+      BdpUmfeld u{};
+      while ((rc = Bdp_Umfeld_Read(&u)) == kRcOk) {
+        rows.push_back(u);
+        u = BdpUmfeld{};
+      }
     }
+    Bdp_Umfeld_Close();
+    if (rc != kRcNoRow) return false;
   }
-  Bdp_Umfeld_Close();
-  if (rc != kRcNoRow) return false;
 
   int32_t zeilen = 0, azt = 0, nummern = 0;
   for (const BdpUmfeld& u : rows) {

@@ -8,6 +8,7 @@
 #include "plan/checks.h"
 #include "plan/crossunit.h"
 #include "plan/overlap.h"
+#include "plan/personwindow.h"
 #include "plan/protocol.h"
 #include "plan/renumber.h"
 #include "store/calendar.h"
@@ -115,6 +116,10 @@ void AddBesetzung(PnrSatz* person, const BssSatz* slot, ErrSatz* err) {
     row.Bnr = BdpBnr_Nummer(row.Pnr.c_str(), row.Bdt.c_str(), row.Szv);
     const int32_t rc = Bdp_Insert(&row);
     if (rc == kRcOk) BdpBnr_Platziert(row.Pnr.c_str(), row.Bdt.c_str(), row.Szv, row.Bnr);
+    // The person window holds the row too; after a failed insert it cannot
+    // tell whether the row is there.
+    if (rc == kRcOk) PersonFenster_Eingefuegt(row);
+    if (rc != kRcOk && rc != kRcDuplicateKey) PersonFenster_Veraltet();
     if (rc != kRcOk && rc != kRcDuplicateKey && Bdp_PKeyRead(&vorhanden) == kRcNoRow) melden(rc);
     // A slot of another location (an additional location of the person)
     // belongs to another unit, whose summary rows are counted again later.

@@ -7,6 +7,7 @@
 #include "frame/run.h"
 #include "frame/runlog.h"
 #include "plan/matching.h"
+#include "plan/personwindow.h"
 #include "plan/protocol.h"
 #include "plan/renumber.h"
 #include "store/errlog.h"
@@ -109,6 +110,12 @@ void Person_ArbZtErmitteln(PnrSatz* person) {
   Text<8> von{};
   Text<8> bis{};
   Planbereich_Ermitteln(person, g_Prm.PrmPlanVon.c_str(), g_Prm.PrmPlanBis.c_str(), &von, &bis);
+  // The person's rows around the placements, read once for the range; the
+  // window closes however this function is left.
+  PersonFenster_Beginnen(person->Pnr.c_str(), von.c_str(), bis.c_str());
+  struct FensterSchliessen {
+    ~FensterSchliessen() { PersonFenster_Beenden(); }
+  } fenster_schliessen;
 
   // Both lists are best effort: a failed read leaves what was read.  While
   // the caches are in use one read counts what each list would read first

@@ -246,6 +246,23 @@ const Statement kBdpUmfeld("Bdp_Umfeld",
     " FROM {S}.Kvs730Bdp WHERE BdpPnr = {0} AND BdpBdt >= {d1+2} AND BdpBdt <= {d1+3}" +
     std::string(kVorNchOrder));
 
+// The rows of Bdp_Umfeld for every day of a person's range at once:
+// {0} the person, {1}/{2} the first and last day, {3}/{4} the day offsets
+// -1/+1, {5} the inactive marker, {6} "no message", {7} and {8} the
+// statuses "D" and "O".  The conditions that do not depend on the day are
+// the server's own comparisons (trailing blanks, collation), one column
+// each; the row limit (kBdpFensterMax + 1) tells a range too full to keep.
+const Statement kBdpFenster("Bdp_Fenster",
+    "SELECT {TOP2001} BdpPnr, {DT:BdpBdt}, {TS:BdpBdt}, BdpPlg, BdpEso, BdpEsa, BdpSzv, BdpSzb,"
+    " BdpOsv, BdpOsb, BdpAwp, BdpAsw, BdpAzt, BdpAkt,"
+    " CASE WHEN BdpAkt <> {5} THEN 1 ELSE 0 END,"
+    " CASE WHEN BdpFc1 = {6} AND BdpFc2 = {6} AND BdpFc3 = {6} THEN 1 ELSE 0 END,"
+    " CASE WHEN BdpSts <> {7} THEN 1 ELSE 0 END,"
+    " CASE WHEN BdpSts <> {8} THEN 1 ELSE 0 END"
+    " FROM {S}.Kvs730Bdp WHERE BdpPnr = {0} AND BdpBdt >= {d1+3} AND BdpBdt <= {d2+4}" +
+    std::string(kVorNchOrder) + " {LIMIT2001}");
+static_assert(kBdpFensterMax + 1 == 2001, "the row limit of Bdp_Fenster");
+
 // The working minutes already planned for the day are the sum over its rows;
 // the count tells a day without rows (SUM gives NULL there) from one whose
 // rows hold 0 or NULL minutes.
@@ -276,6 +293,7 @@ Cursor g_BdpPnrBszCur;
 Cursor g_BdpPnrDat;
 Cursor g_BdpVorNchBsz;
 Cursor g_BdpUmfeld;
+Cursor g_BdpFenster;
 Cursor g_BdpReadKorrTage;
 
 // Slot start of the row Bdp_PnrBsz_Read delivered last; -1 before the first.
@@ -394,6 +412,37 @@ int32_t Bdp_Umfeld_Read(BdpUmfeld* rec) {
 }
 
 int32_t Bdp_Umfeld_Close() { return Cursor_Close(g_BdpUmfeld); }
+
+int32_t Bdp_Fenster_Open(const char* pnr, const char* von, const char* bis) {
+  return Cursor_Open(g_BdpFenster, kBdpFenster,
+                     {P(pnr), P(von), P(bis), P(int32_t{-1}), P(int32_t{1}), P(kBdpAktInaktiv),
+                      P(kKeinCode), P(kBdpStsDummy), P(kBdpStsErsetzt)});
+}
+
+int32_t Bdp_Fenster_Read(BdpFenster* rec) {
+  return Cursor_Read(g_BdpFenster, rec, [](Row& r, BdpFenster& f) {
+    r.text(f.Zeile.Pnr);
+    r.text(f.Zeile.Bdt);
+    r.text(f.Zeitpunkt);
+    r.text(f.Zeile.Plg);
+    r.text(f.Zeile.Eso);
+    r.text(f.Zeile.Esa);
+    r.i32(f.Zeile.Szv);
+    r.i32(f.Zeile.Szb);
+    r.i32(f.Zeile.Osv);
+    r.i32(f.Zeile.Osb);
+    r.i32(f.Zeile.Awp);
+    r.i32(f.Zeile.Asw);
+    r.i32(f.Zeile.Azt);
+    r.i32(f.Zeile.Akt);
+    r.i32(f.Aktiv);
+    r.i32(f.OhneCode);
+    r.i32(f.KeinDummy);
+    r.i32(f.NichtErsetzt);
+  });
+}
+
+int32_t Bdp_Fenster_Close() { return Cursor_Close(g_BdpFenster); }
 
 int32_t TagArbZt_Brutto(PnrSatz* rec) {
   struct Summe { int32_t zeilen, azt; } s{0, 0};  // a NULL BdpAzt counts 0

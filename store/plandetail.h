@@ -108,6 +108,25 @@ int32_t Bdp_Umfeld_Open(const PnrSatz* rec);
 int32_t Bdp_Umfeld_Read(BdpUmfeld* rec);
 int32_t Bdp_Umfeld_Close();
 
+// The rows of the person from the day before |von| to the day after |bis|
+// (at most kBdpFensterMax + 1 of them), in the order of Bdp_Umfeld, with
+// the columns Bdp_Umfeld reads, the rest of the key (BdpPnr, BdpPlg,
+// BdpEso, BdpEsa, BdpAkt; NULL leaves the field) and what the row counts
+// for whatever the day, as the server compares: 1 in Aktiv when BdpAkt is
+// not the inactive marker, in OhneCode when all three message codes equal
+// three blanks, in KeinDummy and NichtErsetzt when the status is not "D"
+// and not "O".  Zeitpunkt is BdpBdt with its time of day (YYYY-MM-DD
+// HH:MM:SS).
+inline constexpr int32_t kBdpFensterMax = 2000;
+struct BdpFenster {
+  BdpSatz Zeile;
+  Text<19> Zeitpunkt;
+  int32_t Aktiv, OhneCode, KeinDummy, NichtErsetzt;
+};
+int32_t Bdp_Fenster_Open(const char* pnr, const char* von, const char* bis);
+int32_t Bdp_Fenster_Read(BdpFenster* rec);
+int32_t Bdp_Fenster_Close();
+
 // The sum of BdpAzt (NULL counts 0) over the active rows of the person on
 // Dat, whatever their status, into TagAzt; 100 when there is no such row,
 // leaving TagAzt.

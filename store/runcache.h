@@ -9,7 +9,9 @@
 // off, no cache is used and every statement runs as it would without them.
 // Caches are filled lazily.  Where the program itself writes what a cache
 // holds, the write empties the caches (RunCache_Leeren).  Plan detail rows
-// are written by the run and are never cached.
+// are written by the run and are not cached here; only the rows of the
+// person being planned are kept while that person is planned, together
+// with the rows written for it (plan/personwindow.h).
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,35 @@
+// The person window: while the caches are in use (store/runcache.h), the
+// placement checks of plan creation take the rows around a placement from
+// one read of the person's rows over the whole planning range (Bdp_Fenster)
+// instead of reading them for every placement (Bdp_Umfeld).
+//
+// Lifetime: PersonFenster_Beginnen when a person's planning starts (the
+// rows are read at the first placement), PersonFenster_Beenden when it
+// ends.  Every row plan creation writes for the person meanwhile is added
+// (PersonFenster_Eingefuegt); where that cannot be done exactly, or a write
+// failed so that it is not known whether a row was written, the window is
+// read anew at its next use (PersonFenster_Veraltet).  A window that cannot
+// be kept (a read failed, too many rows, rows whose order or day it cannot
+// tell) answers nothing, and the rows are read per placement as without it.
+#pragma once
+
+#include <vector>
+
+#include "store/plandetail.h"
+
+struct PnrSatz;
+
+// Opens the window of the person |pnr| over the range von..bis (YYYYMMDD);
+// nothing happens while the caches are not in use.
+void PersonFenster_Beginnen(const char* pnr, const char* von, const char* bis);
+void PersonFenster_Beenden();
+
+// The rows Bdp_Umfeld would read for the person and day of |p|, with what
+// they count for, in its order; false, leaving |rows|, when the window does
+// not answer for that person and day.
+bool PersonFenster_Umfeld(const PnrSatz* p, std::vector<BdpUmfeld>* rows);
+
+// A row plan creation has written.
+void PersonFenster_Eingefuegt(const BdpSatz& row);
+// A write whose outcome is unknown: the window is read anew.
+void PersonFenster_Veraltet();
