@@ -233,7 +233,11 @@ int32_t Bdp_BszAlles_Read(BssInfo* info) {
 // ANZAZTOL): the grouped read compares with each row's own slot end BdpSzb
 // and gives the smallest and largest BdpSzb and how many rows have one; a
 // group answers for a slot only when every row ends where the slot ends.
-// Any plan row written since a grouped read makes it void.
+// Any plan row written since a grouped read makes it void.  The cost sums
+// are the server's SUM over the same rows, but not always added in the
+// same order as by the read of one slot (PostgreSQL may scan otherwise), so
+// they can differ in the last bit; they are written rounded to six decimal
+// places (Param_Gerundet), where such a difference does not show.
 
 namespace {
 
