@@ -258,12 +258,7 @@ int32_t Count_OptVorschlaege(const BsmSatz* m, int32_t* away, int32_t* into) {
 }
 
 int32_t Fill_BssInfo(BssInfo* info) {
-  if (Bdp_BszOhneZeilen(info)) {
-    // What both reads give over no rows: the counts as they are, no indicator.
-    info->Id1 = info->Id2 = info->Id3 = info->Id4 = 0;
-    info->Id5 = info->Id6 = info->Id7 = info->Id8 = 0;
-    return 0;
-  }
+  if (Bdp_BszGruppiert(info)) return 0;
   if (RunCache_Aktiv()) return Bdp_BszAlles_Read(info);
   // Both reads go into a copy: a failure of either leaves the record.
   BssInfo i = *info;

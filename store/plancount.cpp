@@ -1,8 +1,11 @@
 #include "store/plancount.h"
 
+#include <cctype>
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <tuple>
 
 #include "frame/statement.h"
 #include "plan/occupancy.h"
@@ -51,29 +54,88 @@ const Statement kBdpBszIndikatoren("Bdp_BszIndikatoren_Read",
     Summe(5) + ", " + Summe(6) + ", " + Summe(7) + ", " + Summe(8) +
     " FROM {S}.Kvs730Bdp" + kBszKey + " AND " + kGezaehlt);
 
-// Both reads in one: one row over all of the slot's rows of the day, with
+// The markers of a count over a slot's rows: the slot's start and end (or
+// the row's own columns), the statuses never counted, the correction
+// statuses, "no message code" and the cost above which a row carries one.
+struct Marken {
+  std::string szv, szb, ersetzt, dummy, umgesetzt, manuell, code, kosten;
+};
+
+// The columns of both reads in one, over all of the slot's rows of the day:
 // their number first (0: the first read finds no row), then the columns of
 // the first read and the indicator sums of the second, each over the rows
 // that read takes in.
-std::string SummeGezaehlt(int n) {
-  const std::string c = "BdpId" + std::to_string(n);
-  return "COALESCE(SUM(CASE WHEN " + kGezaehlt + " THEN COALESCE(" + c + ", 0) ELSE 0 END), 0)";
+std::string AllesSpalten(const Marken& m) {
+  const std::string gezaehlt = "BdpSts <> " + m.ersetzt + " AND BdpSts <> " + m.dummy;
+  const std::string kein = m.code;
+  std::string s = "count(*), " + Anzahl("BdpSts = " + m.umgesetzt + " OR BdpSts = " + m.manuell) +
+      ", " + Anzahl(gezaehlt + " AND BdpZtv = " + m.szv + " AND BdpZtb = " + m.szb) +
+      ", " + Anzahl(gezaehlt + " AND (BdpZtv <> " + m.szv + " OR BdpZtb <> " + m.szb + ")") +
+      ", " + Anzahl(gezaehlt + " AND BdpFc1 <> " + kein) +
+      ", " + Anzahl(gezaehlt + " AND BdpFc2 <> " + kein) +
+      ", " + Anzahl(gezaehlt + " AND BdpFc3 <> " + kein) +
+      ", " + Anzahl(gezaehlt + " AND BdpKos > " + m.kosten) +
+      ", SUM(CASE WHEN " + gezaehlt + " AND BdpFc1 = " + kein + " AND BdpFc2 = " + kein +
+      " AND BdpFc3 = " + kein + " THEN COALESCE(BdpKos, 0) ELSE 0 END)"
+      ", SUM(CASE WHEN BdpSts <> " + m.dummy + " AND BdpSts <> " + m.manuell +
+      " THEN COALESCE(BdpKos, 0) ELSE 0 END)";
+  for (int n = 1; n <= 8; ++n) {
+    s += ", COALESCE(SUM(CASE WHEN " + gezaehlt + " THEN COALESCE(BdpId" + std::to_string(n) +
+         ", 0) ELSE 0 END), 0)";
+  }
+  return s;
 }
 
 const Statement kBdpBszAlles("Bdp_BszZahlen_Read",
-    "SELECT count(*), " + Anzahl("BdpSts = {9} OR BdpSts = {10}") +
-    ", " + Anzahl(kGezaehlt + " AND BdpZtv = {4} AND BdpZtb = {6}") +
-    ", " + Anzahl(kGezaehlt + " AND (BdpZtv <> {4} OR BdpZtb <> {6})") +
-    ", " + Anzahl(kGezaehlt + " AND BdpFc1 <> {11}") +
-    ", " + Anzahl(kGezaehlt + " AND BdpFc2 <> {11}") +
-    ", " + Anzahl(kGezaehlt + " AND BdpFc3 <> {11}") +
-    ", " + Anzahl(kGezaehlt + " AND BdpKos > {12}") +
-    ", SUM(CASE WHEN " + kGezaehlt + " AND BdpFc1 = {11} AND BdpFc2 = {11} AND BdpFc3 = {11}"
-    " THEN COALESCE(BdpKos, 0) ELSE 0 END)"
-    ", SUM(CASE WHEN BdpSts <> {8} AND BdpSts <> {10} THEN COALESCE(BdpKos, 0) ELSE 0 END), " +
-    SummeGezaehlt(1) + ", " + SummeGezaehlt(2) + ", " + SummeGezaehlt(3) + ", " +
-    SummeGezaehlt(4) + ", " + SummeGezaehlt(5) + ", " + SummeGezaehlt(6) + ", " +
-    SummeGezaehlt(7) + ", " + SummeGezaehlt(8) + " FROM {S}.Kvs730Bdp" + kBszKey);
+    "SELECT " + AllesSpalten({"{4}", "{6}", "{7}", "{8}", "{9}", "{10}", "{11}", "{12}"}) +
+    " FROM {S}.Kvs730Bdp" + kBszKey);
+
+// What the read of both in one gives, in its column order.
+struct Zahlen {
+  int32_t zeilen = 0;
+  int32_t kor = 0, azteq = 0, aztol = 0, htg = 0, htv = 0, htn = 0, sst = 0;
+  double kos = 0, ko2 = 0;
+  int32_t id[8] = {};
+};
+
+void BindZahlen(Row& r, Zahlen& z) {
+  r.i32(z.zeilen);
+  r.i32(z.kor);
+  r.i32(z.azteq);
+  r.i32(z.aztol);
+  r.i32(z.htg);
+  r.i32(z.htv);
+  r.i32(z.htn);
+  r.i32(z.sst);
+  r.f64(z.kos);
+  r.f64(z.ko2);
+  for (int32_t& v : z.id) r.i32(v);
+}
+
+// Into |info| as Fill_BssInfo takes them: the counts only when the slot has
+// rows, the indicator sums always.
+void Uebernehmen(const Zahlen& z, BssInfo* info) {
+  if (z.zeilen > 0) {
+    info->ANZKOR = z.kor;
+    info->ANZAZTEQ = z.azteq;
+    info->ANZAZTOL = z.aztol;
+    info->ANZHTG = z.htg;
+    info->ANZHTV = z.htv;
+    info->ANZHTN = z.htn;
+    info->ANZSST = z.sst;
+    info->SUMKOS = z.kos;
+    info->SUMKO2 = z.ko2;
+    info->Ist = z.azteq + z.aztol;
+  }
+  info->Id1 = z.id[0];
+  info->Id2 = z.id[1];
+  info->Id3 = z.id[2];
+  info->Id4 = z.id[3];
+  info->Id5 = z.id[4];
+  info->Id6 = z.id[5];
+  info->Id7 = z.id[6];
+  info->Id8 = z.id[7];
+}
 
 constexpr const char* kKeinCode = "   ";
 constexpr double kOhneKosten = 0.0;
@@ -130,79 +192,115 @@ namespace {
 bool g_Fest = false;
 RunCache<ResultCache> g_FestZahlen;
 
+// Plan rows written so far (Bdp_Geschrieben): a grouped read made before
+// the last write is void.
+uint32_t g_Geschrieben = 0;
+
+// Forgets the day of the optimisation's grouped read (see below).
+void PlgTag_Vergessen();
+
 }  // namespace
 
-void Bdp_Unveraenderlich(bool fest) { g_Fest = fest; }
+void Bdp_Unveraenderlich(bool fest) {
+  g_Fest = fest;
+  PlgTag_Vergessen();
+}
+
+void Bdp_Geschrieben() {
+  ++g_Geschrieben;
+  // What was kept while no plan row was to be written goes too.
+  g_FestZahlen = RunCache<ResultCache>{};
+}
 
 int32_t Bdp_BszAlles_Read(BssInfo* info) {
   ResultCache* kept = g_Fest ? RunCache_Ergebnisse(g_FestZahlen) : nullptr;
-  struct Alles {
-    int32_t zeilen;
-    BssInfo zahlen;
-    BssInfo ids;
-  } a{0, *info, *info};
+  Zahlen z;
   const BssInfo key = *info;
-  int32_t rc = MitSlot(key, [&a, kept](Params p) {
-    return Stmt_ReadOne(kept, kBdpBszAlles, p, &a, [](Row& r, Alles& x) {
-      r.i32(x.zeilen);
-      r.i32(x.zahlen.ANZKOR);
-      r.i32(x.zahlen.ANZAZTEQ);
-      r.i32(x.zahlen.ANZAZTOL);
-      r.i32(x.zahlen.ANZHTG);
-      r.i32(x.zahlen.ANZHTV);
-      r.i32(x.zahlen.ANZHTN);
-      r.i32(x.zahlen.ANZSST);
-      r.f64(x.zahlen.SUMKOS);
-      r.f64(x.zahlen.SUMKO2);
-      r.i32(x.ids.Id1);
-      r.i32(x.ids.Id2);
-      r.i32(x.ids.Id3);
-      r.i32(x.ids.Id4);
-      r.i32(x.ids.Id5);
-      r.i32(x.ids.Id6);
-      r.i32(x.ids.Id7);
-      r.i32(x.ids.Id8);
-    });
+  int32_t rc = MitSlot(key, [&z, kept](Params p) {
+    return Stmt_ReadOne(kept, kBdpBszAlles, p, &z, BindZahlen);
   });
   if (rc != 0) return rc;
-  if (a.zeilen > 0) {
-    BssInfo& z = a.zahlen;
-    info->ANZKOR = z.ANZKOR;
-    info->ANZAZTEQ = z.ANZAZTEQ;
-    info->ANZAZTOL = z.ANZAZTOL;
-    info->ANZHTG = z.ANZHTG;
-    info->ANZHTV = z.ANZHTV;
-    info->ANZHTN = z.ANZHTN;
-    info->ANZSST = z.ANZSST;
-    info->SUMKOS = z.SUMKOS;
-    info->SUMKO2 = z.SUMKO2;
-    info->Ist = z.ANZAZTEQ + z.ANZAZTOL;
-  }
-  info->Id1 = a.ids.Id1;
-  info->Id2 = a.ids.Id2;
-  info->Id3 = a.ids.Id3;
-  info->Id4 = a.ids.Id4;
-  info->Id5 = a.ids.Id5;
-  info->Id6 = a.ids.Id6;
-  info->Id7 = a.ids.Id7;
-  info->Id8 = a.ids.Id8;
+  Uebernehmen(z, info);
   return 0;
 }
 
+// ---- grouped reads ------------------------------------------------------------
+//
+// While the caches are in use, the counts of many slots come from one read
+// grouped by slot and day, computed with the same conditions as the read of
+// one slot.  The one value that depends on the slot rather than on its rows
+// is the comparison of the working time with the slot's end (ANZAZTEQ and
+// ANZAZTOL): the grouped read compares with each row's own slot end BdpSzb
+// and gives the smallest and largest BdpSzb and how many rows have one; a
+// group answers for a slot only when every row ends where the slot ends.
+// Any plan row written since a grouped read makes it void.  The cost sums
+// are the server's SUM over the same rows, but not always added in the
+// same order as by the read of one slot (PostgreSQL may scan otherwise), so
+// they can differ in the last bit; they are written rounded to six decimal
+// places (Param_Gerundet), where such a difference does not show.
+
 namespace {
 
-// The days and slots of a unit in von..bis that have plan rows at all.
+// The markers of a grouped read: the row's own slot start and end, and the
+// statuses and values of the conditions as parameters |k| to |k| + 5, bound
+// by GruppiertParams.
+Marken Gruppiert(int k) {
+  auto m = [k](int i) { return "{" + std::to_string(k + i) + "}"; };
+  return Marken{"BdpSzv", "BdpSzb", m(0), m(1), m(2), m(3), m(4), m(5)};
+}
+
+// One group: the counts and the slot ends of its rows.
+struct Gruppe {
+  Zahlen z;
+  int32_t szb_min = 0, szb_max = 0, szb_n = 0;
+};
+
+void BindGruppe(Row& r, Gruppe& g) {
+  BindZahlen(r, g.z);
+  r.i32(g.szb_min);
+  r.i32(g.szb_max);
+  r.i32(g.szb_n);
+}
+
+const std::string kSzbSpalten = ", MIN(BdpSzb), MAX(BdpSzb), count(BdpSzb)";
+
+// Whether |g| gives what the read of the slot ending at |bis| gives.
+bool Passt(const Gruppe& g, int32_t bis) {
+  return g.szb_n == g.z.zeilen && g.szb_min == bis && g.szb_max == bis;
+}
+
+// Serves |info| from |g| (nullptr: the slot has no row); false when the
+// slot must be read on its own.
+bool Bedienen(const Gruppe* g, BssInfo* info) {
+  if (g == nullptr) {
+    Uebernehmen(Zahlen{}, info);
+    return true;
+  }
+  if (!Passt(*g, info->Bis)) return false;
+  Uebernehmen(g->z, info);
+  return true;
+}
+
+// ---- the unit over the period (plan creation) ----
+
+// Per day and slot of a unit in von..bis: {0} plan group, {1} location,
+// {2} position, {d3} and {d4} the first and last day, {5} on Gruppiert's.
 const Statement kBdpEinheit("Bdp_EinheitBereich",
-    "SELECT DISTINCT {DT:BdpBdt}, BdpSzv, BdpAsw FROM {S}.Kvs730Bdp"
-    " WHERE BdpPlg = {0} AND BdpEso = {1} AND BdpEsa = {2} AND BdpBdt >= {d3} AND BdpBdt <= {d4}");
+    "SELECT {DT:BdpBdt}, BdpSzv, BdpAsw, " + AllesSpalten(Gruppiert(5)) + kSzbSpalten +
+    " FROM {S}.Kvs730Bdp"
+    " WHERE BdpPlg = {0} AND BdpEso = {1} AND BdpEsa = {2} AND BdpBdt >= {d3} AND BdpBdt <= {d4}"
+    " GROUP BY BdpBdt, BdpSzv, BdpAsw");
 Cursor g_BdpEinheit;
 
 // At most this many are kept; a unit with more is counted slot by slot.
 constexpr std::size_t kSlotTageMax = 4000;
 
 struct SlotTag {
-  Text<8> tag;
+  std::string tag;
   int32_t szv, asw;
+  bool operator<(const SlotTag& o) const {
+    return std::tie(tag, szv, asw) < std::tie(o.tag, o.szv, o.asw);
+  }
 };
 
 // The unit of Bdp_EinheitBereich (bekannt false: nothing known).
@@ -210,9 +308,133 @@ struct EinheitBereich {
   Text<5> plg, eso, esa;
   Text<8> von, bis;
   bool bekannt = false;
-  std::vector<SlotTag> mit_zeilen;
+  uint32_t geschrieben = 0;
+  std::map<SlotTag, Gruppe> gruppen;
 };
 RunCache<EinheitBereich> g_Einheit;
+
+// A row of kBdpEinheit.
+struct EinheitZeile {
+  Text<8> tag;
+  int32_t szv = 0, asw = 0;
+  Gruppe g;
+};
+
+// ---- the plan group on one day (the optimisation) ----
+
+// Per location, position and slot of a plan group on one day: {0} plan
+// group, {d1} the day, {2} on Gruppiert's.
+const Statement kBdpPlgTag("Bdp_PlgTagZahlen",
+    "SELECT BdpEso, BdpEsa, BdpSzv, BdpAsw, " + AllesSpalten(Gruppiert(2)) + kSzbSpalten +
+    " FROM {S}.Kvs730Bdp WHERE BdpPlg = {0} AND BdpBdt = {d1}"
+    " GROUP BY BdpEso, BdpEsa, BdpSzv, BdpAsw");
+Cursor g_BdpPlgTag;
+
+// At most this many slots of a day are kept; a day with more is counted
+// slot by slot.
+constexpr std::size_t kTagSlotsMax = 12000;
+
+struct OrtSlot {
+  std::string eso, esa;
+  int32_t szv, asw;
+  bool operator<(const OrtSlot& o) const {
+    return std::tie(eso, esa, szv, asw) < std::tie(o.eso, o.esa, o.szv, o.asw);
+  }
+};
+
+// |s| as a server that compares texts without case and trailing blanks
+// would see it.
+std::string Lose(std::string_view s) {
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// The day read last (geladen), with its groups when it was read whole
+// (bekannt).  A slot spelt as no group but like one (case, trailing
+// blanks) is read on its own: the server may have grouped or compared it
+// either way.
+struct PlgTag {
+  Text<5> plg;
+  Text<8> tag;
+  bool geladen = false;
+  bool bekannt = false;
+  uint32_t geschrieben = 0;
+  std::map<OrtSlot, Gruppe> gruppen;
+  std::set<OrtSlot> lose;
+};
+RunCache<PlgTag> g_PlgTag;
+
+void PlgTag_Vergessen() { g_PlgTag = RunCache<PlgTag>{}; }
+
+struct PlgTagZeile {
+  Text<5> eso, esa;
+  int32_t szv = 0, asw = 0;
+  Gruppe g;
+};
+
+void PlgTag_Laden(PlgTag& t, const BssInfo& info) {
+  t = PlgTag{};
+  t.plg = info.Plg;
+  t.tag = info.Bdt;
+  t.geladen = true;
+  t.geschrieben = g_Geschrieben;
+  // A failed read leaves the day unknown: its slots are read one by one.
+  if (Cursor_Open(g_BdpPlgTag, kBdpPlgTag,
+                  {P(info.Plg), P(info.Bdt), P(kBdpStsErsetzt), P(kBdpStsDummy),
+                   P(kBdpStsUmgesetzt), P(kBdpStsManuell), P(kKeinCode), P(kOhneKosten)}) != 0) {
+    Cursor_Close(g_BdpPlgTag);
+    return;
+  }
+  PlgTagZeile z{};
+  int32_t rc = kRcFailed;
+  while (t.gruppen.size() < kTagSlotsMax &&
+         (rc = Cursor_Read(g_BdpPlgTag, &z, [](Row& r, PlgTagZeile& x) {
+            r.text(x.eso);
+            r.text(x.esa);
+            r.i32(x.szv);
+            r.i32(x.asw);
+            BindGruppe(r, x.g);
+          })) == 0) {
+    OrtSlot k{std::string(z.eso.view()), std::string(z.esa.view()), z.szv, z.asw};
+    t.lose.insert(OrtSlot{Lose(k.eso), Lose(k.esa), k.szv, k.asw});
+    t.gruppen.emplace(std::move(k), z.g);
+    z = PlgTagZeile{};
+  }
+  Cursor_Close(g_BdpPlgTag);
+  t.bekannt = t.gruppen.size() < kTagSlotsMax && rc == kRcNoRow;
+  if (!t.bekannt) {
+    t.gruppen.clear();
+    t.lose.clear();
+  }
+}
+
+bool AusPlgTag(BssInfo* info) {
+  PlgTag& t = g_PlgTag.Holen();
+  if (!t.geladen || !(t.plg == info->Plg) || !(t.tag == info->Bdt) ||
+      t.geschrieben != g_Geschrieben) {
+    PlgTag_Laden(t, *info);
+  }
+  if (!t.bekannt) return false;
+  OrtSlot k{std::string(info->Eso.view()), std::string(info->Esa.view()), info->Von, info->Asw};
+  auto it = t.gruppen.find(k);
+  if (it != t.gruppen.end()) return Bedienen(&it->second, info);
+  if (t.lose.count(OrtSlot{Lose(k.eso), Lose(k.esa), k.szv, k.asw}) != 0) return false;
+  return Bedienen(nullptr, info);
+}
+
+bool AusEinheit(BssInfo* info) {
+  const EinheitBereich& e = g_Einheit.Holen();
+  const std::string_view tag = info->Bdt.view();
+  if (!e.bekannt || e.geschrieben != g_Geschrieben || !(info->Plg == e.plg) ||
+      !(info->Eso == e.eso) || !(info->Esa == e.esa) || tag < e.von.view() ||
+      tag > e.bis.view()) {
+    return false;
+  }
+  auto it = e.gruppen.find(SlotTag{std::string(tag), info->Von, info->Asw});
+  return Bedienen(it == e.gruppen.end() ? nullptr : &it->second, info);
+}
 
 }  // namespace
 
@@ -227,36 +449,33 @@ void Bdp_EinheitBereich(const char* plg, const char* eso, const char* esa, const
   e.esa.assign(esa);
   e.von.assign(von);
   e.bis.assign(bis);
+  e.geschrieben = g_Geschrieben;
   // A failed read leaves nothing known: every slot is then counted.
-  if (Cursor_Open(g_BdpEinheit, kBdpEinheit, {P(plg), P(eso), P(esa), P(von), P(bis)}) != 0) {
+  if (Cursor_Open(g_BdpEinheit, kBdpEinheit,
+                  {P(plg), P(eso), P(esa), P(von), P(bis), P(kBdpStsErsetzt), P(kBdpStsDummy),
+                   P(kBdpStsUmgesetzt), P(kBdpStsManuell), P(kKeinCode), P(kOhneKosten)}) != 0) {
     Cursor_Close(g_BdpEinheit);
     return;
   }
-  SlotTag st{};
+  EinheitZeile z{};
   int32_t rc = kRcFailed;
-  while (e.mit_zeilen.size() < kSlotTageMax &&
-         (rc = Cursor_Read(g_BdpEinheit, &st, [](Row& r, SlotTag& x) {
+  while (e.gruppen.size() < kSlotTageMax &&
+         (rc = Cursor_Read(g_BdpEinheit, &z, [](Row& r, EinheitZeile& x) {
             r.text(x.tag);
             r.i32(x.szv);
             r.i32(x.asw);
+            BindGruppe(r, x.g);
           })) == 0) {
-    e.mit_zeilen.push_back(st);
-    st = SlotTag{};
+    e.gruppen.emplace(SlotTag{std::string(z.tag.view()), z.szv, z.asw}, z.g);
+    z = EinheitZeile{};
   }
   Cursor_Close(g_BdpEinheit);
-  e.bekannt = e.mit_zeilen.size() < kSlotTageMax && rc == kRcNoRow;
+  e.bekannt = e.gruppen.size() < kSlotTageMax && rc == kRcNoRow;
+  if (!e.bekannt) e.gruppen.clear();
 }
 
-bool Bdp_BszOhneZeilen(const BssInfo* info) {
+bool Bdp_BszGruppiert(BssInfo* info) {
   if (!RunCache_Aktiv()) return false;
-  const EinheitBereich& e = g_Einheit.Holen();
-  const std::string_view tag = info->Bdt.view();
-  if (!e.bekannt || !(info->Plg == e.plg) || !(info->Eso == e.eso) || !(info->Esa == e.esa) ||
-      tag < e.von.view() || tag > e.bis.view()) {
-    return false;
-  }
-  for (const SlotTag& st : e.mit_zeilen) {
-    if (st.szv == info->Von && st.asw == info->Asw && st.tag == tag) return false;
-  }
-  return true;
+  if (AusEinheit(info)) return true;
+  return g_Fest && AusPlgTag(info);
 }

@@ -23,12 +23,20 @@ int32_t Bdp_BszAlles_Read(BssInfo* info);
 // row (the optimisation): while the caches are in use each slot and day is
 // then counted once.
 void Bdp_Unveraenderlich(bool fest);
+// Called by every write of plan rows: the grouped reads below and the
+// counts kept meanwhile are void from then on.
+void Bdp_Geschrieben();
 
 // While the caches are in use and no plan row is written: the unit whose
-// slots of the days von..bis (YYYYMMDD) are counted next.  One read finds
-// the slots and days that have plan rows at all; Bdp_BszOhneZeilen then
-// tells the others (both reads above find no row there).  A null plan
-// group forgets the unit.
+// slots of the days von..bis (YYYYMMDD) are counted next.  One read grouped
+// by day and slot counts them all; a null plan group forgets the unit.
 void Bdp_EinheitBereich(const char* plg, const char* eso, const char* esa, const char* von,
                         const char* bis);
-bool Bdp_BszOhneZeilen(const BssInfo* info);
+// While the caches are in use: what Bdp_BszAlles_Read gives for the slot
+// and day of |info| (0), taken from a grouped read: the unit's of
+// Bdp_EinheitBereich, or between Bdp_Unveraenderlich(true) and (false) one
+// of the plan group's day (all its locations; kept for the last day asked
+// for).  False when no grouped read answers for the slot: rows whose slot
+// end is not the slot's, a unit or day too big to keep, a failed read, or
+// caches not in use; the slot is then read on its own.
+bool Bdp_BszGruppiert(BssInfo* info);
