@@ -12,6 +12,7 @@
 #include "optimise/proposal.h"
 #include "store/calendar.h"
 #include "store/person.h"
+#include "store/plandetail.h"
 #include "store/proposal.h"
 #include "store/runcache.h"
 #include "store/summary.h"
@@ -112,6 +113,7 @@ void Scan(const PrmSatz* prm, const Bereich& b) {
   while (std::strcmp(tag.c_str(), prm->PrmPlanBis.c_str()) <= 0) {
     Bdk_TagBeginnen(tag.c_str());
     Person_TagVorlesen(b.plg, tag.c_str());
+    Bdp_TagVorlesen(b.plg, tag.c_str());
     Phase(b, tag.c_str(), Get_UebBszEsa);
     if (ebeneEso) Phase(b, tag.c_str(), Get_UebBszEso);
     if (ebenePlg) Phase(b, tag.c_str(), Get_UebBszPlg);

@@ -217,10 +217,24 @@ Cursor g_BdpEsoStsEQ;
 Cursor g_BdpEsaStsEQ;
 
 // {2} the inactive marker, {3} and {4} the statuses left out.
+// Bdp_Umfeld and Bdp_PnrDat of one day for every person with a plan row of
+// a plan group on it, in one read each: the person first, then the columns
+// of the single read in its order.  The plan group is the last parameter.
+constexpr const char* kTagPersonen =
+    "BdpPnr IN (SELECT t.BdpPnr FROM {S}.Kvs730Bdp t WHERE t.BdpPlg = {P} AND t.BdpBdt = {d1})";
+std::string MitPlg(std::string text, int n) {
+  text.replace(text.find("{P}"), 3, "{" + std::to_string(n) + "}");
+  return text;
+}
+
 const Statement kBdpPnrDat("Bdp_PnrDat",
     kBdpSelect +
         " WHERE BdpPnr = {0} AND BdpBdt = {d1} AND BdpAkt <> {2}"
         " AND BdpSts <> {3} AND BdpSts <> {4}"
+        " ORDER BY BdpPnr, BdpBdt, BdpSzv, BdpSzb");
+const Statement kBdpPnrDatTag("Bdp_PnrDat",
+    "SELECT BdpPnr, " + kBdpSpalten + " FROM {S}.Kvs730Bdp WHERE " + MitPlg(kTagPersonen, 5) +
+        " AND BdpBdt = {d1} AND BdpAkt <> {2} AND BdpSts <> {3} AND BdpSts <> {4}"
         " ORDER BY BdpPnr, BdpBdt, BdpSzv, BdpSzb");
 
 // {2}/{3} the day offsets -1/+1, {4} the inactive marker, {5} "no message",
@@ -238,14 +252,20 @@ const Statement kBdpVorNchBsz("Bdp_VorNchBsz",
 // from the day before to the day after, in the order of Bdp_VorNchBsz, with
 // what it counts for (the conditions of those two statements, and the rows
 // of the day that the renumbering numbers).  Parameters as Bdp_VorNchBsz.
-const Statement kBdpUmfeld("Bdp_Umfeld",
-    "SELECT {DT:BdpBdt}, BdpSzv, BdpSzb, BdpOsv, BdpOsb, BdpAwp, BdpAsw, BdpAzt,"
+constexpr const char* kUmfeldSpalten =
+    "{DT:BdpBdt}, BdpSzv, BdpSzb, BdpOsv, BdpOsb, BdpAwp, BdpAsw, BdpAzt,"
     " CASE WHEN BdpBdt = {d1} AND BdpAkt <> {4} THEN 1 ELSE 0 END,"
     " CASE WHEN BdpAkt <> {4} AND BdpFc1 = {5} AND BdpFc2 = {5} AND BdpFc3 = {5}"
     " AND BdpSts <> {6} AND BdpSts <> {7} THEN 1 ELSE 0 END,"
-    " CASE WHEN BdpBdt = {d1} AND BdpSts <> {6} THEN 1 ELSE 0 END"
+    " CASE WHEN BdpBdt = {d1} AND BdpSts <> {6} THEN 1 ELSE 0 END";
+const Statement kBdpUmfeld("Bdp_Umfeld",
+    std::string("SELECT ") + kUmfeldSpalten +
     " FROM {S}.Kvs730Bdp WHERE BdpPnr = {0} AND BdpBdt >= {d1+2} AND BdpBdt <= {d1+3}" +
     std::string(kVorNchOrder));
+const Statement kBdpUmfeldTag("Bdp_Umfeld",
+    std::string("SELECT BdpPnr, ") + kUmfeldSpalten + " FROM {S}.Kvs730Bdp WHERE " +
+        MitPlg(kTagPersonen, 8) + " AND BdpBdt >= {d1+2} AND BdpBdt <= {d1+3}" +
+        std::string(kVorNchOrder));
 
 // The rows of Bdp_Umfeld for every day of a person's range at once:
 // {0} the person, {1}/{2} the first and last day, {3}/{4} the day offsets
@@ -294,6 +314,14 @@ Cursor g_BdpPnrBszCur;
 Cursor g_BdpPnrDat;
 Cursor g_BdpVorNchBsz;
 Cursor g_BdpUmfeld;
+
+// While the optimisation writes no plan row (Bdp_BszPnr_Behalten): reads of
+// plan rows kept, by their parameters.
+bool g_BszPnrBehalten = false;
+RunCache<ResultCache> g_BszPnrKept, g_UmfeldKept, g_PnrDatKept;
+ResultCache* Behalten(RunCache<ResultCache>& c) {
+  return g_BszPnrBehalten ? RunCache_Ergebnisse(c) : nullptr;
+}
 Cursor g_BdpFenster;
 Cursor g_BdpReadKorrTage;
 
@@ -379,8 +407,10 @@ int32_t Bdp_PKeyDel(const BdpSatz* rec) {
 }
 
 int32_t Bdp_PnrDat_Open(const char* pnr, const char* day) {
-  return Cursor_Open(g_BdpPnrDat, kBdpPnrDat,
-                     {P(pnr), P(day), P(kBdpAktInaktiv), P(kBdpStsErsetzt), P(kBdpStsDummy)});
+  return Cursor_Open<BdpSatz>(Behalten(g_PnrDatKept), g_BdpPnrDat, kBdpPnrDat,
+                              {P(pnr), P(day), P(kBdpAktInaktiv), P(kBdpStsErsetzt),
+                               P(kBdpStsDummy)},
+                              BindBdp);
 }
 
 int32_t Bdp_PnrDat_Read(BdpSatz* rec) { return Cursor_Read(g_BdpPnrDat, rec, BindBdp); }
@@ -397,27 +427,57 @@ int32_t Bdp_VorNchBsz_Read(BdpSatz* rec) { return Cursor_Read(g_BdpVorNchBsz, re
 
 int32_t Bdp_VorNchBsz_Close() { return Cursor_Close(g_BdpVorNchBsz); }
 
-int32_t Bdp_Umfeld_Open(const PnrSatz* rec) {
-  return Cursor_Open(g_BdpUmfeld, kBdpUmfeld,
-                     {P(rec->Pnr), P(rec->Dat), P(int32_t{-1}), P(int32_t{1}),
-                      P(kBdpAktInaktiv), P(kKeinCode), P(kBdpStsDummy), P(kBdpStsErsetzt)});
+namespace {
+
+void BindUmfeld(Row& r, BdpUmfeld& u) {
+  r.text(u.Zeile.Bdt);
+  r.i32(u.Zeile.Szv);
+  r.i32(u.Zeile.Szb);
+  r.i32(u.Zeile.Osv);
+  r.i32(u.Zeile.Osb);
+  r.i32(u.Zeile.Awp);
+  r.i32(u.Zeile.Asw);
+  r.i32(u.Zeile.Azt);
+  r.i32(u.Brutto);
+  r.i32(u.VorNch);
+  r.i32(u.Nummer);
 }
 
-int32_t Bdp_Umfeld_Read(BdpUmfeld* rec) {
-  return Cursor_Read(g_BdpUmfeld, rec, [](Row& r, BdpUmfeld& u) {
-    r.text(u.Zeile.Bdt);
-    r.i32(u.Zeile.Szv);
-    r.i32(u.Zeile.Szb);
-    r.i32(u.Zeile.Osv);
-    r.i32(u.Zeile.Osb);
-    r.i32(u.Zeile.Awp);
-    r.i32(u.Zeile.Asw);
-    r.i32(u.Zeile.Azt);
-    r.i32(u.Brutto);
-    r.i32(u.VorNch);
-    r.i32(u.Nummer);
-  });
+}  // namespace
+
+int32_t Bdp_Umfeld_Open(const PnrSatz* rec) {
+  return Cursor_Open<BdpUmfeld>(Behalten(g_UmfeldKept), g_BdpUmfeld, kBdpUmfeld,
+                                {P(rec->Pnr), P(rec->Dat), P(int32_t{-1}), P(int32_t{1}),
+                                 P(kBdpAktInaktiv), P(kKeinCode), P(kBdpStsDummy),
+                                 P(kBdpStsErsetzt)},
+                                BindUmfeld);
 }
+int32_t Bdp_Umfeld_Read(BdpUmfeld* rec) { return Cursor_Read(g_BdpUmfeld, rec, BindUmfeld); }
+
+void Bdp_TagVorlesen(const char* plg, const char* day) {
+  ResultCache* umfeld = Behalten(g_UmfeldKept);
+  ResultCache* pnrdat = Behalten(g_PnrDatKept);
+  if (umfeld == nullptr || pnrdat == nullptr) return;
+  const std::string d(day);
+  // A failed read leaves the persons to their single reads.
+  Stmt_ReadGrouped<BdpUmfeld>(
+      kBdpUmfeldTag,
+      {P(""), P(day), P(int32_t{-1}), P(int32_t{1}), P(kBdpAktInaktiv), P(kKeinCode),
+       P(kBdpStsDummy), P(kBdpStsErsetzt), P(plg)},
+      BindUmfeld, [umfeld, &d](std::string_view pnr, ResultImagePtr image) {
+        umfeld->Put({P(pnr), P(d), P(int32_t{-1}), P(int32_t{1}), P(kBdpAktInaktiv),
+                     P(kKeinCode), P(kBdpStsDummy), P(kBdpStsErsetzt)},
+                    std::move(image));
+      });
+  Stmt_ReadGrouped<BdpSatz>(
+      kBdpPnrDatTag,
+      {P(""), P(day), P(kBdpAktInaktiv), P(kBdpStsErsetzt), P(kBdpStsDummy), P(plg)}, BindBdp,
+      [pnrdat, &d](std::string_view pnr, ResultImagePtr image) {
+        pnrdat->Put({P(pnr), P(d), P(kBdpAktInaktiv), P(kBdpStsErsetzt), P(kBdpStsDummy)},
+                    std::move(image));
+      });
+}
+
 
 int32_t Bdp_Umfeld_Close() { return Cursor_Close(g_BdpUmfeld); }
 
@@ -548,17 +608,13 @@ const Statement kBdpBszPnr("Bdp_BszPnr_Read",
 
 Cursor g_BdpBszPnr;
 
-// While the optimisation writes no plan row: the persons of a slot, kept.
-bool g_BszPnrBehalten = false;
-RunCache<ResultCache> g_BszPnrKept;
 
 }  // namespace
 
 void Bdp_BszPnr_Behalten(bool an) { g_BszPnrBehalten = an; }
 
 int32_t Bdp_BszPnr_Open(const BsmSatz* slot) {
-  ResultCache* kept = g_BszPnrBehalten ? RunCache_Ergebnisse(g_BszPnrKept) : nullptr;
-  return Cursor_Open<BdpSatz>(kept, g_BdpBszPnr, kBdpBszPnr,
+  return Cursor_Open<BdpSatz>(Behalten(g_BszPnrKept), g_BdpBszPnr, kBdpBszPnr,
                      {P(slot->Plg), P(slot->Eso), P(slot->Esa), P(slot->Bdt), P(slot->Szv),
                       P(slot->Asw), P(kBdpAktInaktiv), P(kBdpStsPlan), P(int32_t{0}),
                       P(kKeinCode)},
