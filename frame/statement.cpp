@@ -179,7 +179,17 @@ int32_t BindParams(const Statement& st, Params params) {
   return kRcOk;
 }
 
-SQLRETURN Fetch(const Statement& st, SQLHSTMT h);
+// One fetch of |st|'s handle, watched and timed.
+SQLRETURN Fetch(const Statement& st, SQLHSTMT h) {
+  const uint64_t start = JetztNs();
+  SQLRETURN f;
+  {
+    Anfrage_Wache wache;
+    f = SQLFetch(h);
+  }
+  Zeit(st, start);
+  return f;
+}
 
 // The result of an UPDATE or DELETE that gives a row per touched row: the
 // rows are read to their end (so the statement holds no lock afterwards)
@@ -231,18 +241,6 @@ int32_t Run(const Statement& st, Params params, bool cursor, SQLHSTMT* out) {
     if (SQL_SUCCEEDED(SQLRowCount(h, &rows)) && rows == 0) return kRcNoRow;
   }
   return ok;
-}
-
-// One fetch of |st|'s handle, watched and timed.
-SQLRETURN Fetch(const Statement& st, SQLHSTMT h) {
-  const uint64_t start = JetztNs();
-  SQLRETURN f;
-  {
-    Anfrage_Wache wache;
-    f = SQLFetch(h);
-  }
-  Zeit(st, start);
-  return f;
 }
 
 // Fetches one row of |st| into |read|; 0, 100 or the error.
