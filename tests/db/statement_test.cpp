@@ -5,9 +5,12 @@
 #include "frame/schema_setup.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <tuple>
 #include <vector>
+
+#include "frame/odbc_handle.h"
 
 namespace {
 
@@ -26,6 +29,14 @@ const Statement kEsoIns("test_Eso_Ins",
     "INSERT INTO {S}.Kvs705Eso (EsoEso, EsoPlg, EsoTxt, EsoSta) VALUES ({0}, {1}, {2}, {3})");
 const Statement kEsoCur("test_Eso_Cur",
     "SELECT EsoEso, EsoPlg, EsoTxt, EsoSta, {TS:EsoDat} FROM {S}.Kvs705Eso ORDER BY EsoEso");
+const Statement kEsoStaUpd("test_Eso_StaUpd",
+    "UPDATE {S}.Kvs705Eso SET EsoSta = {1} WHERE EsoEso = {0}");
+const Statement kEsoPlgStaUpd("test_Eso_PlgStaUpd",
+    "UPDATE {S}.Kvs705Eso SET EsoSta = {1} WHERE EsoPlg = {0}");
+const Statement kEsoKeyUpd("test_Eso_KeyUpd",
+    "UPDATE {S}.Kvs705Eso SET EsoEso = {1} WHERE EsoEso = {0}");
+const Statement kEsoPlgDel("test_Eso_PlgDel",
+    "DELETE FROM {S}.Kvs705Eso WHERE EsoPlg = {0}");
 const Statement kMissingColumn("test_missing_column",
     "SELECT EsoNichtDa FROM {S}.Kvs705Eso");
 const Statement kMissingTable("test_missing_table",
@@ -110,6 +121,130 @@ DB_TEST(StatementTest, CursorsAndTheirSlots) {
   Cursor bad;
   EXPECT_EQ(Cursor_Open(bad, kMissingTable, {}), 208);
   EXPECT_EQ(Cursor_Read(bad, &e, BindEso), -1);
+}
+
+// Three rows: E1 and E2 of group G1, E3 of group G2, all with status 0.
+void DreiEso() {
+  for (const char* row : {"E1G1", "E2G1", "E3G2"}) {
+    const std::string v(row);
+    ASSERT_EQ(Stmt_Execute(kEsoIns, {P(v.substr(0, 2)), P(v.substr(2)), P("t"), P(int32_t{0})}), 0);
+  }
+}
+
+// UPDATE and DELETE answer 0 when they touched a row, 100 when they touched
+// none and the error number when they failed, each run of the prepared
+// statement on its own (the same statements run again and again here).
+DB_TEST(StatementTest, UpdatesAndDeletesAnswerByTheRowsTheyTouched) {
+  struct Case {
+    const char* what;
+    const Statement* st;
+    const char* key;
+    const char* value;  // EsoSta as text, or the new key
+    int32_t rc;
+    const char* left;  // the rows afterwards: key and status, in key order
+  };
+  const Case cases[] = {
+      {"update of one row", &kEsoStaUpd, "E1", "7", 0, "E1:7 E2:0 E3:0"},
+      {"update of none", &kEsoStaUpd, "E9", "7", 100, "E1:0 E2:0 E3:0"},
+      {"update of many", &kEsoPlgStaUpd, "G1", "5", 0, "E1:5 E2:5 E3:0"},
+      {"update of many, none", &kEsoPlgStaUpd, "G9", "5", 100, "E1:0 E2:0 E3:0"},
+      {"delete of many", &kEsoPlgDel, "G1", nullptr, 0, "E3:0"},
+      {"delete of one", &kEsoPlgDel, "G2", nullptr, 0, "E1:0 E2:0"},
+      {"delete of none", &kEsoPlgDel, "G9", nullptr, 100, "E1:0 E2:0 E3:0"},
+      {"update to a duplicate key", &kEsoKeyUpd, "E1", "E2", kRcDuplicateKey, "E1:0 E2:0 E3:0"},
+      {"update to a free key", &kEsoKeyUpd, "E1", "E4", 0, "E2:0 E3:0 E4:0"},
+  };
+  for (const Case& c : cases) {
+    Sql("DELETE FROM {S}.Kvs705Eso");
+    DreiEso();
+    int32_t rc = 0;
+    if (c.st == &kEsoKeyUpd) {
+      rc = Stmt_Execute(*c.st, {P(c.key), P(c.value)});
+    } else if (c.value != nullptr) {
+      rc = Stmt_Execute(*c.st, {P(c.key), P(int32_t{std::atoi(c.value)})});
+    } else {
+      rc = Stmt_Execute(*c.st, {P(c.key)});
+    }
+    EXPECT_EQ(rc, c.rc) << c.what;
+    Cursor cur;
+    ASSERT_EQ(Cursor_Open(cur, kEsoCur, {}), 0) << c.what;
+    std::string left;
+    EsoRow e{};
+    while (Cursor_Read(cur, &e, BindEso) == 0) {
+      left += (left.empty() ? "" : " ") + std::string(e.Eso.c_str()) + ":" + std::to_string(e.Sta);
+    }
+    Cursor_Close(cur);
+    EXPECT_EQ(left, c.left) << c.what;
+  }
+}
+
+// Another connection to the same schema file, with a short busy timeout so
+// that a lock left behind shows as a failed write at once.
+struct ZweiteVerbindung {
+  EnvHandle env;
+  DbcHandle dbc;
+  bool Open(const std::string& dsn, const std::string& file) {
+    if (!env.Allocate(SQL_NULL_HANDLE)) return false;
+    SQLSetEnvAttr(env.get(), SQL_ATTR_ODBC_VERSION, (SQLPOINTER)SQL_OV_ODBC3, 0);
+    if (!dbc.Allocate(env.get())) return false;
+    const std::string cs = "DSN=" + dsn + ";Database=" + file + ";Timeout=200";
+    SQLRETURN rc = SQLDriverConnect(dbc.get(), nullptr, (SQLCHAR*)cs.c_str(), SQL_NTS, nullptr, 0,
+                                    nullptr, SQL_DRIVER_NOPROMPT);
+    dbc.set_connected(SQL_SUCCEEDED(rc));
+    return SQL_SUCCEEDED(rc);
+  }
+  // Runs |sql|; the driver's message on failure, else empty.
+  std::string Exec(const std::string& sql) {
+    StmtHandle h;
+    if (!h.Allocate(dbc.get())) return "no handle";
+    SQLRETURN rc = SQLExecDirect(h.get(), (SQLCHAR*)sql.c_str(), SQL_NTS);
+    if (SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA) return "";
+    SQLCHAR state[6] = {0}, msg[512] = {0};
+    SQLINTEGER native = 0;
+    SQLSMALLINT len = 0;
+    SQLGetDiagRec(SQL_HANDLE_STMT, h.get(), 1, state, &native, msg, sizeof msg, &len);
+    return "failed: " + std::string(reinterpret_cast<const char*>(msg));
+  }
+};
+
+// An UPDATE or DELETE holds no lock once it answered, whatever its answer:
+// another connection writes right after it, and the first connection then
+// reads what the other wrote.  In rollback-journal mode a read lock left
+// open would block the other's write; in WAL mode it would keep the first
+// connection on its old snapshot.
+DB_TEST(StatementTest, AnUpdateOrDeleteLeavesNoLockBehind) {
+  if (!Dialect_SchemasAreFiles(dialect())) GTEST_SKIP() << "the lock of a schema file";
+  const std::string file = Session_SqliteSchemaFile(schema_.c_str());
+  struct Case {
+    const char* what;
+    const Statement* st;
+    Params params;
+    int32_t rc;
+  };
+  for (const char* mode : {"DELETE", "WAL"}) {
+    Sql(std::string("PRAGMA {S}.journal_mode = ") + mode);
+    Sql("DELETE FROM {S}.Kvs705Eso");
+    DreiEso();
+    ZweiteVerbindung other;
+    ASSERT_TRUE(other.Open(Db_Target(GetParam())->dsn, file));
+    const Case cases[] = {
+        {"update of one row", &kEsoStaUpd, {P("E1"), P(int32_t{1})}, 0},
+        {"update of none", &kEsoStaUpd, {P("E9"), P(int32_t{1})}, 100},
+        {"duplicate key", &kEsoKeyUpd, {P("E1"), P("E2")}, kRcDuplicateKey},
+        {"delete of one", &kEsoPlgDel, {P("G2")}, 0},
+        {"delete of none", &kEsoPlgDel, {P("G9")}, 100},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+      EXPECT_EQ(Stmt_Execute(*c.st, c.params), c.rc) << mode << ": " << c.what;
+      const std::string txt = "w" + std::to_string(++n);
+      EXPECT_EQ(other.Exec("UPDATE Kvs705Eso SET EsoTxt = '" + txt + "' WHERE EsoEso = 'E2'"), "")
+          << mode << ": " << c.what;
+      EsoRow e{};
+      ASSERT_EQ(Stmt_ReadOne(kEsoRead, {P("E2")}, &e, BindEso), 0) << mode << ": " << c.what;
+      EXPECT_EQ(e.Txt, txt) << mode << ": " << c.what;
+    }
+  }
 }
 
 DB_TEST(StatementTest, ErrorNumbersAreTheProgramsOwn) {
