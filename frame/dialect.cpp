@@ -9,6 +9,7 @@
 namespace {
 
 constexpr const char* kSqliteKeepCompiled = "WITH v(x) AS (VALUES (1)) ";
+constexpr const char* kSqliteTouchedRows = " RETURNING 1";
 
 bool StartsWithWord(std::string_view sql, std::string_view word) {
   std::size_t i = 0;
@@ -156,6 +157,16 @@ RenderedSql Dialect_Render(std::string_view neutral, Dialect d, std::string_view
   // prepared handle, but keeps a statement that begins with WITH compiled;
   // a one-row WITH that the INSERT does not use changes nothing else.
   if (d == Dialect::Sqlite && StartsWithWord(neutral, "INSERT")) r.sql += kSqliteKeepCompiled;
+  // The same holds for UPDATE and DELETE, but behind a WITH the driver
+  // answers 0 for the row count; RETURNING 1 gives one row per touched row
+  // instead (all changes are made at the first step, SQLite 3.35 or later),
+  // and the statement layer counts them.  A text with a semicolon or a
+  // comment, which the appended clause could miss, stays as it is.
+  if (d == Dialect::Sqlite && r.counts_rows && neutral.find(';') == std::string_view::npos &&
+      neutral.find("--") == std::string_view::npos && neutral.find("/*") == std::string_view::npos) {
+    r.sql += kSqliteKeepCompiled;
+    r.touched_as_rows = true;
+  }
   std::size_t i = 0;
   while (i < neutral.size()) {
     char c = neutral[i];
@@ -184,6 +195,7 @@ RenderedSql Dialect_Render(std::string_view neutral, Dialect d, std::string_view
     }
     i = j + 1;
   }
+  if (r.touched_as_rows) r.sql += kSqliteTouchedRows;
   return r;
 }
 

@@ -40,6 +40,9 @@ struct RenderedSql {
   std::string sql;
   std::vector<BindSlot> binds;
   bool counts_rows = false;  // an UPDATE or DELETE: no row touched gives 100
+  // The UPDATE or DELETE gives one result row per row it touched; their
+  // number stands in for the driver's row count (SQLite, see Dialect_Render).
+  bool touched_as_rows = false;
   bool ok = true;            // false when the neutral text holds a bad marker
 };
 

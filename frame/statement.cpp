@@ -179,6 +179,36 @@ int32_t BindParams(const Statement& st, Params params) {
   return kRcOk;
 }
 
+// One fetch of |st|'s handle, watched and timed.
+SQLRETURN Fetch(const Statement& st, SQLHSTMT h) {
+  const uint64_t start = JetztNs();
+  SQLRETURN f;
+  {
+    Anfrage_Wache wache;
+    f = SQLFetch(h);
+  }
+  Zeit(st, start);
+  return f;
+}
+
+// The result of an UPDATE or DELETE that gives a row per touched row: the
+// rows are read to their end (so the statement holds no lock afterwards)
+// and counted; none gives 100, a failed fetch its error.
+int32_t CountTouched(const Statement& st, SQLHSTMT h, int32_t ok) {
+  uint64_t touched = 0;
+  for (;;) {
+    SQLRETURN f = Fetch(st, h);
+    if (f == SQL_NO_DATA) break;
+    if (!SQL_SUCCEEDED(f)) {
+      int32_t err = ErrorFrom(h, f);
+      SQLFreeStmt(h, SQL_CLOSE);
+      return err;
+    }
+    ++touched;
+  }
+  return touched == 0 ? kRcNoRow : ok;
+}
+
 // Prepares, binds and executes.  Gives the handle on success (0 or 1) and
 // on 100 from a statement that touched no row.
 int32_t Run(const Statement& st, Params params, bool cursor, SQLHSTMT* out) {
@@ -205,23 +235,12 @@ int32_t Run(const Statement& st, Params params, bool cursor, SQLHSTMT* out) {
     return err;
   }
   const int32_t ok = SuccessCode(x, SQL_HANDLE_STMT, h);
+  if (st.rendered.touched_as_rows) return CountTouched(st, h, ok);
   if (st.rendered.counts_rows) {
     SQLLEN rows = -1;
     if (SQL_SUCCEEDED(SQLRowCount(h, &rows)) && rows == 0) return kRcNoRow;
   }
   return ok;
-}
-
-// One fetch of |st|'s handle, watched and timed.
-SQLRETURN Fetch(const Statement& st, SQLHSTMT h) {
-  const uint64_t start = JetztNs();
-  SQLRETURN f;
-  {
-    Anfrage_Wache wache;
-    f = SQLFetch(h);
-  }
-  Zeit(st, start);
-  return f;
 }
 
 // Fetches one row of |st| into |read|; 0, 100 or the error.

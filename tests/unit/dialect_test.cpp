@@ -40,8 +40,22 @@ TEST(DialectRender, MarkersPerServer) {
        "WITH v(x) AS (VALUES (1)) INSERT INTO \"s\".T (a) VALUES (?)", {{0, BindKind::Plain}}},
       {"INSERT INTO {S}.T (a) VALUES ({0})", Dialect::PostgreSql,
        "INSERT INTO \"s\".T (a) VALUES (?)", {{0, BindKind::Plain}}},
+      // UPDATE and DELETE too, with a row per touched row in place of the
+      // row count that the driver does not give behind a WITH.
       {"UPDATE {S}.T SET d = {NOW} WHERE s = '{0}' AND k = {0}", Dialect::Sqlite,
-       "UPDATE \"s\".T SET d = datetime('now', 'localtime') WHERE s = '{0}' AND k = ?", {{0, BindKind::Plain}}},
+       "WITH v(x) AS (VALUES (1)) UPDATE \"s\".T SET d = datetime('now', 'localtime') WHERE s = '{0}'"
+       " AND k = ? RETURNING 1", {{0, BindKind::Plain}}},
+      {"DELETE FROM {S}.T WHERE k = {0}", Dialect::Sqlite,
+       "WITH v(x) AS (VALUES (1)) DELETE FROM \"s\".T WHERE k = ? RETURNING 1", {{0, BindKind::Plain}}},
+      {"DELETE FROM {S}.T WHERE k = {0}", Dialect::PostgreSql,
+       "DELETE FROM \"s\".T WHERE k = ?", {{0, BindKind::Plain}}},
+      {"UPDATE {S}.T SET a = 1 WHERE k = {0}", Dialect::SqlServer,
+       "UPDATE [s].T SET a = 1 WHERE k = ?", {{0, BindKind::Plain}}},
+      // A text that an appended clause could miss stays as it is.
+      {"UPDATE {S}.T SET a = ';' WHERE k = {0}", Dialect::Sqlite,
+       "UPDATE \"s\".T SET a = ';' WHERE k = ?", {{0, BindKind::Plain}}},
+      {"DELETE FROM {S}.T WHERE k = {0} -- all", Dialect::Sqlite,
+       "DELETE FROM \"s\".T WHERE k = ? -- all", {{0, BindKind::Plain}}},
   };
   for (const Case& c : cases) {
     RenderedSql r = Dialect_Render(c.neutral, c.d, "s");
@@ -59,6 +73,11 @@ TEST(DialectRender, UpdatesAndDeletesCountRowsAndBadMarkersFail) {
   EXPECT_TRUE(Dialect_Render(" update {S}.T SET a = 1", Dialect::Sqlite, "s").counts_rows);
   EXPECT_TRUE(Dialect_Render("DELETE FROM {S}.T", Dialect::Sqlite, "s").counts_rows);
   EXPECT_FALSE(Dialect_Render("SELECT 1", Dialect::Sqlite, "s").counts_rows);
+  // Only SQLite counts the rows that come back, and only where it added them.
+  EXPECT_TRUE(Dialect_Render("DELETE FROM {S}.T", Dialect::Sqlite, "s").touched_as_rows);
+  EXPECT_FALSE(Dialect_Render("DELETE FROM {S}.T; ", Dialect::Sqlite, "s").touched_as_rows);
+  EXPECT_FALSE(Dialect_Render("DELETE FROM {S}.T", Dialect::PostgreSql, "s").touched_as_rows);
+  EXPECT_FALSE(Dialect_Render("INSERT INTO {S}.T (a) VALUES (1)", Dialect::Sqlite, "s").touched_as_rows);
   EXPECT_FALSE(Dialect_Render("SELECT {X} FROM t", Dialect::Sqlite, "s").ok);
   EXPECT_FALSE(Dialect_Render("SELECT {0 FROM t", Dialect::Sqlite, "s").ok);
   EXPECT_FALSE(Dialect_Render("SELECT {TOP0} a FROM t", Dialect::Sqlite, "s").ok);
