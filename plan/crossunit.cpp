@@ -8,14 +8,16 @@
 #include "frame/runlog.h"
 #include "frame/statement.h"
 #include "plan/occupancy.h"
+#include "store/plancount.h"
 #include "store/plandetail.h"
+#include "store/proposal.h"
 #include "store/runcache.h"
 #include "store/summary.h"
 
 namespace {
 
-// The key of a summary row: plan group, location, position, day, slot
-// start, assignment kind.
+// The key of a summary row: plan group, day, location, position, slot
+// start, assignment kind; the rows of one day come together.
 using Schluessel = std::tuple<std::string, std::string, std::string, std::string, int32_t, int32_t>;
 
 std::set<Schluessel>& Gemerkt() {
@@ -39,17 +41,25 @@ bool Unveraendert(const BsmSatz& alt, const BsmSatz& neu) {
 void Fremdbesetzung_Verwerfen() { Gemerkt().clear(); }
 
 void Fremdbesetzung_Merken(const BdpSatz& row) {
-  Gemerkt().emplace(std::string(row.Plg.view()), std::string(row.Eso.view()),
-                    std::string(row.Esa.view()), std::string(row.Bdt.view()), row.Szv, row.Asw);
+  Gemerkt().emplace(std::string(row.Plg.view()), std::string(row.Bdt.view()),
+                    std::string(row.Eso.view()), std::string(row.Esa.view()), row.Szv, row.Asw);
 }
 
 void Fremdbesetzung_Nachzaehlen() {
+  // The recount writes no plan row: the counts of a day come from one read
+  // for the plan group, the proposal counts of a day without any from none.
+  Bdp_Unveraenderlich(true);
+  std::string tag;
   for (const Schluessel& k : Gemerkt()) {
+    if (std::get<1>(k) != tag) {
+      tag = std::get<1>(k);
+      Bdk_TagBeginnen(tag.c_str());
+    }
     BsmSatz m{};
     m.Plg.assign(std::get<0>(k));
-    m.Eso.assign(std::get<1>(k));
-    m.Esa.assign(std::get<2>(k));
-    m.Bdt.assign(std::get<3>(k));
+    m.Bdt.assign(std::get<1>(k));
+    m.Eso.assign(std::get<2>(k));
+    m.Esa.assign(std::get<3>(k));
     m.Szv = std::get<4>(k);
     m.Asw = std::get<5>(k);
     if (Bsm_PKeyRead(&m) != kRcOk) continue;
@@ -95,5 +105,7 @@ void Fremdbesetzung_Nachzaehlen() {
                  static_cast<long>(m.Szv), m.Bdt.c_str());
     }
   }
+  Bdk_TagBeenden();
+  Bdp_Unveraenderlich(false);
   Gemerkt().clear();
 }
