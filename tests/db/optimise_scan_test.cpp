@@ -5,6 +5,7 @@
 
 #include "frame/run.h"
 #include "optimise/scan.h"
+#include "store/runcache.h"
 #include "tests/db/fixture_optimise.h"
 
 namespace {
@@ -29,6 +30,11 @@ class ScanTest : public OptimiseDbTest {
     Person(pnr, p.eso, p.esa);
     Einsatz(pnr, p, day, 1);
   }
+
+  // After the summary table lost BsmOva and BsmOve: its rows are written
+  // without them.
+  bool NewerColumns() const override { return !ohne_neue_bsm_; }
+  bool ohne_neue_bsm_ = false;
 };
 
 DB_TEST(ScanTest, LevelDecidesHowFarAPersonMayMove) {
@@ -195,6 +201,75 @@ DB_TEST(ScanTest, ScanEndsAtTheLastDayOfTheBaseCalendar) {
   Plangruppe_Optimieren(&p, "G1");
 
   EXPECT_EQ(Vorschlaege(), std::vector<std::string>{"P1 E1/A1/720>E1/A1/480"});
+}
+
+// The scan over the day held in memory, the proposal counts of a day and the
+// reads kept while the optimisation runs give what the plain statements
+// give: two days of three slots with three movable persons, at every
+// level, one day holding an open proposal of another plan group, on both
+// layouts of the summary table.
+DB_TEST(ScanTest, TheRunsSparedStatementsScanAsThePlainOnesDo) {
+  constexpr Platz kU1{"E1", "A1", 480, 600, 1, 3, 1, 3, "U1"};
+  constexpr Platz kU2{"E1", "A2", 600, 720, 1, 2, 0, 2, "U2"};
+  constexpr Platz kO{"E1", "A1", 720, 960, 1, 0, 0, 0, "OO"};
+  constexpr Platz kO2{"E2", "A1", 720, 960, 1, 0, 0, 0, "O2"};
+  constexpr Platz kO3{"E1", "A1", 960, 1200, 1, 0, 0, 0, "O3"};
+  auto fuellen = [&] {
+    Leeren();
+    for (const Platz& p : {kU1, kU2, kO, kO2, kO3}) Slot(p);
+    for (const char* pnr : {"P1", "P2", "P3", "P4", "P5", "P6"}) Person(pnr, "E1", "A1");
+    for (const char* day : {"2027-03-02", "2027-03-03"}) {
+      Summe(kU1, day, 0, -150);
+      Summe(kU2, day, 0, -66);
+      Summe(kO, day, 3, 300);
+      Summe(kO2, day, 1, 100);
+      Summe(kO3, day, 2, 200);
+      Einsatz("P1", kO, day, 1);
+      Einsatz("P5", kO3, day, 1);
+      Einsatz("P6", kO3, day, 2);
+      Einsatz("P2", kO, day, 2);
+      Einsatz("P3", kO, day, 2);
+      Einsatz("P4", kO2, day, 1);
+    }
+    // Another plan group's open proposal away from E1/A1 on the second day.
+    Sql("INSERT INTO {S}.Kvs735Bdk (BdkKey, BdkLfd, BdkPnr, BdkBdt, BdkEso, BdkEsa, BdkSzv, "
+        "BdkSzb, BdkPlg, BdkAsw, BdkSts, BdkSta, BdkErf, BdkOso, BdkOsa, BdkOsv, BdkOsw) VALUES "
+        "('FREMD', 1, 'P2', '2027-03-03', 'E1', 'A1', 720, 960, 'G9', 1, 'U', 9, 'OPTIMIERUNG', "
+        "'E1', 'A2', 600, 1)");
+  };
+  auto ergebnis = [&] {
+    std::vector<std::string> out = Vorschlaege();
+    for (const Platz& p : {kU1, kU2, kO, kO2, kO3}) {
+      for (const char* day : {"2027-03-02", "2027-03-03"}) {
+        out.push_back(std::string(p.bsz) + day + " " + std::to_string(Bsm("BsmFkt", p, day)) +
+                      " " + std::to_string(Bsm("BsmIst", p, day)));
+      }
+    }
+    out.push_back(std::to_string(Anzahl("Kvs746Err", "ErrKng = 'PLANO'")));
+    return out;
+  };
+  g_Prm.PrmBis = "20270303";
+  for (const bool alt : {false, true}) {
+    if (alt) {
+      Sql("ALTER TABLE {S}.Kvs725Bsm DROP COLUMN BsmOva");
+      Sql("ALTER TABLE {S}.Kvs725Bsm DROP COLUMN BsmOve");
+      ohne_neue_bsm_ = true;
+    }
+    for (const int opl : {1, 2, 3}) {
+      SCOPED_TRACE(std::string(alt ? "older layout " : "") + "level " + std::to_string(opl));
+      std::vector<std::string> mit, ohne;
+      for (const bool caches : {true, false}) {
+        fuellen();
+        Ebene(opl);
+        RunCache_Schalten(caches);
+        Optimieren();
+        RunCache_Schalten(true);
+        (caches ? mit : ohne) = ergebnis();
+      }
+      EXPECT_EQ(mit, ohne);
+      EXPECT_GE(mit.size(), 10u);
+    }
+  }
 }
 
 DB_SUITE(ScanTest);
