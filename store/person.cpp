@@ -505,18 +505,19 @@ int32_t Qea_Qlf2Esa_Close() { return Cursor_Close(g_QeaQlf2Esa); }
 void Person_TagVorlesen(const char* plg, const char* day) {
   if (!RunCache_Aktiv()) return;
   const std::string p(plg), d(day);
-  // A failed read leaves the persons to their single reads.
-  ResultCache* pbv = RunCache_Ergebnisse(g_PbvPnrTag);
+  // The results of the days before are of no more use.  A failed read
+  // leaves the persons to their single reads.
+  ResultCache* pbv = RunCache_Tagesergebnisse(g_PbvPnrTag);
   Stmt_ReadGrouped<PnrSatz>(kPbvTagAlle, {P(plg), P(day)}, BindPbvTag,
                             [pbv, &d](std::string_view pnr, ResultImagePtr image) {
                               pbv->Put({P(pnr), P(d)}, std::move(image));
                             });
-  ResultCache* ztg = RunCache_Ergebnisse(g_ZtgAbzTag);
+  ResultCache* ztg = RunCache_Tagesergebnisse(g_ZtgAbzTag);
   Stmt_ReadGrouped<PnrSatz>(kZtgTagAlle, {P(plg), P(day)}, BindZtgTag,
                             [ztg, &p, &d](std::string_view pnr, ResultImagePtr image) {
                               ztg->Put({P(p), P(pnr), P(d)}, std::move(image));
                             });
-  ResultCache* ers = RunCache_Ergebnisse(g_ErsAzePnrKept);
+  ResultCache* ers = RunCache_Tagesergebnisse(g_ErsAzePnrKept);
   Stmt_ReadGrouped<PnrSatz>(kErsTagAlle, {P(plg), P(day)}, BindModell,
                             [ers, &d](std::string_view pnr, ResultImagePtr image) {
                               ers->Put({P(pnr), P(d)}, std::move(image));

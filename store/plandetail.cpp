@@ -455,8 +455,11 @@ int32_t Bdp_Umfeld_Open(const PnrSatz* rec) {
 int32_t Bdp_Umfeld_Read(BdpUmfeld* rec) { return Cursor_Read(g_BdpUmfeld, rec, BindUmfeld); }
 
 void Bdp_TagVorlesen(const char* plg, const char* day) {
-  ResultCache* umfeld = Behalten(g_UmfeldKept);
-  ResultCache* pnrdat = Behalten(g_PnrDatKept);
+  if (!g_BszPnrBehalten) return;
+  // What the days before kept is of no more use.
+  RunCache_Tagesergebnisse(g_BszPnrKept);
+  ResultCache* umfeld = RunCache_Tagesergebnisse(g_UmfeldKept);
+  ResultCache* pnrdat = RunCache_Tagesergebnisse(g_PnrDatKept);
   if (umfeld == nullptr || pnrdat == nullptr) return;
   const std::string d(day);
   // A failed read leaves the persons to their single reads.

@@ -51,6 +51,15 @@ struct RunCache {
   }
 };
 
+// Results kept for one day of the optimisation only: |c| emptied and made
+// room for a day's persons.  nullptr while the caches are not in use.
+constexpr std::size_t kTagErgebnisseMax = 20000;
+inline ResultCache* RunCache_Tagesergebnisse(RunCache<ResultCache>& c) {
+  if (!RunCache_Aktiv()) return nullptr;
+  c.Holen() = ResultCache(kTagErgebnisseMax);
+  return &c.Holen();
+}
+
 // The kept results of |c| while the caches are in use, else nullptr (the
 // statement layer then runs every read).
 inline ResultCache* RunCache_Ergebnisse(RunCache<ResultCache>& c) {
