@@ -65,15 +65,7 @@ void Fremdbesetzung_Nachzaehlen() {
     if (Bsm_PKeyRead(&m) != kRcOk) continue;
     const BsmSatz gelesen = m;
 
-    BssInfo info{};
-    info.Plg = m.Plg;
-    info.Eso = m.Eso;
-    info.Esa = m.Esa;
-    info.Bdt.assign(m.Bdt.view());
-    info.Ttp = m.Ttp;
-    info.Von = m.Szv;
-    info.Bis = m.Szb;
-    info.Asw = m.Asw;
+    BssInfo info = BssInfo_Slot(m);
     if (Fill_BssInfo(&info) != kRcOk) continue;
     m.Ist = info.Ist;
     m.Htg = info.ANZHTG;

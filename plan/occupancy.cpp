@@ -197,8 +197,7 @@ void Faktor_Ermitteln(BsmSatz* m) {
   }
 }
 
-int32_t Update_BsmSatz(BsmSatz m) {
-  const int32_t fkt_vorher = m.Fkt;
+BssInfo BssInfo_Slot(const BsmSatz& m) {
   BssInfo info{};
   info.Plg = m.Plg;
   info.Eso = m.Eso;
@@ -208,6 +207,12 @@ int32_t Update_BsmSatz(BsmSatz m) {
   info.Von = m.Szv;
   info.Bis = m.Szb;
   info.Asw = m.Asw;
+  return info;
+}
+
+int32_t Update_BsmSatz(BsmSatz m) {
+  const int32_t fkt_vorher = m.Fkt;
+  BssInfo info = BssInfo_Slot(m);
   Fill_BssInfo(&info);  // a failed count leaves the cleared counts
 
   // The indicator sums, the targets and the calendar columns stay.

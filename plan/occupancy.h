@@ -35,6 +35,9 @@ void BsmSatz_Init(BsmSatz* out, const BssSatz* slot, const KalSatz* day, const B
 // Sets Fkt from the record's other fields.
 void Faktor_Ermitteln(BsmSatz* rec);
 // Recounts a stored summary row and writes it back; 1 stored, 0 failed.
+// The slot and day of a summary row, with cleared counts, as Fill_BssInfo
+// takes them.
+BssInfo BssInfo_Slot(const BsmSatz& m);
 int32_t Update_BsmSatz(BsmSatz rec);
 // Ova and Ove from the open proposals; 1, or 0 when the count failed.
 int32_t checkOptimierungsVorschlaege(BsmSatz* rec);
