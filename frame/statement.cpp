@@ -1,6 +1,8 @@
 #include "frame/statement.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -41,11 +43,17 @@ void DropHandle(const Statement& st) {
   st.bound.clear();
 }
 
-// Whether every diagnostic record of |h| says only that the driver or the
-// server changed an option (01S02): SQL Server converting a cursor it
-// cannot run as asked, psqlODBC substituting lock concurrency.  The
-// statement ran as written, so that is a plain success.
-bool OnlyOptionChanged(SQLSMALLINT type, SQLHANDLE h) {
+// Whether a diagnostic of a call that succeeded is information the program
+// ignores: an option the driver or the server changed (01S02: SQL Server
+// converting a cursor, psqlODBC substituting a concurrency), or a NULL left
+// out of an aggregate (01003: SQL Server's ANSI_WARNINGS on MIN, MAX or
+// COUNT of a column with NULLs).  The statement ran as written.
+bool HarmlessInfo(const char* state) {
+  return std::strcmp(state, "01S02") == 0 || std::strcmp(state, "01003") == 0;
+}
+
+// Whether every diagnostic record of |h| is harmless information.
+bool OnlyHarmlessInfo(SQLSMALLINT type, SQLHANDLE h) {
   SQLSMALLINT n = 0;
   for (SQLSMALLINT rec = 1;; ++rec) {
     SQLCHAR state[6] = {0};
@@ -54,26 +62,26 @@ bool OnlyOptionChanged(SQLSMALLINT type, SQLHANDLE h) {
     SQLSMALLINT len = 0;
     SQLRETURN rc = SQLGetDiagRec(type, h, rec, state, &native, msg, sizeof msg, &len);
     if (rc == SQL_NO_DATA || !SQL_SUCCEEDED(rc)) break;
-    if (std::strcmp(reinterpret_cast<const char*>(state), "01S02") != 0) return false;
+    if (!HarmlessInfo(reinterpret_cast<const char*>(state))) return false;
     ++n;
   }
   return n > 0;
 }
 
 // The program's code of a call that succeeded: 0, or 1 for success with
-// information other than a changed option.
+// information the program does not ignore.
 int32_t SuccessCode(SQLRETURN rc, SQLSMALLINT type, SQLHANDLE h) {
   if (rc != SQL_SUCCESS_WITH_INFO) return kRcOk;
-  return OnlyOptionChanged(type, h) ? kRcOk : kRcInfo;
+  return OnlyHarmlessInfo(type, h) ? kRcOk : kRcInfo;
 }
 
 // Gives the prepared handle of |st| on the current connection, preparing it
-// when the connection, the schema or the cursor attributes changed.
-int32_t Prepare(const Statement& st, bool cursor, SQLHSTMT* out) {
+// when the connection or the schema changed.
+int32_t Prepare(const Statement& st, SQLHSTMT* out) {
   SQLHDBC dbc = Session_Connection();
   if (dbc == SQL_NULL_HDBC) return kRcFailed;
   if (st.handle != SQL_NULL_HSTMT && st.generation == Session_Generation() &&
-      st.rendered_schema == DbSchema.view() && st.cursor_attrs == cursor) {
+      st.rendered_schema == DbSchema.view()) {
     *out = st.handle;
     return kRcOk;
   }
@@ -83,18 +91,22 @@ int32_t Prepare(const Statement& st, bool cursor, SQLHSTMT* out) {
   if (!st.rendered.ok) return kRcFailed;
   StmtHandle h;
   if (!h.Allocate(dbc)) return kRcFailed;
-  if (cursor) {
-    // Forward-only with lock concurrency; the results are not examined (a
-    // driver that changes the value says so with 01S02).
-    SQLSetStmtAttr(h.get(), SQL_ATTR_CURSOR_SCROLLABLE, (SQLPOINTER)SQL_NONSCROLLABLE,
-                   SQL_IS_INTEGER);
-    SQLSetStmtAttr(h.get(), SQL_ATTR_CONCURRENCY, (SQLPOINTER)SQL_CONCUR_LOCK, SQL_IS_INTEGER);
-  }
+  // Every statement is a plain result set: forward-only, read-only, one row
+  // per fetch.  No driver opens a server cursor for it or locks a row it
+  // reads, and SQL Server streams all rows in one round trip.  Cursors are
+  // read to their end when they open (Cursor_Open), so the connection is
+  // free again for the statements run while the program walks them.  The
+  // results are not examined: a driver that changes a value says so with
+  // 01S02.
+  SQLSetStmtAttr(h.get(), SQL_ATTR_CURSOR_TYPE, (SQLPOINTER)SQL_CURSOR_FORWARD_ONLY,
+                 SQL_IS_UINTEGER);
+  SQLSetStmtAttr(h.get(), SQL_ATTR_CONCURRENCY, (SQLPOINTER)SQL_CONCUR_READ_ONLY,
+                 SQL_IS_UINTEGER);
   SQLRETURN rc = SQLPrepare(h.get(), (SQLCHAR*)st.rendered.sql.c_str(), SQL_NTS);
   if (!SQL_SUCCEEDED(rc)) return ErrorFrom(h.get(), rc);
   st.handle = h.release();
   st.generation = Session_Generation();
-  st.cursor_attrs = cursor;
+  st.column_kinds_known = false;
   st.bound.assign(st.rendered.binds.size(), BoundParam{});
   for (BoundParam& b : st.bound) b.ind = -2;  // not bound yet
   *out = st.handle;
@@ -211,9 +223,9 @@ int32_t CountTouched(const Statement& st, SQLHSTMT h, int32_t ok) {
 
 // Prepares, binds and executes.  Gives the handle on success (0 or 1) and
 // on 100 from a statement that touched no row.
-int32_t Run(const Statement& st, Params params, bool cursor, SQLHSTMT* out) {
+int32_t Run(const Statement& st, Params params, SQLHSTMT* out) {
   SQLHSTMT h = SQL_NULL_HSTMT;
-  int32_t rc = Prepare(st, cursor, &h);
+  int32_t rc = Prepare(st, &h);
   if (rc != kRcOk) return rc;
   SQLFreeStmt(h, SQL_CLOSE);
   rc = BindParams(st, params);
@@ -309,7 +321,11 @@ void Keep(std::string* out, char tag, const void* value, std::size_t n) {
 }
 
 // The next kept column at |*pos| of |cells|: its tag, its value.
-char Kept(const std::string& cells, std::size_t* pos, const char** value, std::size_t* n) {
+char Kept(const std::string& cells, std::size_t end, std::size_t* pos, const char** value,
+          std::size_t* n) {
+  *value = nullptr;
+  *n = 0;
+  if (*pos >= end) return 'N';
   const char tag = cells[(*pos)++];
   switch (tag) {
     case 'I': *n = sizeof(int32_t); break;
@@ -328,14 +344,53 @@ char Kept(const std::string& cells, std::size_t* pos, const char** value, std::s
   return tag;
 }
 
+// A kept column as a number, as a driver converts it: integers and doubles
+// as they are, a text only when it is a number in decimal notation
+// (blanks after it allowed).  False for NULL and for any other text.
+bool KeptNumber(char tag, const char* src, std::size_t n, double* out) {
+  if (tag == 'I') {
+    int32_t v = 0;
+    std::memcpy(&v, src, sizeof v);
+    *out = v;
+    return true;
+  }
+  if (tag == 'D') {
+    std::memcpy(out, src, sizeof *out);
+    return true;
+  }
+  if (tag != 'T' || n == 0 || n > 64) return false;
+  char buf[65];
+  std::memcpy(buf, src, n);
+  buf[n] = '\0';
+  char* end = nullptr;
+  *out = std::strtod(buf, &end);
+  if (end == buf) return false;
+  while (*end == ' ') ++end;
+  return *end == '\0' && std::isfinite(*out);
+}
+
 }  // namespace
+
+Row::Row(const ResultImage& image, std::size_t index)
+    : replay_(&image.cells),
+      pos_(image.rows[index]),
+      end_(index + 1 < image.rows.size() ? image.rows[index + 1] : image.cells.size()) {}
 
 bool Row::ReadText(std::string_view* out) {
   if (replay_ != nullptr) {
     const char* src = nullptr;
     std::size_t n = 0;
-    if (Kept(*replay_, &pos_, &src, &n) != 'T') return false;
-    *out = std::string_view(src, n);
+    const char tag = Kept(*replay_, end_, &pos_, &src, &n);
+    if (tag == 'T') {
+      *out = std::string_view(src, n);
+      return true;
+    }
+    // A number kept without a binder, read as text.
+    double d = 0;
+    if (!KeptNumber(tag, src, n, &d)) return false;
+    const int len = tag == 'I' ? std::snprintf(buf_, sizeof buf_, "%.0f", d)
+                               : std::snprintf(buf_, sizeof buf_, "%.17g", d);
+    *out = std::string_view(buf_, len > 0 ? static_cast<std::size_t>(len) : 0);
     return true;
   }
   SQLLEN ind = 0;
@@ -358,7 +413,13 @@ void Row::i32(int32_t& v) {
   if (replay_ != nullptr) {
     const char* src = nullptr;
     std::size_t n = 0;
-    if (Kept(*replay_, &pos_, &src, &n) == 'I') std::memcpy(&v, src, sizeof v);
+    const char tag = Kept(*replay_, end_, &pos_, &src, &n);
+    double d = 0;
+    if (tag == 'I') {
+      std::memcpy(&v, src, sizeof v);
+    } else if (KeptNumber(tag, src, n, &d) && d > -2147483649.0 && d < 2147483648.0) {
+      v = static_cast<int32_t>(d);  // toward zero, as drivers cut fractions
+    }
     return;
   }
   SQLINTEGER x = 0;
@@ -376,7 +437,9 @@ void Row::f64(double& v) {
   if (replay_ != nullptr) {
     const char* src = nullptr;
     std::size_t n = 0;
-    if (Kept(*replay_, &pos_, &src, &n) == 'D') std::memcpy(&v, src, sizeof v);
+    const char tag = Kept(*replay_, end_, &pos_, &src, &n);
+    double d = 0;
+    if (KeptNumber(tag, src, n, &d)) v = d;
     return;
   }
   double x = 0;
@@ -396,9 +459,95 @@ void Row::ts(Text<14>& f) {
   Conv_TsDb2Satz(db.c_str(), f);
 }
 
+namespace {
+
+// How a column is kept when no binder reads it: 'I' integer, 'D' floating
+// point (read as the binder would read them), 'T' everything else as the
+// text the driver gives; the replay converts where a binder asks for
+// another kind.
+char ColumnKind(SQLSMALLINT type) {
+  switch (type) {
+    case SQL_INTEGER: case SQL_SMALLINT: case SQL_TINYINT: case SQL_BIGINT: case SQL_BIT:
+      return 'I';
+    case SQL_FLOAT: case SQL_REAL: case SQL_DOUBLE:
+      return 'D';
+    default:
+      return 'T';
+  }
+}
+
+// The kinds of the result columns of |st|'s executed handle, asked once per
+// prepared handle.
+const std::string& ColumnKinds(const Statement& st, SQLHSTMT h) {
+  if (st.column_kinds_known) return st.column_kinds;
+  st.column_kinds.clear();
+  SQLSMALLINT n = 0;
+  if (SQL_SUCCEEDED(SQLNumResultCols(h, &n))) {
+    for (SQLSMALLINT i = 1; i <= n; ++i) {
+      SQLSMALLINT type = SQL_VARCHAR, digits = 0, nullable = 0, len = 0;
+      SQLULEN size = 0;
+      SQLDescribeCol(h, static_cast<SQLUSMALLINT>(i), nullptr, 0, &len, &type, &size, &digits,
+                     &nullable);
+      st.column_kinds.push_back(ColumnKind(type));
+    }
+  }
+  st.column_kinds_known = true;
+  return st.column_kinds;
+}
+
+// Keeps every column of the fetched row, each by its kind.
+void KeepColumns(const std::string& kinds, Row& row) {
+  for (char kind : kinds) {
+    if (kind == 'I') {
+      int32_t v = 0;
+      row.i32(v);
+    } else if (kind == 'D') {
+      double v = 0;
+      row.f64(v);
+    } else {
+      Text<1023> v{};
+      row.text(v);
+    }
+  }
+}
+
+// Executes |st| and reads all its rows into |image|, each through |read| (or,
+// without a binder, every column by its kind), so that no result stays
+// pending on the connection.  Returns the execution's result; |image| gets
+// it too, and the result after the last row.
+int32_t ReadToEnd(const Statement& st, Params params, void (*read)(Row&, void*), void* ctx,
+                  ResultImage* image) {
+  SQLHSTMT h = SQL_NULL_HSTMT;
+  int32_t rc = Run(st, params, &h);
+  if (rc != 0 && rc != 1) {
+    if (h != SQL_NULL_HSTMT) SQLFreeStmt(h, SQL_CLOSE);
+    return rc;
+  }
+  image->rc = rc;
+  const std::string* kinds = read == nullptr ? &ColumnKinds(st, h) : nullptr;
+  for (;;) {
+    SQLRETURN f = Fetch(st, h);
+    if (!SQL_SUCCEEDED(f)) {
+      image->end_rc = f == SQL_NO_DATA ? kRcNoRow : ErrorFrom(h, f);
+      break;
+    }
+    image->rows.push_back(static_cast<uint32_t>(image->cells.size()));
+    Row row(h, &image->cells);
+    if (kinds != nullptr) {
+      KeepColumns(*kinds, row);
+    } else {
+      read(row, ctx);
+    }
+  }
+  SQLFreeStmt(h, SQL_CLOSE);
+  return rc;
+}
+
+}  // namespace
+
 int32_t Stmt_Execute(const Statement& st, Params params) {
   SQLHSTMT h = SQL_NULL_HSTMT;
-  int32_t rc = Run(st, params, false, &h);
+  int32_t rc = Run(st, params, &h);
   if (h != SQL_NULL_HSTMT) SQLFreeStmt(h, SQL_CLOSE);
   return rc;
 }
@@ -406,7 +555,7 @@ int32_t Stmt_Execute(const Statement& st, Params params) {
 int32_t Stmt_ReadRow(const Statement& st, Params params, bool consult_diag,
                      void (*read)(Row&, void*), void* ctx) {
   SQLHSTMT h = SQL_NULL_HSTMT;
-  int32_t rc = Run(st, params, false, &h);
+  int32_t rc = Run(st, params, &h);
   if (rc == 0 || rc == 1) rc = FetchRow(st, h, consult_diag, read, ctx);
   if (h != SQL_NULL_HSTMT) SQLFreeStmt(h, SQL_CLOSE);
   return rc;
@@ -414,20 +563,19 @@ int32_t Stmt_ReadRow(const Statement& st, Params params, bool consult_diag,
 
 int32_t Cursor_Open(Cursor& c, const Statement& st, Params params) {
   Cursor_Close(c);
-  SQLHSTMT h = SQL_NULL_HSTMT;
-  int32_t rc = Run(st, params, true, &h);
-  if (rc == 0 || rc == 1) {
-    c.st = &st;
-    return rc;
-  }
-  if (h != SQL_NULL_HSTMT) SQLFreeStmt(h, SQL_CLOSE);
-  return rc == kRcNoRow ? kRcFailed : rc;
+  auto image = std::make_shared<ResultImage>();
+  const int32_t rc = ReadToEnd(st, params, nullptr, nullptr, image.get());
+  if (rc != 0 && rc != 1) return rc == kRcNoRow ? kRcFailed : rc;
+  c.st = &st;
+  c.image = std::move(image);
+  c.next = 0;
+  return rc;
 }
 
 int32_t Cursor_ReadRow(Cursor& c, void (*read)(Row&, void*), void* ctx) {
   if (c.image) {
     if (c.next >= c.image->rows.size()) return c.image->end_rc;
-    Row row(c.image->cells, c.image->rows[c.next++]);
+    Row row(*c.image, c.next++);
     read(row, ctx);
     return 0;
   }
@@ -494,7 +642,7 @@ int32_t Stmt_ReadRowKept(ResultCache* cache, const Statement& st, Params params,
   if (!image) {
     auto fresh = std::make_shared<ResultImage>();
     SQLHSTMT h = SQL_NULL_HSTMT;
-    int32_t rc = Run(st, params, false, &h);
+    int32_t rc = Run(st, params, &h);
     if (rc == 0 || rc == 1) {
       SQLRETURN f = Fetch(st, h);
       if (SQL_SUCCEEDED(f)) {
@@ -517,7 +665,7 @@ int32_t Stmt_ReadRowKept(ResultCache* cache, const Statement& st, Params params,
     return 0;
   }
   if (image->rc == 0 && !image->rows.empty()) {
-    Row row(image->cells, image->rows[0]);
+    Row row(*image, 0);
     read(row, ctx);
   }
   return image->rc;
@@ -530,24 +678,8 @@ int32_t Cursor_OpenKept(ResultCache* cache, Cursor& c, const Statement& st, Para
   ResultImagePtr image = cache->Find(params);
   if (!image) {
     auto fresh = std::make_shared<ResultImage>();
-    SQLHSTMT h = SQL_NULL_HSTMT;
-    int32_t rc = Run(st, params, true, &h);
-    if (rc != 0 && rc != 1) {
-      if (h != SQL_NULL_HSTMT) SQLFreeStmt(h, SQL_CLOSE);
-      return rc == kRcNoRow ? kRcFailed : rc;
-    }
-    fresh->rc = rc;
-    for (;;) {
-      SQLRETURN f = Fetch(st, h);
-      if (!SQL_SUCCEEDED(f)) {
-        fresh->end_rc = f == SQL_NO_DATA ? kRcNoRow : ErrorFrom(h, f);
-        break;
-      }
-      fresh->rows.push_back(static_cast<uint32_t>(fresh->cells.size()));
-      Row row(h, &fresh->cells);
-      read(row, ctx);
-    }
-    SQLFreeStmt(h, SQL_CLOSE);
+    const int32_t rc = ReadToEnd(st, params, read, ctx, fresh.get());
+    if (rc != 0 && rc != 1) return rc == kRcNoRow ? kRcFailed : rc;
     // A cursor that failed on the way is replayed this once, not kept.
     if (fresh->end_rc == kRcNoRow) cache->Put(params, fresh);
     image = std::move(fresh);
@@ -562,7 +694,7 @@ int32_t Stmt_ReadGrouped(const Statement& batch, Params params, void (*read)(Row
                          void* ctx, void (*keep)(std::string_view key, ResultImagePtr image,
                                                  void* ctx)) {
   SQLHSTMT h = SQL_NULL_HSTMT;
-  int32_t rc = Run(batch, params, true, &h);
+  int32_t rc = Run(batch, params, &h);
   if (rc != 0 && rc != 1) {
     if (h != SQL_NULL_HSTMT) SQLFreeStmt(h, SQL_CLOSE);
     return rc == kRcNoRow ? kRcFailed : rc;

@@ -18,6 +18,11 @@
 // (207 missing column, 208 missing table, 2627 duplicate key), or -1 when no
 // handle could be had or no number is known.
 //
+// Every statement runs as a plain result set (forward-only, read-only), and
+// a cursor is read to its end when it opens and then replayed: no server
+// cursor, no row lock, no result left pending on the connection while the
+// program runs other statements between its reads.
+//
 // Reads hand each row to a binder that names the record's fields in column
 // order; the row is read into a copy of the caller's record, and the copy is
 // handed back only when a row arrived.  A NULL column leaves its field as the
@@ -40,6 +45,7 @@
 #include "frame/text.h"
 
 struct BoundParam;
+struct ResultImage;
 
 // A statement of the program, defined once at namespace scope.
 struct Statement {
@@ -59,7 +65,10 @@ struct Statement {
   // the parameter buffers bound to it (bound once, refilled per execution).
   mutable SQLHSTMT handle = SQL_NULL_HSTMT;
   mutable uint32_t generation = 0;
-  mutable bool cursor_attrs = false;
+  // Kinds of the result columns ('I', 'D', 'T'), for reads kept without a
+  // binder; asked once per prepared handle.
+  mutable std::string column_kinds;
+  mutable bool column_kinds_known = false;
   mutable RenderedSql rendered;
   mutable std::string rendered_schema;
   mutable std::vector<BoundParam> bound;
@@ -121,7 +130,9 @@ using Params = std::initializer_list<Param>;
 class Row {
  public:
   explicit Row(SQLHSTMT h, std::string* record = nullptr) : h_(h), record_(record) {}
-  Row(const std::string& cells, std::size_t pos) : replay_(&cells), pos_(pos) {}
+  // Replays the kept row at |image|.rows[index]; a column beyond its end
+  // reads as NULL, as a live read of a missing column fails.
+  Row(const ResultImage& image, std::size_t index);
   template <std::size_t N>
   void text(Text<N>& f) {
     std::string_view v;
@@ -142,14 +153,17 @@ class Row {
   std::string* record_ = nullptr;
   const std::string* replay_ = nullptr;
   std::size_t pos_ = 0;
+  std::size_t end_ = 0;
   SQLUSMALLINT col_ = 1;
 };
 
-// What one execution of a read delivered, kept so that the same read can be
-// answered again without the server: every column of every row as the
-// binder read it (NULL, integer, double or the text the driver gave),
-// replayed later through the same binder.  Only reads of tables that the
-// run does not write are kept (store/runcache.h).
+// What one execution of a read delivered, kept so that its rows can be
+// handed out without the server: every column of every row as the binder
+// read it (NULL, integer, double or the text the driver gave), replayed
+// later through the same binder.  An open cursor replays the image of its
+// own execution; a ResultCache keeps images to answer the same read again.
+// Without a binder each column is kept by its type, and the replay
+// converts numbers and texts as a driver would.
 struct ResultImage {
   int32_t rc = 0;              // the read's result; of a cursor: the open's
   int32_t end_rc = kRcNoRow;   // a cursor's result after its last row

@@ -303,10 +303,115 @@ DB_SUITE(StatementTest);
 
 }  // namespace
 
-// Cursors are opened with lock concurrency on every server.  A driver that
-// substitutes another concurrency, or a server that converts the cursor
-// (DISTINCT, ORDER BY without an index), reports 01S02: the open is a plain
-// success all the same, as are the reads behind it.
+// The cursor type and concurrency a statement's handle asks for, as the
+// driver reports them back.
+std::pair<SQLULEN, SQLULEN> CursorAttrs(const Statement& st) {
+  SQLULEN type = 99, concurrency = 99;
+  SQLGetStmtAttr(st.handle, SQL_ATTR_CURSOR_TYPE, &type, SQL_IS_UINTEGER, nullptr);
+  SQLGetStmtAttr(st.handle, SQL_ATTR_CONCURRENCY, &concurrency, SQL_IS_UINTEGER, nullptr);
+  return {type, concurrency};
+}
+
+// Every kind of read is a plain result set: forward-only and read-only, so
+// that no driver opens a server cursor or locks the rows it reads.
+DB_TEST(StatementTest, EveryKindOfReadIsForwardOnlyAndReadOnly) {
+  ASSERT_EQ(Stmt_Execute(kEsoIns, {P("E1"), P("G1"), P("Nord"), P(int32_t{1})}), 0);
+  const Statement one(Statement::AdHoc{}, "test_attr_one", kEsoRead.text);
+  const Statement cur(Statement::AdHoc{}, "test_attr_cur", kEsoCur.text);
+  const Statement kept(Statement::AdHoc{}, "test_attr_kept", kEsoCur.text);
+  const Statement kept_one(Statement::AdHoc{}, "test_attr_kept_one", kEsoRead.text);
+  const Statement grouped(Statement::AdHoc{}, "test_attr_grouped",
+                          "SELECT EsoEso, EsoEso, EsoPlg, EsoTxt, EsoSta, {TS:EsoDat}"
+                          " FROM {S}.Kvs705Eso ORDER BY EsoEso");
+  EsoRow e{};
+  ASSERT_EQ(Stmt_ReadOne(one, {P("E1")}, &e, BindEso), 0);
+  Cursor c;
+  ASSERT_EQ(Cursor_Open(c, cur, {}), 0);
+  Cursor_Close(c);
+  ResultCache cache;
+  ASSERT_EQ(Cursor_Open<EsoRow>(&cache, c, kept, {}, BindEso), 0);
+  Cursor_Close(c);
+  ASSERT_EQ(Stmt_ReadOne(&cache, kept_one, {P("E1")}, &e, BindEso), 0);
+  ASSERT_EQ(Stmt_ReadGrouped<EsoRow>(grouped, {}, BindEso, [](std::string_view, ResultImagePtr) {}),
+            0);
+  ASSERT_EQ(Stmt_Execute(kEsoStaUpd, {P("E1"), P(int32_t{2})}), 0);
+  // sqliteodbc knows no concurrency but lock and keeps it (saying 01S02);
+  // SQLite locks the file for a statement, never a row.
+  const SQLULEN concurrency =
+      dialect() == Dialect::Sqlite ? SQL_CONCUR_LOCK : SQL_CONCUR_READ_ONLY;
+  for (const Statement* st : {&one, &cur, &kept, &kept_one, &grouped, &kEsoStaUpd}) {
+    EXPECT_EQ(CursorAttrs(*st), std::make_pair(SQLULEN{SQL_CURSOR_FORWARD_ONLY}, concurrency))
+        << st->name;
+  }
+}
+
+// A cursor is read to its end when it opens: the rows it gives are those of
+// the open, whatever the program writes in between, and its statement may
+// run again (another cursor of the same kind) while it is walked.
+DB_TEST(StatementTest, CursorGivesTheRowsOfItsOpenWhileOthersRun) {
+  ASSERT_EQ(Stmt_Execute(kEsoIns, {P("E1"), P("G1"), P("Nord"), P(int32_t{1})}), 0);
+  ASSERT_EQ(Stmt_Execute(kEsoIns, {P("E2"), P("G1"), P("Sued"), P(int32_t{1})}), 0);
+  Cursor outer, inner;
+  ASSERT_EQ(Cursor_Open(outer, kEsoCur, {}), 0);
+  EsoRow e{};
+  ASSERT_EQ(Cursor_Read(outer, &e, BindEso), 0);
+  EXPECT_EQ(e.Eso, "E1");
+  ASSERT_EQ(Stmt_Execute(kEsoPlgDel, {P("G1")}), 0);
+  ASSERT_EQ(Stmt_Execute(kEsoIns, {P("E0"), P("G1"), P("West"), P(int32_t{1})}), 0);
+  ASSERT_EQ(Cursor_Open(inner, kEsoCur, {}), 0);
+  ASSERT_EQ(Cursor_Read(inner, &e, BindEso), 0);
+  EXPECT_EQ(e.Eso, "E0");
+  EXPECT_EQ(Cursor_Read(inner, &e, BindEso), 100);
+  ASSERT_EQ(Cursor_Read(outer, &e, BindEso), 0);
+  EXPECT_EQ(e.Eso, "E2");
+  EXPECT_EQ(e.Txt, "Sued");
+  EXPECT_EQ(Cursor_Read(outer, &e, BindEso), 100);
+  Cursor_Close(outer);
+  Cursor_Close(inner);
+}
+
+// A cursor read ahead keeps each column by its type; a binder that asks
+// for another kind gets what the driver would convert, a column past the
+// last one reads as NULL.
+DB_TEST(StatementTest, ReadAheadColumnsConvertAsTheDriverWould) {
+  const Statement mixed(Statement::AdHoc{}, "test_mixed",
+                        "SELECT 7, '12', CAST(2.75 AS double precision), '2.5', 'x', NULL");
+  const Statement mixed_ss(Statement::AdHoc{}, "test_mixed_ss",
+                           "SELECT 7, '12', CAST(2.75 AS float), '2.5', 'x', NULL");
+  struct Mixed {
+    Text<8> i_as_text;
+    int32_t text_as_i = -1;
+    int32_t d_as_i = -1;
+    double text_as_d = -1;
+    int32_t word_as_i = -1;
+    int32_t null_as_i = -1;
+    int32_t beyond = -1;
+  } m{};
+  Cursor c;
+  ASSERT_EQ(Cursor_Open(c, dialect() == Dialect::SqlServer ? mixed_ss : mixed, {}), 0);
+  ASSERT_EQ(Cursor_Read(c, &m, [](Row& r, Mixed& x) {
+              r.text(x.i_as_text);
+              r.i32(x.text_as_i);
+              r.i32(x.d_as_i);
+              r.f64(x.text_as_d);
+              r.i32(x.word_as_i);
+              r.i32(x.null_as_i);
+              r.i32(x.beyond);
+            }),
+            0);
+  Cursor_Close(c);
+  EXPECT_EQ(m.i_as_text, "7");
+  EXPECT_EQ(m.text_as_i, 12);
+  EXPECT_EQ(m.d_as_i, 2);
+  EXPECT_EQ(m.text_as_d, 2.5);
+  EXPECT_EQ(m.word_as_i, -1);
+  EXPECT_EQ(m.null_as_i, -1);
+  EXPECT_EQ(m.beyond, -1);
+}
+
+// A driver that substitutes another concurrency, or a server that converts
+// a cursor (DISTINCT, ORDER BY without an index), reports 01S02: the open is
+// a plain success all the same, as are the reads behind it.
 DB_TEST(StatementTest, ChangedCursorOptionIsPlainSuccess) {
   ASSERT_EQ(Stmt_Execute(kEsoIns, {P("E2"), P("G1"), P("Sued"), P(int32_t{1})}), 0);
   ASSERT_EQ(Stmt_Execute(kEsoIns, {P("E1"), P("G1"), P("Nord"), P(int32_t{1})}), 0);
@@ -333,6 +438,14 @@ DB_TEST(StatementTest, OtherInformationStillGivesOne) {
   const Statement notice(Statement::AdHoc{}, "test_notice", "SELECT {S}.notiz()");
   Cursor c;
   EXPECT_EQ(Cursor_Open(c, notice, {}), 1);
+  Cursor_Close(c);
+  // A NULL left out of an aggregate (01003, SQL Server's ANSI_WARNINGS) is
+  // no information the program acts on.
+  Sql("CREATE FUNCTION {S}.ohne_null() RETURNS integer AS $$ BEGIN RAISE WARNING USING"
+      " MESSAGE = 'Null value is eliminated by an aggregate', ERRCODE = '01003'; RETURN 1; END $$"
+      " LANGUAGE plpgsql");
+  const Statement aggregate(Statement::AdHoc{}, "test_01003", "SELECT {S}.ohne_null()");
+  EXPECT_EQ(Cursor_Open(c, aggregate, {}), 0);
   Cursor_Close(c);
 }
 
