@@ -699,31 +699,47 @@ int32_t Stmt_ReadGrouped(const Statement& batch, Params params, void (*read)(Row
     if (h != SQL_NULL_HSTMT) SQLFreeStmt(h, SQL_CLOSE);
     return rc == kRcNoRow ? kRcFailed : rc;
   }
+  // The server says where a key's rows begin (the rank changes): keys it
+  // takes as one value ("P1", "p1 ") stay together.  A key whose rows come
+  // in more than one spelling is not kept; its single read runs.
+  int32_t rank = 0;
   std::string key;
+  bool one_spelling = true;
   std::shared_ptr<ResultImage> group;
+  auto close_group = [&] {
+    if (group && one_spelling) keep(key, std::move(group), ctx);
+    group.reset();
+  };
   for (;;) {
     SQLRETURN f = Fetch(batch, h);
     if (!SQL_SUCCEEDED(f)) {
       rc = f == SQL_NO_DATA ? kRcOk : ErrorFrom(h, f);
       break;
     }
+    int32_t r = 0;
     Text<64> k{};
     Row key_row(h);
+    key_row.i32(r);
     key_row.text(k);
-    if (!group || key != k.view()) {
-      if (group) keep(key, std::move(group), ctx);
+    if (!group || r != rank) {
+      close_group();
       group = std::make_shared<ResultImage>();
       group->rc = kRcOk;
       group->end_rc = kRcNoRow;
+      rank = r;
       key.assign(k.view());
+      one_spelling = true;
+    } else if (key != k.view()) {
+      one_spelling = false;
     }
     group->rows.push_back(static_cast<uint32_t>(group->cells.size()));
     Row row(h, &group->cells);
-    row.skip();  // the key, read above
+    row.skip();  // the rank and the key, read above
+    row.skip();
     read(row, ctx);
   }
   SQLFreeStmt(h, SQL_CLOSE);
-  if (rc == kRcOk && group) keep(key, std::move(group), ctx);
+  if (rc == kRcOk) close_group();
   return rc;
 }
 

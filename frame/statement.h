@@ -261,12 +261,16 @@ int32_t Stmt_ReadOne(ResultCache* cache, const Statement& st, Params params, R* 
   return rc;
 }
 
-// One read for many: |batch| gives per row a key text first and then the
-// columns of a single read, the rows of one key one after another and in
-// the single read's order.  For each key |keep| gets the result of its rows
-// (rows, then no row) to put into the single read's cache under that read's
-// parameters.  A key without rows gets nothing: its single read runs.  On
-// a failure the key being read is left out.  Returns the batch's result.
+// One read for many: |batch| gives per row the key's rank first
+// (DENSE_RANK() OVER (ORDER BY key), so that the server says which rows
+// share a key), then the key text, then the columns of a single read, the
+// rows of one key one after another and in the single read's order.  For
+// each key |keep| gets the result of its rows (rows, then no row) to put
+// into the single read's cache under that read's parameters.  A key
+// without rows gets nothing, nor does one whose rows spell it in more than
+// one way (the server takes "P1" and "p1 " as one value where texts compare
+// as on SQL Server): their single reads run.  On a failure the key being
+// read is left out.  Returns the batch's result.
 int32_t Stmt_ReadGrouped(const Statement& batch, Params params, void (*read)(Row&, void*),
                          void* ctx, void (*keep)(std::string_view key, ResultImagePtr image,
                                                  void* ctx));

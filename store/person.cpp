@@ -66,7 +66,7 @@ const Statement kErsAzePnr("Ers_AzePnr",
 constexpr const char* kTagPersonen =
     "(SELECT BdpPnr FROM {S}.Kvs730Bdp WHERE BdpPlg = {0} AND BdpBdt = {d1})";
 const Statement kPbvTagAlle("Pbv_PnrTag_Read",
-    std::string("SELECT PbvPnr, PbvZrm, PbvEso, PbvEsa, PbvAwp, PbvSst FROM {S}.Kvs710Pbv"
+    std::string("SELECT DENSE_RANK() OVER (ORDER BY PbvPnr), PbvPnr, PbvZrm, PbvEso, PbvEsa, PbvAwp, PbvSst FROM {S}.Kvs710Pbv"
                 " WHERE PbvPnr IN ") + kTagPersonen +
         " AND PbvGvo <= {d1} AND (PbvGbi >= {d1} OR PbvGbi IS NULL)"
         " ORDER BY PbvPnr, PbvGvo, PbvEso, PbvEsa");
@@ -76,11 +76,11 @@ std::string ZtgJoinAlle() {
   return j;
 }
 const Statement kZtgTagAlle("Ztg_AbzTag_Read",
-    "SELECT ZtgPnr, ZtgAzt, ZtgKst, Ka2Ttp, Ka2Ptp, AzvKev, AzvKeb, AzvGlv, AzvGlb" +
+    "SELECT DENSE_RANK() OVER (ORDER BY ZtgPnr), ZtgPnr, ZtgAzt, ZtgKst, Ka2Ttp, Ka2Ptp, AzvKev, AzvKeb, AzvGlv, AzvGlb" +
         ZtgJoinAlle() + " AND ZtgVon = {d1} ORDER BY ZtgPnr, ZtgVon, ZtgAzt, AzvGvo");
 const Statement kErsTagAlle("Ers_AzePnr",
-    std::string("SELECT ZtgPnr, AzvKev, AzvKeb, AzvGlv, AzvGlb"
-                " FROM {S}.Kvs329Ztg, {S}.Kvs140Azv, {S}.Kvs162Ers WHERE ZtgPnr IN ") +
+    std::string("SELECT DENSE_RANK() OVER (ORDER BY ZtgPnr), ZtgPnr, AzvKev, AzvKeb, AzvGlv,"
+                " AzvGlb FROM {S}.Kvs329Ztg, {S}.Kvs140Azv, {S}.Kvs162Ers WHERE ZtgPnr IN ") +
         kTagPersonen +
         " AND ZtgVon = {d1} AND ZtgAgr = ErsAgr AND ZtgAzt = ErsAzt"
         " AND ErsAze = AzvNum AND AzvSol <> 0"

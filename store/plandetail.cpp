@@ -233,7 +233,7 @@ const Statement kBdpPnrDat("Bdp_PnrDat",
         " AND BdpSts <> {3} AND BdpSts <> {4}"
         " ORDER BY BdpPnr, BdpBdt, BdpSzv, BdpSzb");
 const Statement kBdpPnrDatTag("Bdp_PnrDat",
-    "SELECT BdpPnr, " + kBdpSpalten + " FROM {S}.Kvs730Bdp WHERE " + MitPlg(kTagPersonen, 5) +
+    "SELECT DENSE_RANK() OVER (ORDER BY BdpPnr), BdpPnr, " + kBdpSpalten + " FROM {S}.Kvs730Bdp WHERE " + MitPlg(kTagPersonen, 5) +
         " AND BdpBdt = {d1} AND BdpAkt <> {2} AND BdpSts <> {3} AND BdpSts <> {4}"
         " ORDER BY BdpPnr, BdpBdt, BdpSzv, BdpSzb");
 
@@ -263,7 +263,7 @@ const Statement kBdpUmfeld("Bdp_Umfeld",
     " FROM {S}.Kvs730Bdp WHERE BdpPnr = {0} AND BdpBdt >= {d1+2} AND BdpBdt <= {d1+3}" +
     std::string(kVorNchOrder));
 const Statement kBdpUmfeldTag("Bdp_Umfeld",
-    std::string("SELECT BdpPnr, ") + kUmfeldSpalten + " FROM {S}.Kvs730Bdp WHERE " +
+    std::string("SELECT DENSE_RANK() OVER (ORDER BY BdpPnr), BdpPnr, ") + kUmfeldSpalten + " FROM {S}.Kvs730Bdp WHERE " +
         MitPlg(kTagPersonen, 8) + " AND BdpBdt >= {d1+2} AND BdpBdt <= {d1+3}" +
         std::string(kVorNchOrder));
 

@@ -321,7 +321,8 @@ DB_TEST(StatementTest, EveryKindOfReadIsForwardOnlyAndReadOnly) {
   const Statement kept(Statement::AdHoc{}, "test_attr_kept", kEsoCur.text);
   const Statement kept_one(Statement::AdHoc{}, "test_attr_kept_one", kEsoRead.text);
   const Statement grouped(Statement::AdHoc{}, "test_attr_grouped",
-                          "SELECT EsoEso, EsoEso, EsoPlg, EsoTxt, EsoSta, {TS:EsoDat}"
+                          "SELECT DENSE_RANK() OVER (ORDER BY EsoEso), EsoEso, EsoEso, EsoPlg,"
+                          " EsoTxt, EsoSta, {TS:EsoDat}"
                           " FROM {S}.Kvs705Eso ORDER BY EsoEso");
   EsoRow e{};
   ASSERT_EQ(Stmt_ReadOne(one, {P("E1")}, &e, BindEso), 0);
@@ -475,8 +476,13 @@ const Statement kEsoVonPlg("test_Eso_VonPlg",
     "SELECT EsoEso, EsoPlg, EsoTxt, EsoSta, {TS:EsoDat} FROM {S}.Kvs705Eso WHERE EsoPlg = {0}"
     " ORDER BY EsoPlg, EsoEso");
 const Statement kEsoAlle("test_Eso_Alle",
-    "SELECT EsoPlg, EsoEso, EsoPlg, EsoTxt, EsoSta, {TS:EsoDat} FROM {S}.Kvs705Eso"
-    " WHERE EsoPlg <> {0} ORDER BY EsoPlg, EsoEso");
+    "SELECT DENSE_RANK() OVER (ORDER BY EsoPlg), EsoPlg, EsoEso, EsoPlg, EsoTxt, EsoSta,"
+    " {TS:EsoDat} FROM {S}.Kvs705Eso WHERE EsoPlg <> {0} ORDER BY EsoPlg, EsoEso");
+// The same where the server takes a key's case as insignificant (as SQL
+// Server's usual collations do): "G1" and "g1" are one key.
+const Statement kEsoAlleOhneFall("test_Eso_AlleOhneFall",
+    "SELECT DENSE_RANK() OVER (ORDER BY UPPER(EsoPlg)), EsoPlg, EsoEso, EsoPlg, EsoTxt, EsoSta,"
+    " {TS:EsoDat} FROM {S}.Kvs705Eso ORDER BY UPPER(EsoPlg), EsoEso");
 
 // Every row of the single read of |plg|, replayed from |cache| or read.
 std::string Orte(ResultCache* cache, const char* plg) {
@@ -519,6 +525,26 @@ DB_TEST(StatementTest, GroupedReadKeepsWhatEachSingleReadGives) {
   keys.clear();
   EXPECT_EQ(Stmt_ReadGrouped<EsoRow>(kMissingTable, {}, BindEso, keep), 208);
   EXPECT_TRUE(keys.empty());
+}
+
+// Where the server takes two spellings as one key, their rows interleave
+// in its order: the key is kept for neither spelling, and every spelling
+// keeps to its single read.  A key of one spelling is kept.
+DB_TEST(StatementTest, GroupedReadKeepsNoKeyOfSeveralSpellings) {
+  for (const auto& [eso, plg] : {std::pair{"E1", "G1"}, std::pair{"E2", "g1"},
+                                 std::pair{"E3", "G1"}, std::pair{"E4", "G2"}}) {
+    ASSERT_EQ(Stmt_Execute(kEsoIns, {P(eso), P(plg), P("t"), P(int32_t{1})}), 0);
+  }
+  std::vector<std::string> keys;
+  std::vector<std::size_t> rows;
+  ASSERT_EQ(Stmt_ReadGrouped<EsoRow>(kEsoAlleOhneFall, {}, BindEso,
+                                     [&](std::string_view key, ResultImagePtr image) {
+                                       keys.emplace_back(key);
+                                       rows.push_back(image->rows.size());
+                                     }),
+            0);
+  EXPECT_EQ(keys, std::vector<std::string>{"G2"});
+  EXPECT_EQ(rows, std::vector<std::size_t>{1});
 }
 
 DB_TEST(StatementTest, MissingSchemaFileIsAConnectFailure) {
