@@ -87,6 +87,19 @@ bool RenderMarker(std::string_view m, Dialect d, std::string_view schema, Render
     }
     return true;
   }
+  if (m.substr(0, 6) == "BYTES:") {
+    RenderedSql sub = Dialect_Render(m.substr(6), d, schema);
+    if (!sub.ok) return false;
+    for (const BindSlot& b : sub.binds) r.binds.push_back(b);
+    switch (d) {
+      // varbinary keeps trailing blanks, which every comparison of SQL
+      // Server's texts ignores, whatever the collation.
+      case Dialect::SqlServer: r.sql += "CAST(" + sub.sql + " AS varbinary(256))"; break;
+      case Dialect::PostgreSql: r.sql += "convert_to(" + sub.sql + ", 'UTF8')"; break;
+      case Dialect::Sqlite: r.sql += "CAST(" + sub.sql + " AS BLOB)"; break;
+    }
+    return true;
+  }
   if (m.substr(0, 3) == "DT:" || m.substr(0, 3) == "TS:") {
     bool date = m[0] == 'D';
     std::string inner;

@@ -14,6 +14,8 @@
 //   {LIMIT1}   placed at the end of a SELECT: only the first row ({LIMITn}: n)
 //   {DT:expr}  a date expression as 8-character text YYYYMMDD
 //   {TS:expr}  a date-time expression as 19-character text YYYY-MM-DD HH:MM:SS
+//   {BYTES:expr}  a text expression as its bytes, which compare equal only
+//              when spelled alike (case and trailing blanks count)
 //   {k}        bound parameter k (0-based), passed as it is
 //   {dk}       parameter k, a date YYYYMMDD (empty means 1900-01-01)
 //   {tk}       parameter k, a timestamp YYYY-MM-DD HH:MM:SS (empty: 1900-01-01 00:00:00)

@@ -83,16 +83,32 @@ const Statement kBdkEsaDel("Bdk_EsaDel",
     "DELETE FROM {S}.Kvs735Bdk WHERE BdkPlg = {0} AND BdkBdt >= {d3} AND BdkBdt <= {d4}"
     " AND ((BdkEso = {1} AND BdkEsa = {2}) OR (BdkOso = {1} AND BdkOsa = {2}))");
 
-// {0} status, {1} day.
+// {0} status, {1} day: the open proposals of the day, and how many more
+// spellings than values the keys of the day's plan and summary rows have
+// (persons; locations; positions), counted by their bytes and as the server
+// compares them.  Where none has a second spelling, keys compare by their
+// bytes as the server compares them.
+std::string Schreibweisen(const char* spalte_bdp, const char* spalte_bsm) {
+  std::string u = std::string("SELECT ") + spalte_bdp +
+                  " AS k FROM {S}.Kvs730Bdp WHERE BdpBdt = {d1}";
+  if (spalte_bsm != nullptr) {
+    u += std::string(" UNION ALL SELECT ") + spalte_bsm +
+         " FROM {S}.Kvs725Bsm WHERE BsmBdt = {d1}";
+  }
+  return "(SELECT count(DISTINCT {BYTES:k}) - count(DISTINCT k) FROM (" + u + ") u)";
+}
 const Statement kBdkTagOffen("Bdk_TagOffen",
-    "SELECT count(*) FROM {S}.Kvs735Bdk WHERE BdkSta = {0} AND BdkBdt = {d1}");
+    "SELECT (SELECT count(*) FROM {S}.Kvs735Bdk WHERE BdkSta = {0} AND BdkBdt = {d1}), " +
+        Schreibweisen("BdpPnr", nullptr) + ", " + Schreibweisen("BdpEso", "BsmEso") + ", " +
+        Schreibweisen("BdpEsa", "BsmEsa"));
 
 void BindZahl(Row& r, int32_t& n) { r.i32(n); }
 
 // The day of Bdk_TagBeginnen that held no open proposal, and the open
 // proposals written on it since: by person and slot they leave, by slot
 // they leave (creator "OPTIMIERUNG") and by slot they go to.  The keys are
-// the values as written; the records asked about carry the same values.
+// the values as written; they are matched by their bytes, so the day is
+// kept only where the server found each key of the day spelled one way.
 struct OffenerTag {
   bool leer = false;
   Text<10> tag;
@@ -139,8 +155,16 @@ void Eingefuegt(const BdkSatz& b) {
 void Bdk_TagBeginnen(const char* day) {
   TagVergessen();
   if (!RunCache_Aktiv()) return;
-  int32_t n = -1;
-  if (Stmt_ReadOne(kBdkTagOffen, {P(kBdkStaOffen), P(day)}, &n, BindZahl) != 0 || n != 0) return;
+  struct Tag { int32_t offen = -1, pnr = -1, eso = -1, esa = -1; } t{};
+  if (Stmt_ReadOne(kBdkTagOffen, {P(kBdkStaOffen), P(day)}, &t, [](Row& r, Tag& x) {
+        r.i32(x.offen);
+        r.i32(x.pnr);
+        r.i32(x.eso);
+        r.i32(x.esa);
+      }) != 0 ||
+      t.offen != 0 || t.pnr != 0 || t.eso != 0 || t.esa != 0) {
+    return;
+  }
   g_Tag.leer = true;
   g_Tag.tag.assign(day);
 }

@@ -31,6 +31,13 @@ TEST(DialectRender, MarkersPerServer) {
       {"SELECT {TOP1} {TS:x} FROM {S}.T WHERE t = {t1} AND k = {0} {LIMIT1}", Dialect::PostgreSql,
        "SELECT  to_char(x, 'YYYY-MM-DD HH24:MI:SS') FROM \"s\".T WHERE t = CAST(? AS timestamp) AND k = ? LIMIT 1",
        {{1, BindKind::Timestamp}, {0, BindKind::Plain}}},
+      // A text by its bytes: spellings that the collation takes as one differ.
+      {"SELECT count(DISTINCT {BYTES:k}) FROM {S}.T WHERE k <> {0}", Dialect::SqlServer,
+       "SELECT count(DISTINCT CAST(k AS varbinary(256))) FROM [s].T WHERE k <> ?", {{0, BindKind::Plain}}},
+      {"SELECT count(DISTINCT {BYTES:k}) FROM {S}.T WHERE k <> {0}", Dialect::PostgreSql,
+       "SELECT count(DISTINCT convert_to(k, 'UTF8')) FROM \"s\".T WHERE k <> ?", {{0, BindKind::Plain}}},
+      {"SELECT count(DISTINCT {BYTES:k}) FROM {S}.T WHERE k <> {0}", Dialect::Sqlite,
+       "SELECT count(DISTINCT CAST(k AS BLOB)) FROM \"s\".T WHERE k <> ?", {{0, BindKind::Plain}}},
       {"SELECT {TOP8} a FROM {S}.T ORDER BY a {LIMIT8}", Dialect::SqlServer,
        "SELECT TOP 8 a FROM [s].T ORDER BY a ", {}},
       {"SELECT {TOP8} a FROM {S}.T ORDER BY a {LIMIT8}", Dialect::Sqlite,
