@@ -747,6 +747,15 @@ bool NewerColumns::available() const { return cleared_in_ != Session_Generation(
 
 void NewerColumns::clear() { cleared_in_ = Session_Generation(); }
 
+std::string Sql_WeitereSchreibweisen(std::initializer_list<std::string_view> selects) {
+  std::string u;
+  for (const std::string_view sel : selects) {
+    if (!u.empty()) u += " UNION ALL ";
+    u.append(sel);
+  }
+  return "(SELECT count(DISTINCT {BYTES:k}) - count(DISTINCT k) FROM (" + u + ") u)";
+}
+
 RenderedSql Stmt_Render(const Statement& st, Dialect d, std::string_view schema) {
   return Dialect_Render(st.text, d, schema);
 }

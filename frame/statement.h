@@ -329,5 +329,12 @@ int32_t Stmt_NewerFallback(NewerColumns& flag, Run run) {
   return run(false);
 }
 
+// Neutral text of a scalar subquery: how many more spellings (by their
+// bytes) than values (as the server compares texts) the union of |selects|
+// holds, each a SELECT of one text column named k.  0 where every value is
+// spelled one way, so that comparing those texts by their bytes agrees
+// with the server.
+std::string Sql_WeitereSchreibweisen(std::initializer_list<std::string_view> selects);
+
 // Renders |st| for a dialect without a connection (tools and tests).
 RenderedSql Stmt_Render(const Statement& st, Dialect d, std::string_view schema);

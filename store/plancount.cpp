@@ -1,8 +1,6 @@
 #include "store/plancount.h"
 
-#include <cctype>
 #include <map>
-#include <set>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -342,19 +340,26 @@ struct OrtSlot {
   }
 };
 
-// |s| as a server that compares texts without case and trailing blanks
-// would see it.
-std::string Lose(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
+// {0} plan group, {d1} the day: how many more spellings than values the
+// locations and positions of the day's plan rows, summary rows and the
+// plan group's slots have.  The groups serve only where there are none:
+// then a slot's key finds its group by its bytes exactly where the server
+// would count its rows.
+const Statement kPlgTagSchreibweisen("Bdp_PlgTagZahlen",
+    "SELECT " +
+        Sql_WeitereSchreibweisen(
+            {"SELECT BdpEso AS k FROM {S}.Kvs730Bdp WHERE BdpPlg = {0} AND BdpBdt = {d1}",
+             "SELECT BsmEso FROM {S}.Kvs725Bsm WHERE BsmPlg = {0} AND BsmBdt = {d1}",
+             "SELECT BssEso FROM {S}.Kvs720Bss WHERE BssPlg = {0}"}) +
+        " + " +
+        Sql_WeitereSchreibweisen(
+            {"SELECT BdpEsa AS k FROM {S}.Kvs730Bdp WHERE BdpPlg = {0} AND BdpBdt = {d1}",
+             "SELECT BsmEsa FROM {S}.Kvs725Bsm WHERE BsmPlg = {0} AND BsmBdt = {d1}",
+             "SELECT BssEsa FROM {S}.Kvs720Bss WHERE BssPlg = {0}"}));
 
-// The day read last (geladen), with its groups when it was read whole
-// (bekannt).  A slot spelt as no group but like one (case, trailing
-// blanks) is read on its own: the server may have grouped or compared it
-// either way.
+// The day read last (geladen), with its groups when it was read whole and
+// every key of the day is spelled one way (bekannt): then a slot whose key
+// finds a group by its bytes has exactly the rows the server would count.
 struct PlgTag {
   Text<5> plg;
   Text<8> tag;
@@ -362,7 +367,6 @@ struct PlgTag {
   bool bekannt = false;
   uint32_t geschrieben = 0;
   std::map<OrtSlot, Gruppe> gruppen;
-  std::set<OrtSlot> lose;
 };
 RunCache<PlgTag> g_PlgTag;
 
@@ -381,6 +385,12 @@ void PlgTag_Laden(PlgTag& t, const BssInfo& info) {
   t.geladen = true;
   t.geschrieben = g_Geschrieben;
   // A failed read leaves the day unknown: its slots are read one by one.
+  int32_t weitere = -1;
+  if (Stmt_ReadOne(kPlgTagSchreibweisen, {P(info.Plg), P(info.Bdt)}, &weitere,
+                   [](Row& r, int32_t& n) { r.i32(n); }) != kRcOk ||
+      weitere != 0) {
+    return;
+  }
   if (Cursor_Open(g_BdpPlgTag, kBdpPlgTag,
                   {P(info.Plg), P(info.Bdt), P(kBdpStsErsetzt), P(kBdpStsDummy),
                    P(kBdpStsUmgesetzt), P(kBdpStsManuell), P(kKeinCode), P(kOhneKosten)}) != 0) {
@@ -398,16 +408,12 @@ void PlgTag_Laden(PlgTag& t, const BssInfo& info) {
             BindGruppe(r, x.g);
           })) == 0) {
     OrtSlot k{std::string(z.eso.view()), std::string(z.esa.view()), z.szv, z.asw};
-    t.lose.insert(OrtSlot{Lose(k.eso), Lose(k.esa), k.szv, k.asw});
     t.gruppen.emplace(std::move(k), z.g);
     z = PlgTagZeile{};
   }
   Cursor_Close(g_BdpPlgTag);
   t.bekannt = t.gruppen.size() < kTagSlotsMax && rc == kRcNoRow;
-  if (!t.bekannt) {
-    t.gruppen.clear();
-    t.lose.clear();
-  }
+  if (!t.bekannt) t.gruppen.clear();
 }
 
 bool AusPlgTag(BssInfo* info) {
@@ -419,9 +425,10 @@ bool AusPlgTag(BssInfo* info) {
   if (!t.bekannt) return false;
   OrtSlot k{std::string(info->Eso.view()), std::string(info->Esa.view()), info->Von, info->Asw};
   auto it = t.gruppen.find(k);
-  if (it != t.gruppen.end()) return Bedienen(&it->second, info);
-  if (t.lose.count(OrtSlot{Lose(k.eso), Lose(k.esa), k.szv, k.asw}) != 0) return false;
-  return Bedienen(nullptr, info);
+  // A slot without a group may have rows spelled otherwise than its key
+  // (where the server compares texts without case): it reads itself.
+  if (it == t.gruppen.end()) return false;
+  return Bedienen(&it->second, info);
 }
 
 bool AusEinheit(BssInfo* info) {

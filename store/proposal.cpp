@@ -88,19 +88,15 @@ const Statement kBdkEsaDel("Bdk_EsaDel",
 // (persons; locations; positions), counted by their bytes and as the server
 // compares them.  Where none has a second spelling, keys compare by their
 // bytes as the server compares them.
-std::string Schreibweisen(const char* spalte_bdp, const char* spalte_bsm) {
-  std::string u = std::string("SELECT ") + spalte_bdp +
-                  " AS k FROM {S}.Kvs730Bdp WHERE BdpBdt = {d1}";
-  if (spalte_bsm != nullptr) {
-    u += std::string(" UNION ALL SELECT ") + spalte_bsm +
-         " FROM {S}.Kvs725Bsm WHERE BsmBdt = {d1}";
-  }
-  return "(SELECT count(DISTINCT {BYTES:k}) - count(DISTINCT k) FROM (" + u + ") u)";
-}
 const Statement kBdkTagOffen("Bdk_TagOffen",
     "SELECT (SELECT count(*) FROM {S}.Kvs735Bdk WHERE BdkSta = {0} AND BdkBdt = {d1}), " +
-        Schreibweisen("BdpPnr", nullptr) + ", " + Schreibweisen("BdpEso", "BsmEso") + ", " +
-        Schreibweisen("BdpEsa", "BsmEsa"));
+        Sql_WeitereSchreibweisen({"SELECT BdpPnr AS k FROM {S}.Kvs730Bdp WHERE BdpBdt = {d1}"}) +
+        ", " +
+        Sql_WeitereSchreibweisen({"SELECT BdpEso AS k FROM {S}.Kvs730Bdp WHERE BdpBdt = {d1}",
+                                  "SELECT BsmEso FROM {S}.Kvs725Bsm WHERE BsmBdt = {d1}"}) +
+        ", " +
+        Sql_WeitereSchreibweisen({"SELECT BdpEsa AS k FROM {S}.Kvs730Bdp WHERE BdpBdt = {d1}",
+                                  "SELECT BsmEsa FROM {S}.Kvs725Bsm WHERE BsmBdt = {d1}"}));
 
 void BindZahl(Row& r, int32_t& n) { r.i32(n); }
 

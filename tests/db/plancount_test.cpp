@@ -85,12 +85,12 @@ const Fall kFaelle[] = {
     {"20270301", "E1", 600, 900, 1, false, false},  // a row ends elsewhere
     {"20270301", "E1", 720, 960, 1, false, false},  // a row without slot end
     {"20270301", "E1", 480, 900, 2, false, false},  // all rows end elsewhere
-    {"20270301", "E1", 840, 960, 1, true, true},    // no row
+    {"20270301", "E1", 840, 960, 1, true, false},   // no row: the day has no group
     {"20270301", "E2", 480, 960, 1, false, true},   // not the unit
     {"20270301", "e1", 480, 960, 1, false, false},  // spelt like E1
     {"20270301", "E1 ", 480, 960, 1, false, false},
     {"20270302", "E1", 480, 960, 1, true, true},
-    {"20270302", "E2", 480, 960, 1, false, true},   // no row
+    {"20270302", "E2", 480, 960, 1, false, false},  // no row
 };
 
 std::string Text(const BssInfo& i) {
@@ -171,9 +171,10 @@ DB_TEST(PlanCountTest, GroupedReadsCountAsTheReadOfTheSlot) {
     const char* tag = "";
     for (std::size_t n = 0; n < std::size(kFaelle); ++n) {
       const Fall& f = kFaelle[n];
-      // A day's first slot reads the day, a slot not served reads itself.
+      // A day's first slot reads the day (its spellings, then its groups),
+      // a slot not served reads itself.
       const uint64_t reads = (einheit ? !f.einheit : !f.tag) +
-                             (!einheit && std::string(tag) != f.day);
+                             2 * (!einheit && std::string(tag) != f.day);
       tag = f.day;
       Stmt_Zaehler_Zuruecksetzen();
       BssInfo i = Info(f);
@@ -228,7 +229,8 @@ DB_TEST(PlanCountTest, APlanRowWrittenVoidsTheGroupedRead) {
     Stmt_Zaehler_Zuruecksetzen();
     i = Info(f);
     ASSERT_EQ(Fill_BssInfo(&i), 0);
-    EXPECT_EQ(Stmt_Ausfuehrungen(), 1u);  // the slot, or the day again
+    // The slot, or the day again (its spellings, then its groups).
+    EXPECT_EQ(Stmt_Ausfuehrungen(), einheit ? 1u : 2u);
     const std::string danach = Text(i);
     EXPECT_NE(danach, vorher);
     Bdp_EinheitBereich(nullptr, nullptr, nullptr, nullptr, nullptr);
