@@ -26,7 +26,9 @@ const char* Schema_DialectFolder();
 
 // Replaces "{S}" by |schema| and "{B}" by |basis|, both quoted for |d|, in
 // one pass: an inserted name is never scanned again, so a name that holds
-// "{B}" or "{S}" itself stays as it is.
+// "{B}" or "{S}" itself stays as it is.  Inside a string literal ('...') the
+// quoted name has its single quotes doubled, as the literal needs them (SQL
+// Server names a table as a string: OBJECT_ID(N'{S}.Kvs701Plg')).
 std::string Schema_SubstituteFor(Dialect d, std::string_view sql, std::string_view schema,
                                  std::string_view basis = kBasisSchema);
 

@@ -313,10 +313,12 @@ std::string Render(const Script& s, Dialect d) {
                       " those lines gives the older table layout.");
   }
   if (only_keys_not_null) Comment(&out, "Only key columns are NOT NULL.");
+  Comment(&out, "Each table and index is created only when it is missing: the script may run"
+                " again, and completes a schema that it built in part.");
 
   for (const Table& t : s.tables) {
     out += "\n-- " + t.comment + "\n";
-    out += "CREATE TABLE " + s.token + "." + t.name + " (\n";
+    out += Dialect_CreateTableIfMissing(d, s.token, t.name) + " (\n";
     for (std::size_t i = 0; i < t.columns.size(); ++i) {
       const Column& c = t.columns[i];
       out += "  " + c.name + " " + Dialect_ColumnType(d, c.kind, c.width);

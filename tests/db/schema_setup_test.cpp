@@ -23,6 +23,17 @@ class SchemaSetupTest : public DbTest {
     ASSERT_TRUE(Rc_OkOrNoRow(rc)) << "rc " << rc << ": " << sql << "\n" << g_Diag.Msg;
   }
 
+  // Whether the test's schema holds the index |name|.
+  bool HasIndex(const std::string& name) {
+    if (dialect() == Dialect::Sqlite) {
+      return SqlInt("SELECT count(*) FROM {S}.sqlite_master WHERE type = 'index' AND name = '" +
+                    name + "'") == 1;
+    }
+    // PostgreSQL keeps unquoted names in lower case.
+    return SqlInt("SELECT count(*) FROM pg_indexes WHERE schemaname = '" + schema_ +
+                  "' AND indexname = lower('" + name + "')") == 1;
+  }
+
   std::vector<std::string> created_;
 };
 
@@ -103,6 +114,35 @@ DB_TEST(SchemaSetupTest, FailedCalendarFillKeepsNoDay) {
   const DbTarget* t = Db_Target(GetParam());
   ASSERT_EQ(dbConnect(t->user.c_str(), t->password.c_str(), t->dsn.c_str()), 0);
   EXPECT_EQ(SqlInt("SELECT count(*) FROM {S}.Kvs133Bak"), 10);
+}
+
+DB_TEST(SchemaSetupTest, CreatingAgainCompletesAHalfBuiltSchema) {
+  Sql("INSERT INTO {S}.Kvs701Plg (PlgPlg, PlgTxt) VALUES ('P1', 'stays')");
+  Sql("INSERT INTO {S}.Kvs746Err (ErrPlg, ErrKng, ErrLfn) VALUES ('P1', 'PLANE', 1)");
+  Sql("INSERT INTO {S}.Kvs735Bdk (BdkKey, BdkLfd, BdkSta) VALUES ('K1', 1, 1)");
+  // One table gone with its indexes, one index of another table gone.
+  Sql("DROP TABLE {S}.Kvs735Bdk");
+  Sql("DROP INDEX {S}.ix_Kvs725Bsm_PlgBdt");
+  ASSERT_FALSE(HasIndex("ix_Kvs725Bsm_PlgBdt"));
+
+  std::string error;
+  ASSERT_EQ(Schema_Create(Db_ScriptDir(), schema_.c_str(), true, &error), 0) << error;
+  EXPECT_EQ(SqlInt("SELECT count(*) FROM {S}.Kvs735Bdk"), 0);
+  EXPECT_TRUE(HasIndex("ix_Kvs735Bdk_PlgBdt"));
+  EXPECT_TRUE(HasIndex("ix_Kvs725Bsm_PlgBdt"));
+  // The table is back with its key; the other tables kept their rows.
+  Sql("INSERT INTO {S}.Kvs735Bdk (BdkKey, BdkLfd, BdkSta) VALUES ('K1', 1, 1)");
+  const std::string again =
+      Schema_Substitute("INSERT INTO {S}.Kvs735Bdk (BdkKey, BdkLfd) VALUES ('K1', 1)", schema_.c_str());
+  EXPECT_EQ(Session_ExecDirect(again.c_str()), kRcDuplicateKey);
+  EXPECT_EQ(SqlText("SELECT PlgTxt FROM {S}.Kvs701Plg WHERE PlgPlg = 'P1'"), "stays");
+  EXPECT_EQ(SqlInt("SELECT count(*) FROM {S}.Kvs701Plg"), 1);
+  EXPECT_EQ(SqlInt("SELECT count(*) FROM {S}.Kvs746Err WHERE ErrKng = 'PLANE'"), 1);
+
+  // On a complete schema the creation changes nothing.
+  ASSERT_EQ(Schema_Create(Db_ScriptDir(), schema_.c_str(), true, &error), 0) << error;
+  EXPECT_EQ(SqlInt("SELECT count(*) FROM {S}.Kvs735Bdk"), 1);
+  EXPECT_EQ(SqlInt("SELECT count(*) FROM {S}.Kvs701Plg"), 1);
 }
 
 DB_SUITE(SchemaSetupTest);
