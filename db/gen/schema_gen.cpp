@@ -35,6 +35,7 @@ struct Column {
 struct Index {
   std::string name;
   std::vector<std::string> columns;
+  bool clustered = false;  // orders the table's rows on SQL Server
 };
 
 struct Table {
@@ -173,7 +174,13 @@ bool CheckTable(const Table& t, std::string* why) {
       return false;
     }
   }
+  int clustered = 0;
   for (const Index& ix : t.indexes) {
+    if (ix.clustered && (++clustered > 1 || !t.key.empty())) {
+      // SQL Server clusters a table by its primary key, and only once.
+      *why = "table " + t.name + " may have one clustered index, and only without a primary key";
+      return false;
+    }
     for (const std::string& col : ix.columns) {
       if (!FindColumn(t, col)) {
         *why = "index column " + col + " is not a column of " + t.name;
@@ -253,13 +260,16 @@ bool ParseDef(const std::string& path, std::vector<Script>* scripts, std::string
           !ParseList(line.substr(line.find("key") + 3), &table->key)) {
         return fail("expected one: primary key (COL, ...)");
       }
-    } else if (w[0] == "index") {
+    } else if (w[0] == "index" || (w[0] == "clustered" && w.size() > 1 && w[1] == "index")) {
       Index ix;
-      if (w.size() < 3 || !IsName(w[1]) ||
-          !ParseList(line.substr(line.find(w[1]) + w[1].size()), &ix.columns)) {
-        return fail("expected: index NAME (COL, ...)");
+      ix.clustered = w[0] == "clustered";
+      const std::size_t n = ix.clustered ? 2 : 1;
+      if (w.size() < n + 2 || !IsName(w[n]) ||
+          !ParseList(line.substr(line.find(w[n], line.find("index") + 5) + w[n].size()),
+                     &ix.columns)) {
+        return fail("expected: [clustered] index NAME (COL, ...)");
       }
-      ix.name = w[1];
+      ix.name = w[n];
       table->indexes.push_back(ix);
     } else {
       Column c;
@@ -332,7 +342,8 @@ std::string Render(const Script& s, Dialect d) {
     }
     out += ");\n";
     for (const Index& ix : t.indexes) {
-      out += Dialect_CreateIndex(d, s.token, ix.name, t.name, Join(ix.columns, ", ")) + ";\n";
+      out += Dialect_CreateIndex(d, s.token, ix.name, t.name, Join(ix.columns, ", "),
+                                 ix.clustered) + ";\n";
     }
   }
   return out;

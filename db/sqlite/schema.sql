@@ -400,6 +400,7 @@ CREATE INDEX IF NOT EXISTS {S}.ix_Kvs735Bdk_PlgBdt ON Kvs735Bdk (BdkPlg, BdkBdt)
 CREATE INDEX IF NOT EXISTS {S}.ix_Kvs735Bdk_PnrBdt ON Kvs735Bdk (BdkPnr, BdkBdt);
 CREATE INDEX IF NOT EXISTS {S}.ix_Kvs735Bdk_From ON Kvs735Bdk (BdkEso, BdkEsa, BdkBdt, BdkSzv);
 CREATE INDEX IF NOT EXISTS {S}.ix_Kvs735Bdk_To ON Kvs735Bdk (BdkOso, BdkOsa, BdkBdt, BdkOsv);
+CREATE INDEX IF NOT EXISTS {S}.ix_Kvs735Bdk_StaBdt ON Kvs735Bdk (BdkSta, BdkBdt);
 
 -- error log for the calling application; no key
 CREATE TABLE IF NOT EXISTS {S}.Kvs746Err (
@@ -419,4 +420,4 @@ CREATE TABLE IF NOT EXISTS {S}.Kvs746Err (
   ErrJbd TEXT,
   ErrJbk TEXT
 );
-CREATE INDEX IF NOT EXISTS {S}.ix_Kvs746Err_PlgKng ON Kvs746Err (ErrPlg, ErrKng);
+CREATE INDEX IF NOT EXISTS {S}.ix_Kvs746Err_Scope ON Kvs746Err (ErrPlg, ErrKng, ErrEso, ErrEsa);

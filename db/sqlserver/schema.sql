@@ -443,6 +443,8 @@ IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ix_Kvs735Bdk_From' AND o
 CREATE INDEX ix_Kvs735Bdk_From ON {S}.Kvs735Bdk (BdkEso, BdkEsa, BdkBdt, BdkSzv);
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ix_Kvs735Bdk_To' AND object_id = OBJECT_ID(N'{S}.Kvs735Bdk'))
 CREATE INDEX ix_Kvs735Bdk_To ON {S}.Kvs735Bdk (BdkOso, BdkOsa, BdkBdt, BdkOsv);
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ix_Kvs735Bdk_StaBdt' AND object_id = OBJECT_ID(N'{S}.Kvs735Bdk'))
+CREATE INDEX ix_Kvs735Bdk_StaBdt ON {S}.Kvs735Bdk (BdkSta, BdkBdt);
 
 -- error log for the calling application; no key
 IF OBJECT_ID(N'{S}.Kvs746Err', N'U') IS NULL
@@ -463,5 +465,5 @@ CREATE TABLE {S}.Kvs746Err (
   ErrJbd varchar(14),
   ErrJbk varchar(32)
 );
-IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ix_Kvs746Err_PlgKng' AND object_id = OBJECT_ID(N'{S}.Kvs746Err'))
-CREATE INDEX ix_Kvs746Err_PlgKng ON {S}.Kvs746Err (ErrPlg, ErrKng);
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ix_Kvs746Err_Scope' AND object_id = OBJECT_ID(N'{S}.Kvs746Err'))
+CREATE CLUSTERED INDEX ix_Kvs746Err_Scope ON {S}.Kvs746Err (ErrPlg, ErrKng, ErrEso, ErrEsa);

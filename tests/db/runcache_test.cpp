@@ -36,7 +36,7 @@ std::map<std::string, std::vector<std::string>> Spalten() {
     } else if (first == "script") {
       table.clear();
     } else if (!table.empty() && !first.empty() && first[0] != '#' && first != "primary" &&
-               first != "index" && first != "note") {
+               first != "index" && first != "clustered" && first != "note") {
       out[table].push_back(first);
     }
   }
