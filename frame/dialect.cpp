@@ -394,11 +394,11 @@ std::string Dialect_CreateIndex(Dialect d, std::string_view qualifier, std::stri
 std::string Dialect_CreateSqlServerCollation(Dialect d, std::string_view qualifier,
                                              std::string_view name) {
   if (d != Dialect::PostgreSql) return std::string();
-  // ICU: strength 2 ignores case, "shifted" makes blanks and punctuation
-  // ignorable; equality follows the collation only when it is not
-  // deterministic.
+  // ICU: strength 2 ignores case, "shifted" up to "space" makes blanks (and
+  // only them, not punctuation) ignorable; equality follows the collation
+  // only when it is not deterministic.
   return "CREATE COLLATION IF NOT EXISTS " + std::string(qualifier) + "." + std::string(name) +
-         " (provider = icu, locale = 'und-u-ks-level2-ka-shifted', deterministic = false)";
+         " (provider = icu, locale = 'und-u-ks-level2-ka-shifted-kv-space', deterministic = false)";
 }
 
 std::string Dialect_CreateSchema(Dialect d, std::string_view name) {

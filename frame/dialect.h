@@ -121,7 +121,7 @@ std::string Dialect_CreateIndex(Dialect d, std::string_view qualifier, std::stri
 // The statement that creates, when it is missing, the collation |name| of
 // the schema |qualifier| that compares texts as SQL Server's default
 // collations do: case ignored and blanks ignorable, so 'P1' equals 'p1 '
-// (inner blanks and punctuation too, which SQL Server does not ignore).
+// (inner blanks too, which SQL Server does not ignore; punctuation counts).
 // Empty where the server has no such collation (only PostgreSQL with ICU
 // has one).  Texts in it cannot be matched with LIKE.
 std::string Dialect_CreateSqlServerCollation(Dialect d, std::string_view qualifier,

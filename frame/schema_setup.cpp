@@ -233,11 +233,11 @@ bool Schema_ReadScript(const std::string& path, const char* schema, bool newer,
 }
 
 int32_t Schema_Create(const std::string& db_dir, const char* schema, bool newer_columns,
-                      std::string* error) {
+                      std::string* error, const char* folder) {
   int32_t rc = EnsureSchema(schema, error);
   if (rc != 0) return rc;
-  return RunScript(db_dir + "/" + Schema_DialectFolder() + "/schema.sql", schema, kBasisSchema,
-                   newer_columns, error);
+  return RunScript(db_dir + "/" + (folder ? folder : Schema_DialectFolder()) + "/schema.sql",
+                   schema, kBasisSchema, newer_columns, error);
 }
 
 int32_t Schema_Drop(const char* schema) {

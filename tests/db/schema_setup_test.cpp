@@ -58,7 +58,7 @@ DB_TEST(SchemaSetupTest, NamesWithTokensAndQuotesGetSchemasOfTheirOwn) {
     created_.push_back(name);
     DbSchema.assign(name);
     std::string error;
-    ASSERT_EQ(Schema_Create(Db_ScriptDir(), name.c_str(), true, &error), 0) << error;
+    ASSERT_EQ(CreateSchema(name, true, &error), 0) << error;
     ASSERT_EQ(Stmt_Execute(insert, {P("E1"), P(name)}), 0) << g_Diag.Msg;
     int32_t n = 0;
     ASSERT_EQ(CountRows(count, &n), 0);
@@ -73,7 +73,7 @@ DB_TEST(SchemaSetupTest, NamesWithTokensAndQuotesGetSchemasOfTheirOwn) {
     }
     // Nothing was left behind: the schema can be created afresh, and a
     // schema that is gone drops without an error.
-    ASSERT_EQ(Schema_Create(Db_ScriptDir(), name.c_str(), true, &error), 0) << error;
+    ASSERT_EQ(CreateSchema(name, true, &error), 0) << error;
     ASSERT_EQ(CountRows(count, &n), 0);
     EXPECT_EQ(n, 0);
     EXPECT_EQ(Schema_Drop(name.c_str()), 0) << g_Diag.Msg;
@@ -126,7 +126,7 @@ DB_TEST(SchemaSetupTest, CreatingAgainCompletesAHalfBuiltSchema) {
   ASSERT_FALSE(HasIndex("ix_Kvs725Bsm_PlgBdt"));
 
   std::string error;
-  ASSERT_EQ(Schema_Create(Db_ScriptDir(), schema_.c_str(), true, &error), 0) << error;
+  ASSERT_EQ(CreateSchema(schema_, true, &error), 0) << error;
   EXPECT_EQ(SqlInt("SELECT count(*) FROM {S}.Kvs735Bdk"), 0);
   EXPECT_TRUE(HasIndex("ix_Kvs735Bdk_PlgBdt"));
   EXPECT_TRUE(HasIndex("ix_Kvs725Bsm_PlgBdt"));
@@ -140,9 +140,43 @@ DB_TEST(SchemaSetupTest, CreatingAgainCompletesAHalfBuiltSchema) {
   EXPECT_EQ(SqlInt("SELECT count(*) FROM {S}.Kvs746Err WHERE ErrKng = 'PLANE'"), 1);
 
   // On a complete schema the creation changes nothing.
-  ASSERT_EQ(Schema_Create(Db_ScriptDir(), schema_.c_str(), true, &error), 0) << error;
+  ASSERT_EQ(CreateSchema(schema_, true, &error), 0) << error;
   EXPECT_EQ(SqlInt("SELECT count(*) FROM {S}.Kvs735Bdk"), 1);
   EXPECT_EQ(SqlInt("SELECT count(*) FROM {S}.Kvs701Plg"), 1);
+}
+
+// The target postgresql_ss compares keys as SQL Server's default collations
+// do; the others compare them byte by byte.
+DB_TEST(SchemaSetupTest, KeysCompareAsTheTargetSays) {
+  struct Case {
+    const char* first;
+    const char* second;
+    bool same_on_sql_server;
+  };
+  const Case cases[] = {
+      {"P1", "p1", true},
+      {"P1", "p1 ", true},
+      {"P1", "P1  ", true},
+      {"", " ", true},
+      // Punctuation and accents count on SQL Server too.
+      {"P-1", "P1", false},
+      {"P'1", "P1", false},
+      {"\xc3\x84", "A", false},
+  };
+  const Statement insert(Statement::AdHoc{}, "test",
+                         "INSERT INTO {S}.Kvs705Eso (EsoEso, EsoTxt) VALUES ({0}, 'x')");
+  const Statement count(Statement::AdHoc{}, "test",
+                        "SELECT count(*) FROM {S}.Kvs705Eso WHERE EsoEso = {0}");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("'") + c.first + "' beside '" + c.second + "'");
+    const bool same = ComparesLikeSqlServer() && c.same_on_sql_server;
+    Sql("DELETE FROM {S}.Kvs705Eso");
+    ASSERT_EQ(Stmt_Execute(insert, {P(c.first)}), 0) << g_Diag.Msg;
+    Count n{-1};
+    EXPECT_EQ(Stmt_ReadOne(count, {P(c.second)}, &n, [](Row& r, Count& x) { r.i32(x.n); }), 0);
+    EXPECT_EQ(n.n, same ? 1 : 0);
+    EXPECT_EQ(Stmt_Execute(insert, {P(c.second)}), same ? kRcDuplicateKey : 0) << g_Diag.Msg;
+  }
 }
 
 DB_SUITE(SchemaSetupTest);
