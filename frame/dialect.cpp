@@ -368,17 +368,50 @@ const char* Dialect_ColumnTypesNote(Dialect d) {
   return "";
 }
 
+std::string Dialect_CreateTableIfMissing(Dialect d, std::string_view qualifier,
+                                         std::string_view table) {
+  const std::string name = std::string(qualifier) + "." + std::string(table);
+  // CREATE TABLE may stand in an IF of T-SQL; the object is named as a string.
+  if (d == Dialect::SqlServer) {
+    return "IF OBJECT_ID(" + SqlServerLiteral(name) + ", N'U') IS NULL\nCREATE TABLE " + name;
+  }
+  return "CREATE TABLE IF NOT EXISTS " + name;
+}
+
 std::string Dialect_CreateIndex(Dialect d, std::string_view qualifier, std::string_view index,
-                                std::string_view table, std::string_view columns) {
-  std::string sql("CREATE INDEX ");
-  // SQLite names the schema at the index and takes the table unqualified.
-  if (d == Dialect::Sqlite) {
-    sql.append(qualifier).append(".").append(index).append(" ON ").append(table);
-  } else {
-    sql.append(index).append(" ON ").append(qualifier).append(".").append(table);
+                                std::string_view table, std::string_view columns,
+                                bool clustered) {
+  const std::string on = std::string(qualifier) + "." + std::string(table);
+  std::string sql;
+  switch (d) {
+    case Dialect::SqlServer:
+      // Index names are per table: sys.indexes knows them by the table's id.
+      sql = "IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = " + SqlServerLiteral(index) +
+            " AND object_id = OBJECT_ID(" + SqlServerLiteral(on) + "))\n";
+      sql.append(clustered ? "CREATE CLUSTERED INDEX " : "CREATE INDEX ")
+          .append(index).append(" ON ").append(on);
+      break;
+    case Dialect::PostgreSql:
+      sql.append("CREATE INDEX IF NOT EXISTS ").append(index).append(" ON ").append(on);
+      break;
+    case Dialect::Sqlite:
+      // SQLite names the schema at the index and takes the table unqualified.
+      sql.append("CREATE INDEX IF NOT EXISTS ").append(qualifier).append(".").append(index)
+          .append(" ON ").append(table);
+      break;
   }
   sql.append(" (").append(columns).append(")");
   return sql;
+}
+
+std::string Dialect_CreateSqlServerCollation(Dialect d, std::string_view qualifier,
+                                             std::string_view name) {
+  if (d != Dialect::PostgreSql) return std::string();
+  // ICU: strength 2 ignores case, "shifted" up to "space" makes blanks (and
+  // only them, not punctuation) ignorable; equality follows the collation
+  // only when it is not deterministic.
+  return "CREATE COLLATION IF NOT EXISTS " + std::string(qualifier) + "." + std::string(name) +
+         " (provider = icu, locale = 'und-u-ks-level2-ka-shifted-kv-space', deterministic = false)";
 }
 
 std::string Dialect_CreateSchema(Dialect d, std::string_view name) {

@@ -106,10 +106,28 @@ std::string Dialect_ColumnType(Dialect d, ColumnKind kind, int32_t width);
 // One comment sentence on how |d| keeps dates, date-times and texts.
 const char* Dialect_ColumnTypesNote(Dialect d);
 
-// CREATE INDEX |index| on |table| of the schema |qualifier| (a quoted
-// identifier or a script token such as "{S}"); |columns| as listed.
+// The head of a CREATE TABLE of |table| in the schema |qualifier| (a quoted
+// identifier or a script token such as "{S}") that does nothing when the
+// table exists; the column list follows it.
+std::string Dialect_CreateTableIfMissing(Dialect d, std::string_view qualifier,
+                                         std::string_view table);
+
+// CREATE INDEX |index| on |table| of the schema |qualifier|, |columns| as
+// listed, that does nothing when the table has an index of that name.  A
+// clustered index orders the table's rows on SQL Server; elsewhere it is a
+// plain index.
 std::string Dialect_CreateIndex(Dialect d, std::string_view qualifier, std::string_view index,
-                                std::string_view table, std::string_view columns);
+                                std::string_view table, std::string_view columns,
+                                bool clustered = false);
+
+// The statement that creates, when it is missing, the collation |name| of
+// the schema |qualifier| that compares texts as SQL Server's default
+// collations do: case ignored and blanks ignorable, so 'P1' equals 'p1 '
+// (inner blanks too, which SQL Server does not ignore; punctuation counts).
+// Empty where the server has no such collation (only PostgreSQL with ICU
+// has one).  Texts in it cannot be matched with LIKE.
+std::string Dialect_CreateSqlServerCollation(Dialect d, std::string_view qualifier,
+                                             std::string_view name);
 
 // The statement that creates the schema |name| when it is missing.  Empty on
 // SQLite, where a schema is a file that the session attaches.

@@ -145,6 +145,17 @@ int32_t FillBasis(const std::string& db_dir, int64_t first, int64_t last, const 
   return Session_Commit();
 }
 
+// |text| with each single quote doubled, as it stands inside a string literal.
+std::string DoubledQuotes(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  for (char c : text) {
+    out += c;
+    if (c == '\'') out += '\'';
+  }
+  return out;
+}
+
 }  // namespace
 
 const char* Schema_Folder(Dialect d) {
@@ -162,16 +173,20 @@ std::string Schema_SubstituteFor(Dialect d, std::string_view sql, std::string_vi
                                  std::string_view basis) {
   const std::string s = Dialect_QuoteIdent(d, schema);
   const std::string b = Dialect_QuoteIdent(d, basis);
+  const std::string s_lit = DoubledQuotes(s);
+  const std::string b_lit = DoubledQuotes(b);
   std::string out;
   out.reserve(sql.size() + 32);
+  bool in_literal = false;  // within '...', where '' stands for one quote
   for (std::size_t i = 0; i < sql.size(); ++i) {
     if (sql.compare(i, 3, "{S}") == 0) {
-      out += s;
+      out += in_literal ? s_lit : s;
       i += 2;
     } else if (sql.compare(i, 3, "{B}") == 0) {
-      out += b;
+      out += in_literal ? b_lit : b;
       i += 2;
     } else {
+      if (sql[i] == '\'') in_literal = !in_literal;
       out += sql[i];
     }
   }
@@ -218,11 +233,11 @@ bool Schema_ReadScript(const std::string& path, const char* schema, bool newer,
 }
 
 int32_t Schema_Create(const std::string& db_dir, const char* schema, bool newer_columns,
-                      std::string* error) {
+                      std::string* error, const char* folder) {
   int32_t rc = EnsureSchema(schema, error);
   if (rc != 0) return rc;
-  return RunScript(db_dir + "/" + Schema_DialectFolder() + "/schema.sql", schema, kBasisSchema,
-                   newer_columns, error);
+  return RunScript(db_dir + "/" + (folder ? folder : Schema_DialectFolder()) + "/schema.sql",
+                   schema, kBasisSchema, newer_columns, error);
 }
 
 int32_t Schema_Drop(const char* schema) {

@@ -21,12 +21,22 @@
 // Folder name of the scripts of |d|.
 const char* Schema_Folder(Dialect d);
 
+// The folder of a PostgreSQL schema.sql whose text columns compare as SQL
+// Server's do, in the collation kSqlServerCollation of the configured
+// schema (Dialect_CreateSqlServerCollation).  For the tests, which see there
+// where the program relies on comparisons that SQL Server makes otherwise;
+// the base calendar stays in the server's own scripts.
+inline constexpr const char* kSqlServerComparingFolder = "postgresql-ss";
+inline constexpr const char* kSqlServerCollation = "sqlserver_compare";
+
 // Folder name of the scripts of the session's server.
 const char* Schema_DialectFolder();
 
 // Replaces "{S}" by |schema| and "{B}" by |basis|, both quoted for |d|, in
 // one pass: an inserted name is never scanned again, so a name that holds
-// "{B}" or "{S}" itself stays as it is.
+// "{B}" or "{S}" itself stays as it is.  Inside a string literal ('...') the
+// quoted name has its single quotes doubled, as the literal needs them (SQL
+// Server names a table as a string: OBJECT_ID(N'{S}.Kvs701Plg')).
 std::string Schema_SubstituteFor(Dialect d, std::string_view sql, std::string_view schema,
                                  std::string_view basis = kBasisSchema);
 
@@ -41,10 +51,11 @@ bool Schema_ReadScript(const std::string& path, const char* schema, bool newer,
                        const char* basis = kBasisSchema);
 
 // Creates |schema| when it is missing (SQLite: attaches its file) and runs
-// schema.sql in it.  Returns 0 or the first failing statement's error
-// number; |error| then names the statement.
+// schema.sql of |folder| in it (the session's server's folder when null).
+// Returns 0 or the first failing statement's error number; |error| then
+// names the statement.
 int32_t Schema_Create(const std::string& db_dir, const char* schema, bool newer_columns,
-                      std::string* error);
+                      std::string* error, const char* folder = nullptr);
 
 // Removes |schema|: drops each of its tables, then the schema itself
 // (SQLite: detaches and deletes its file).  Returns 0 or an error number.

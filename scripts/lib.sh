@@ -47,8 +47,10 @@ dorvex_run_pg() {
 
 # Starts a throwaway PostgreSQL server on a free loopback port with data in
 # $1/pg, prepares a SQLite catalog folder in $1/sqlite, writes $1/odbc.ini
-# and exports the variables the database tests read.  The server runs with
-# fsync off unless DORVEX_PG_FSYNC=on (the benchmark's durable server).
+# and exports the variables the database tests read (PostgreSQL as a second
+# target too, whose schemas compare texts as SQL Server: DORVEX_TEST_PG_SS).
+# The server runs with fsync off unless DORVEX_PG_FSYNC=on (the benchmark's
+# durable server).
 dorvex_start_test_servers() {
   local work=$1
   chmod 755 "$work"
@@ -96,11 +98,13 @@ INI
   export ODBCINI="$work/odbc.ini"
   export DORVEX_TEST_SQLITE_DSN=dorvex_test_sqlite
   export DORVEX_TEST_PG_DSN=dorvex_test_pg DORVEX_TEST_PG_USER=$pg_user DORVEX_TEST_PG_PASSWORD=$pg_password
+  export DORVEX_TEST_PG_SS=1
   cat >"$work/env.sh" <<ENV
 export ODBCSYSINI=$work
 export ODBCINI=$work/odbc.ini
 export DORVEX_TEST_SQLITE_DSN=dorvex_test_sqlite
 export DORVEX_TEST_PG_DSN=dorvex_test_pg DORVEX_TEST_PG_USER=$pg_user DORVEX_TEST_PG_PASSWORD=$pg_password
+export DORVEX_TEST_PG_SS=1
 ENV
 }
 

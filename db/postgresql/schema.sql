@@ -9,9 +9,11 @@
 -- marker comment at the end of their line: dropping exactly those lines gives
 -- the older table layout.
 -- Only key columns are NOT NULL.
+-- Each table and index is created only when it is missing: the script may run
+-- again, and completes a schema that it built in part.
 
 -- plan groups: horizon, calendar, check switches, optimisation settings
-CREATE TABLE {S}.Kvs701Plg (
+CREATE TABLE IF NOT EXISTS {S}.Kvs701Plg (
   PlgPlg varchar(5) NOT NULL,
   PlgTxt varchar(50),
   PlgKal varchar(3),
@@ -49,7 +51,7 @@ CREATE TABLE {S}.Kvs701Plg (
 );
 
 -- locations, each of one plan group
-CREATE TABLE {S}.Kvs705Eso (
+CREATE TABLE IF NOT EXISTS {S}.Kvs705Eso (
   EsoEso varchar(5) NOT NULL,
   EsoPlg varchar(5),
   EsoTxt varchar(50),
@@ -62,7 +64,7 @@ CREATE TABLE {S}.Kvs705Eso (
 );
 
 -- group assignments: positions of locations within a plan group
-CREATE TABLE {S}.Kvs712Pgz (
+CREATE TABLE IF NOT EXISTS {S}.Kvs712Pgz (
   PgzPlg varchar(5) NOT NULL,
   PgzEso varchar(5) NOT NULL,
   PgzEsa varchar(5) NOT NULL,
@@ -79,7 +81,7 @@ CREATE TABLE {S}.Kvs712Pgz (
 );
 
 -- day-type calendar per calendar number and day
-CREATE TABLE {S}.Kvs133Ka2 (
+CREATE TABLE IF NOT EXISTS {S}.Kvs133Ka2 (
   Ka2Num varchar(3) NOT NULL,
   Ka2Dtm date NOT NULL,
   Ka2Ttp varchar(3),
@@ -89,7 +91,7 @@ CREATE TABLE {S}.Kvs133Ka2 (
 );
 
 -- plan calendar: day type and weight overrides of a plan group
-CREATE TABLE {S}.Kvs755Pka (
+CREATE TABLE IF NOT EXISTS {S}.Kvs755Pka (
   PkaPlg varchar(5) NOT NULL,
   PkaNum varchar(3) NOT NULL,
   PkaDtm date NOT NULL,
@@ -99,7 +101,7 @@ CREATE TABLE {S}.Kvs755Pka (
 );
 
 -- person assignments to a location and position (read only)
-CREATE TABLE {S}.Kvs710Pbv (
+CREATE TABLE IF NOT EXISTS {S}.Kvs710Pbv (
   PbvPnr varchar(8),
   PbvGvo date,
   PbvGbi date,
@@ -109,29 +111,29 @@ CREATE TABLE {S}.Kvs710Pbv (
   PbvAwp integer,
   PbvSst varchar(10)
 );
-CREATE INDEX ix_Kvs710Pbv_EsoEsa ON {S}.Kvs710Pbv (PbvEso, PbvEsa, PbvPnr);
-CREATE INDEX ix_Kvs710Pbv_Pnr ON {S}.Kvs710Pbv (PbvPnr, PbvGvo);
+CREATE INDEX IF NOT EXISTS ix_Kvs710Pbv_EsoEsa ON {S}.Kvs710Pbv (PbvEso, PbvEsa, PbvPnr);
+CREATE INDEX IF NOT EXISTS ix_Kvs710Pbv_Pnr ON {S}.Kvs710Pbv (PbvPnr, PbvGvo);
 
 -- employment periods (read only)
-CREATE TABLE {S}.Kvs310Bsv (
+CREATE TABLE IF NOT EXISTS {S}.Kvs310Bsv (
   BsvPnr varchar(8),
   BsvGvo date,
   BsvGbi date
 );
-CREATE INDEX ix_Kvs310Bsv_Pnr ON {S}.Kvs310Bsv (BsvPnr, BsvGvo);
+CREATE INDEX IF NOT EXISTS ix_Kvs310Bsv_Pnr ON {S}.Kvs310Bsv (BsvPnr, BsvGvo);
 
 -- working-time model of a person per day (read only)
-CREATE TABLE {S}.Kvs329Ztg (
+CREATE TABLE IF NOT EXISTS {S}.Kvs329Ztg (
   ZtgPnr varchar(8),
   ZtgVon date,
   ZtgAzt varchar(5),
   ZtgKst varchar(10),
   ZtgAgr varchar(5)
 );
-CREATE INDEX ix_Kvs329Ztg_PnrVon ON {S}.Kvs329Ztg (ZtgPnr, ZtgVon);
+CREATE INDEX IF NOT EXISTS ix_Kvs329Ztg_PnrVon ON {S}.Kvs329Ztg (ZtgPnr, ZtgVon);
 
 -- working-time models (read only)
-CREATE TABLE {S}.Kvs140Azv (
+CREATE TABLE IF NOT EXISTS {S}.Kvs140Azv (
   AzvNum varchar(5),
   AzvSol integer,
   AzvGvo date,
@@ -142,61 +144,61 @@ CREATE TABLE {S}.Kvs140Azv (
   AzvGlb integer,
   AzvPsm varchar(5)
 );
-CREATE INDEX ix_Kvs140Azv_Num ON {S}.Kvs140Azv (AzvNum, AzvGvo);
+CREATE INDEX IF NOT EXISTS ix_Kvs140Azv_Num ON {S}.Kvs140Azv (AzvNum, AzvGvo);
 
 -- substitute working-time models (read only)
-CREATE TABLE {S}.Kvs162Ers (
+CREATE TABLE IF NOT EXISTS {S}.Kvs162Ers (
   ErsAgr varchar(5),
   ErsAzt varchar(5),
   ErsAze varchar(5)
 );
-CREATE INDEX ix_Kvs162Ers_AgrAzt ON {S}.Kvs162Ers (ErsAgr, ErsAzt);
+CREATE INDEX IF NOT EXISTS ix_Kvs162Ers_AgrAzt ON {S}.Kvs162Ers (ErsAgr, ErsAzt);
 
 -- breaks of a break model (read only)
-CREATE TABLE {S}.Kvs143Pse (
+CREATE TABLE IF NOT EXISTS {S}.Kvs143Pse (
   PseNum varchar(5),
   PseVon integer,
   PseBis integer
 );
-CREATE INDEX ix_Kvs143Pse_Num ON {S}.Kvs143Pse (PseNum);
+CREATE INDEX IF NOT EXISTS ix_Kvs143Pse_Num ON {S}.Kvs143Pse (PseNum);
 
 -- daily message codes of a person (read only)
-CREATE TABLE {S}.Kvs327Tag (
+CREATE TABLE IF NOT EXISTS {S}.Kvs327Tag (
   TagPnr varchar(8),
   TagTag date,
   TagTgb varchar(3),
   TagHtv varchar(3),
   TagHtn varchar(3)
 );
-CREATE INDEX ix_Kvs327Tag_PnrTag ON {S}.Kvs327Tag (TagPnr, TagTag);
+CREATE INDEX IF NOT EXISTS ix_Kvs327Tag_PnrTag ON {S}.Kvs327Tag (TagPnr, TagTag);
 
 -- hourly rates (read only)
-CREATE TABLE {S}.Kvs708Pss (
+CREATE TABLE IF NOT EXISTS {S}.Kvs708Pss (
   PssKss varchar(10),
   PssGvo date,
   PssGbi date,
   PssWrt double precision
 );
-CREATE INDEX ix_Kvs708Pss_Kss ON {S}.Kvs708Pss (PssKss, PssGvo);
+CREATE INDEX IF NOT EXISTS ix_Kvs708Pss_Kss ON {S}.Kvs708Pss (PssKss, PssGvo);
 
 -- qualifications held by a person (read only)
-CREATE TABLE {S}.Kvs716Qzp (
+CREATE TABLE IF NOT EXISTS {S}.Kvs716Qzp (
   QzpPnr varchar(8),
   QzpQfk varchar(5),
   QzpVon date,
   QzpBis date
 );
-CREATE INDEX ix_Kvs716Qzp_PnrQfk ON {S}.Kvs716Qzp (QzpPnr, QzpQfk);
+CREATE INDEX IF NOT EXISTS ix_Kvs716Qzp_PnrQfk ON {S}.Kvs716Qzp (QzpPnr, QzpQfk);
 
 -- qualifications required for a position (read only)
-CREATE TABLE {S}.Kvs717Qea (
+CREATE TABLE IF NOT EXISTS {S}.Kvs717Qea (
   QeaEsa varchar(5),
   QeaQfk varchar(5)
 );
-CREATE INDEX ix_Kvs717Qea_Esa ON {S}.Kvs717Qea (QeaEsa);
+CREATE INDEX IF NOT EXISTS ix_Kvs717Qea_Esa ON {S}.Kvs717Qea (QeaEsa);
 
 -- requirement slots per plan group, location, position and day type
-CREATE TABLE {S}.Kvs720Bss (
+CREATE TABLE IF NOT EXISTS {S}.Kvs720Bss (
   BssPlg varchar(5) NOT NULL,
   BssEso varchar(5) NOT NULL,
   BssEsa varchar(5) NOT NULL,
@@ -216,10 +218,10 @@ CREATE TABLE {S}.Kvs720Bss (
   BssAsw integer NOT NULL,
   CONSTRAINT pk_Kvs720Bss PRIMARY KEY (BssPlg, BssEso, BssEsa, BssTtp, BssVon, BssAsw)
 );
-CREATE INDEX ix_Kvs720Bss_EsaTtp ON {S}.Kvs720Bss (BssPlg, BssEsa, BssTtp);
+CREATE INDEX IF NOT EXISTS ix_Kvs720Bss_EsaTtp ON {S}.Kvs720Bss (BssPlg, BssEsa, BssTtp);
 
 -- target overrides of a slot on one day; when several rows match the first counts, so no key
-CREATE TABLE {S}.Kvs724Bsa (
+CREATE TABLE IF NOT EXISTS {S}.Kvs724Bsa (
   BsaPlg varchar(5),
   BsaEso varchar(5),
   BsaEsa varchar(5),
@@ -229,19 +231,19 @@ CREATE TABLE {S}.Kvs724Bsa (
   BsaDtm date,
   BsaSol integer
 );
-CREATE INDEX ix_Kvs724Bsa_Slot ON {S}.Kvs724Bsa (BsaPlg, BsaEso, BsaEsa, BsaTtp, BsaVon, BsaAsw, BsaDtm);
+CREATE INDEX IF NOT EXISTS ix_Kvs724Bsa_Slot ON {S}.Kvs724Bsa (BsaPlg, BsaEso, BsaEsa, BsaTtp, BsaVon, BsaAsw, BsaDtm);
 
 -- additional locations of a person (read only)
-CREATE TABLE {S}.Kvs711Peo (
+CREATE TABLE IF NOT EXISTS {S}.Kvs711Peo (
   PeoPnr varchar(8),
   PeoEso varchar(5),
   PeoVon date,
   PeoBis date
 );
-CREATE INDEX ix_Kvs711Peo_Pnr ON {S}.Kvs711Peo (PeoPnr);
+CREATE INDEX IF NOT EXISTS ix_Kvs711Peo_Pnr ON {S}.Kvs711Peo (PeoPnr);
 
 -- occupancy summary per slot and day
-CREATE TABLE {S}.Kvs725Bsm (
+CREATE TABLE IF NOT EXISTS {S}.Kvs725Bsm (
   BsmBdt date NOT NULL,
   BsmEso varchar(5) NOT NULL,
   BsmEsa varchar(5) NOT NULL,
@@ -283,10 +285,10 @@ CREATE TABLE {S}.Kvs725Bsm (
   BsmOve integer, -- newer
   CONSTRAINT pk_Kvs725Bsm PRIMARY KEY (BsmPlg, BsmEso, BsmEsa, BsmBdt, BsmSzv, BsmAsw)
 );
-CREATE INDEX ix_Kvs725Bsm_PlgBdt ON {S}.Kvs725Bsm (BsmPlg, BsmBdt, BsmFkt, BsmEso, BsmEsa, BsmSzv, BsmAsw);
+CREATE INDEX IF NOT EXISTS ix_Kvs725Bsm_PlgBdt ON {S}.Kvs725Bsm (BsmPlg, BsmBdt, BsmFkt, BsmEso, BsmEsa, BsmSzv, BsmAsw);
 
 -- plan detail: one row per person, day and slot
-CREATE TABLE {S}.Kvs730Bdp (
+CREATE TABLE IF NOT EXISTS {S}.Kvs730Bdp (
   BdpPnr varchar(8) NOT NULL,
   BdpBdt date NOT NULL,
   BdpEso varchar(5) NOT NULL,
@@ -338,12 +340,12 @@ CREATE TABLE {S}.Kvs730Bdp (
   BdpKos double precision,
   CONSTRAINT pk_Kvs730Bdp PRIMARY KEY (BdpPlg, BdpEso, BdpEsa, BdpPnr, BdpBdt, BdpSzv, BdpAsw, BdpAkt)
 );
-CREATE INDEX ix_Kvs730Bdp_PnrBdt ON {S}.Kvs730Bdp (BdpPnr, BdpBdt);
-CREATE INDEX ix_Kvs730Bdp_PlgBdt ON {S}.Kvs730Bdp (BdpPlg, BdpBdt);
-CREATE INDEX ix_Kvs730Bdp_Slot ON {S}.Kvs730Bdp (BdpPlg, BdpEso, BdpEsa, BdpBdt, BdpSzv, BdpAsw, BdpRnd, BdpPnr, BdpAkt);
+CREATE INDEX IF NOT EXISTS ix_Kvs730Bdp_PnrBdt ON {S}.Kvs730Bdp (BdpPnr, BdpBdt);
+CREATE INDEX IF NOT EXISTS ix_Kvs730Bdp_PlgBdt ON {S}.Kvs730Bdp (BdpPlg, BdpBdt);
+CREATE INDEX IF NOT EXISTS ix_Kvs730Bdp_Slot ON {S}.Kvs730Bdp (BdpPlg, BdpEso, BdpEsa, BdpBdt, BdpSzv, BdpAsw, BdpRnd, BdpPnr, BdpAkt);
 
 -- correction proposals
-CREATE TABLE {S}.Kvs735Bdk (
+CREATE TABLE IF NOT EXISTS {S}.Kvs735Bdk (
   BdkKey varchar(32) NOT NULL,
   BdkLfd integer NOT NULL,
   BdkPnr varchar(8),
@@ -394,13 +396,14 @@ CREATE TABLE {S}.Kvs735Bdk (
   BdkZbi varchar(8),
   CONSTRAINT pk_Kvs735Bdk PRIMARY KEY (BdkKey, BdkLfd)
 );
-CREATE INDEX ix_Kvs735Bdk_PlgBdt ON {S}.Kvs735Bdk (BdkPlg, BdkBdt);
-CREATE INDEX ix_Kvs735Bdk_PnrBdt ON {S}.Kvs735Bdk (BdkPnr, BdkBdt);
-CREATE INDEX ix_Kvs735Bdk_From ON {S}.Kvs735Bdk (BdkEso, BdkEsa, BdkBdt, BdkSzv);
-CREATE INDEX ix_Kvs735Bdk_To ON {S}.Kvs735Bdk (BdkOso, BdkOsa, BdkBdt, BdkOsv);
+CREATE INDEX IF NOT EXISTS ix_Kvs735Bdk_PlgBdt ON {S}.Kvs735Bdk (BdkPlg, BdkBdt);
+CREATE INDEX IF NOT EXISTS ix_Kvs735Bdk_PnrBdt ON {S}.Kvs735Bdk (BdkPnr, BdkBdt);
+CREATE INDEX IF NOT EXISTS ix_Kvs735Bdk_From ON {S}.Kvs735Bdk (BdkEso, BdkEsa, BdkBdt, BdkSzv);
+CREATE INDEX IF NOT EXISTS ix_Kvs735Bdk_To ON {S}.Kvs735Bdk (BdkOso, BdkOsa, BdkBdt, BdkOsv);
+CREATE INDEX IF NOT EXISTS ix_Kvs735Bdk_StaBdt ON {S}.Kvs735Bdk (BdkSta, BdkBdt);
 
 -- error log for the calling application; no key
-CREATE TABLE {S}.Kvs746Err (
+CREATE TABLE IF NOT EXISTS {S}.Kvs746Err (
   ErrPlg varchar(5),
   ErrKng varchar(5),
   ErrDat timestamp(0),
@@ -417,4 +420,4 @@ CREATE TABLE {S}.Kvs746Err (
   ErrJbd varchar(14),
   ErrJbk varchar(32)
 );
-CREATE INDEX ix_Kvs746Err_PlgKng ON {S}.Kvs746Err (ErrPlg, ErrKng);
+CREATE INDEX IF NOT EXISTS ix_Kvs746Err_Scope ON {S}.Kvs746Err (ErrPlg, ErrKng, ErrEso, ErrEsa);

@@ -5,9 +5,11 @@
 -- a schema is an attached database file.
 -- {B} stands for the base calendar schema; the loader replaces it with a quoted identifier.
 -- Only key columns are NOT NULL.
+-- Each table and index is created only when it is missing: the script may run
+-- again, and completes a schema that it built in part.
 
 -- base calendar: one row per day
-CREATE TABLE {B}.Kvs133Bak (
+CREATE TABLE IF NOT EXISTS {B}.Kvs133Bak (
   BakDtm TEXT NOT NULL,
   BakJhr INTEGER,
   BakMon INTEGER,

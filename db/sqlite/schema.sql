@@ -9,9 +9,11 @@
 -- marker comment at the end of their line: dropping exactly those lines gives
 -- the older table layout.
 -- Only key columns are NOT NULL.
+-- Each table and index is created only when it is missing: the script may run
+-- again, and completes a schema that it built in part.
 
 -- plan groups: horizon, calendar, check switches, optimisation settings
-CREATE TABLE {S}.Kvs701Plg (
+CREATE TABLE IF NOT EXISTS {S}.Kvs701Plg (
   PlgPlg TEXT NOT NULL,
   PlgTxt TEXT,
   PlgKal TEXT,
@@ -49,7 +51,7 @@ CREATE TABLE {S}.Kvs701Plg (
 );
 
 -- locations, each of one plan group
-CREATE TABLE {S}.Kvs705Eso (
+CREATE TABLE IF NOT EXISTS {S}.Kvs705Eso (
   EsoEso TEXT NOT NULL,
   EsoPlg TEXT,
   EsoTxt TEXT,
@@ -62,7 +64,7 @@ CREATE TABLE {S}.Kvs705Eso (
 );
 
 -- group assignments: positions of locations within a plan group
-CREATE TABLE {S}.Kvs712Pgz (
+CREATE TABLE IF NOT EXISTS {S}.Kvs712Pgz (
   PgzPlg TEXT NOT NULL,
   PgzEso TEXT NOT NULL,
   PgzEsa TEXT NOT NULL,
@@ -79,7 +81,7 @@ CREATE TABLE {S}.Kvs712Pgz (
 );
 
 -- day-type calendar per calendar number and day
-CREATE TABLE {S}.Kvs133Ka2 (
+CREATE TABLE IF NOT EXISTS {S}.Kvs133Ka2 (
   Ka2Num TEXT NOT NULL,
   Ka2Dtm TEXT NOT NULL,
   Ka2Ttp TEXT,
@@ -89,7 +91,7 @@ CREATE TABLE {S}.Kvs133Ka2 (
 );
 
 -- plan calendar: day type and weight overrides of a plan group
-CREATE TABLE {S}.Kvs755Pka (
+CREATE TABLE IF NOT EXISTS {S}.Kvs755Pka (
   PkaPlg TEXT NOT NULL,
   PkaNum TEXT NOT NULL,
   PkaDtm TEXT NOT NULL,
@@ -99,7 +101,7 @@ CREATE TABLE {S}.Kvs755Pka (
 );
 
 -- person assignments to a location and position (read only)
-CREATE TABLE {S}.Kvs710Pbv (
+CREATE TABLE IF NOT EXISTS {S}.Kvs710Pbv (
   PbvPnr TEXT,
   PbvGvo TEXT,
   PbvGbi TEXT,
@@ -109,29 +111,29 @@ CREATE TABLE {S}.Kvs710Pbv (
   PbvAwp INTEGER,
   PbvSst TEXT
 );
-CREATE INDEX {S}.ix_Kvs710Pbv_EsoEsa ON Kvs710Pbv (PbvEso, PbvEsa, PbvPnr);
-CREATE INDEX {S}.ix_Kvs710Pbv_Pnr ON Kvs710Pbv (PbvPnr, PbvGvo);
+CREATE INDEX IF NOT EXISTS {S}.ix_Kvs710Pbv_EsoEsa ON Kvs710Pbv (PbvEso, PbvEsa, PbvPnr);
+CREATE INDEX IF NOT EXISTS {S}.ix_Kvs710Pbv_Pnr ON Kvs710Pbv (PbvPnr, PbvGvo);
 
 -- employment periods (read only)
-CREATE TABLE {S}.Kvs310Bsv (
+CREATE TABLE IF NOT EXISTS {S}.Kvs310Bsv (
   BsvPnr TEXT,
   BsvGvo TEXT,
   BsvGbi TEXT
 );
-CREATE INDEX {S}.ix_Kvs310Bsv_Pnr ON Kvs310Bsv (BsvPnr, BsvGvo);
+CREATE INDEX IF NOT EXISTS {S}.ix_Kvs310Bsv_Pnr ON Kvs310Bsv (BsvPnr, BsvGvo);
 
 -- working-time model of a person per day (read only)
-CREATE TABLE {S}.Kvs329Ztg (
+CREATE TABLE IF NOT EXISTS {S}.Kvs329Ztg (
   ZtgPnr TEXT,
   ZtgVon TEXT,
   ZtgAzt TEXT,
   ZtgKst TEXT,
   ZtgAgr TEXT
 );
-CREATE INDEX {S}.ix_Kvs329Ztg_PnrVon ON Kvs329Ztg (ZtgPnr, ZtgVon);
+CREATE INDEX IF NOT EXISTS {S}.ix_Kvs329Ztg_PnrVon ON Kvs329Ztg (ZtgPnr, ZtgVon);
 
 -- working-time models (read only)
-CREATE TABLE {S}.Kvs140Azv (
+CREATE TABLE IF NOT EXISTS {S}.Kvs140Azv (
   AzvNum TEXT,
   AzvSol INTEGER,
   AzvGvo TEXT,
@@ -142,61 +144,61 @@ CREATE TABLE {S}.Kvs140Azv (
   AzvGlb INTEGER,
   AzvPsm TEXT
 );
-CREATE INDEX {S}.ix_Kvs140Azv_Num ON Kvs140Azv (AzvNum, AzvGvo);
+CREATE INDEX IF NOT EXISTS {S}.ix_Kvs140Azv_Num ON Kvs140Azv (AzvNum, AzvGvo);
 
 -- substitute working-time models (read only)
-CREATE TABLE {S}.Kvs162Ers (
+CREATE TABLE IF NOT EXISTS {S}.Kvs162Ers (
   ErsAgr TEXT,
   ErsAzt TEXT,
   ErsAze TEXT
 );
-CREATE INDEX {S}.ix_Kvs162Ers_AgrAzt ON Kvs162Ers (ErsAgr, ErsAzt);
+CREATE INDEX IF NOT EXISTS {S}.ix_Kvs162Ers_AgrAzt ON Kvs162Ers (ErsAgr, ErsAzt);
 
 -- breaks of a break model (read only)
-CREATE TABLE {S}.Kvs143Pse (
+CREATE TABLE IF NOT EXISTS {S}.Kvs143Pse (
   PseNum TEXT,
   PseVon INTEGER,
   PseBis INTEGER
 );
-CREATE INDEX {S}.ix_Kvs143Pse_Num ON Kvs143Pse (PseNum);
+CREATE INDEX IF NOT EXISTS {S}.ix_Kvs143Pse_Num ON Kvs143Pse (PseNum);
 
 -- daily message codes of a person (read only)
-CREATE TABLE {S}.Kvs327Tag (
+CREATE TABLE IF NOT EXISTS {S}.Kvs327Tag (
   TagPnr TEXT,
   TagTag TEXT,
   TagTgb TEXT,
   TagHtv TEXT,
   TagHtn TEXT
 );
-CREATE INDEX {S}.ix_Kvs327Tag_PnrTag ON Kvs327Tag (TagPnr, TagTag);
+CREATE INDEX IF NOT EXISTS {S}.ix_Kvs327Tag_PnrTag ON Kvs327Tag (TagPnr, TagTag);
 
 -- hourly rates (read only)
-CREATE TABLE {S}.Kvs708Pss (
+CREATE TABLE IF NOT EXISTS {S}.Kvs708Pss (
   PssKss TEXT,
   PssGvo TEXT,
   PssGbi TEXT,
   PssWrt REAL
 );
-CREATE INDEX {S}.ix_Kvs708Pss_Kss ON Kvs708Pss (PssKss, PssGvo);
+CREATE INDEX IF NOT EXISTS {S}.ix_Kvs708Pss_Kss ON Kvs708Pss (PssKss, PssGvo);
 
 -- qualifications held by a person (read only)
-CREATE TABLE {S}.Kvs716Qzp (
+CREATE TABLE IF NOT EXISTS {S}.Kvs716Qzp (
   QzpPnr TEXT,
   QzpQfk TEXT,
   QzpVon TEXT,
   QzpBis TEXT
 );
-CREATE INDEX {S}.ix_Kvs716Qzp_PnrQfk ON Kvs716Qzp (QzpPnr, QzpQfk);
+CREATE INDEX IF NOT EXISTS {S}.ix_Kvs716Qzp_PnrQfk ON Kvs716Qzp (QzpPnr, QzpQfk);
 
 -- qualifications required for a position (read only)
-CREATE TABLE {S}.Kvs717Qea (
+CREATE TABLE IF NOT EXISTS {S}.Kvs717Qea (
   QeaEsa TEXT,
   QeaQfk TEXT
 );
-CREATE INDEX {S}.ix_Kvs717Qea_Esa ON Kvs717Qea (QeaEsa);
+CREATE INDEX IF NOT EXISTS {S}.ix_Kvs717Qea_Esa ON Kvs717Qea (QeaEsa);
 
 -- requirement slots per plan group, location, position and day type
-CREATE TABLE {S}.Kvs720Bss (
+CREATE TABLE IF NOT EXISTS {S}.Kvs720Bss (
   BssPlg TEXT NOT NULL,
   BssEso TEXT NOT NULL,
   BssEsa TEXT NOT NULL,
@@ -216,10 +218,10 @@ CREATE TABLE {S}.Kvs720Bss (
   BssAsw INTEGER NOT NULL,
   CONSTRAINT pk_Kvs720Bss PRIMARY KEY (BssPlg, BssEso, BssEsa, BssTtp, BssVon, BssAsw)
 );
-CREATE INDEX {S}.ix_Kvs720Bss_EsaTtp ON Kvs720Bss (BssPlg, BssEsa, BssTtp);
+CREATE INDEX IF NOT EXISTS {S}.ix_Kvs720Bss_EsaTtp ON Kvs720Bss (BssPlg, BssEsa, BssTtp);
 
 -- target overrides of a slot on one day; when several rows match the first counts, so no key
-CREATE TABLE {S}.Kvs724Bsa (
+CREATE TABLE IF NOT EXISTS {S}.Kvs724Bsa (
   BsaPlg TEXT,
   BsaEso TEXT,
   BsaEsa TEXT,
@@ -229,19 +231,19 @@ CREATE TABLE {S}.Kvs724Bsa (
   BsaDtm TEXT,
   BsaSol INTEGER
 );
-CREATE INDEX {S}.ix_Kvs724Bsa_Slot ON Kvs724Bsa (BsaPlg, BsaEso, BsaEsa, BsaTtp, BsaVon, BsaAsw, BsaDtm);
+CREATE INDEX IF NOT EXISTS {S}.ix_Kvs724Bsa_Slot ON Kvs724Bsa (BsaPlg, BsaEso, BsaEsa, BsaTtp, BsaVon, BsaAsw, BsaDtm);
 
 -- additional locations of a person (read only)
-CREATE TABLE {S}.Kvs711Peo (
+CREATE TABLE IF NOT EXISTS {S}.Kvs711Peo (
   PeoPnr TEXT,
   PeoEso TEXT,
   PeoVon TEXT,
   PeoBis TEXT
 );
-CREATE INDEX {S}.ix_Kvs711Peo_Pnr ON Kvs711Peo (PeoPnr);
+CREATE INDEX IF NOT EXISTS {S}.ix_Kvs711Peo_Pnr ON Kvs711Peo (PeoPnr);
 
 -- occupancy summary per slot and day
-CREATE TABLE {S}.Kvs725Bsm (
+CREATE TABLE IF NOT EXISTS {S}.Kvs725Bsm (
   BsmBdt TEXT NOT NULL,
   BsmEso TEXT NOT NULL,
   BsmEsa TEXT NOT NULL,
@@ -283,10 +285,10 @@ CREATE TABLE {S}.Kvs725Bsm (
   BsmOve INTEGER, -- newer
   CONSTRAINT pk_Kvs725Bsm PRIMARY KEY (BsmPlg, BsmEso, BsmEsa, BsmBdt, BsmSzv, BsmAsw)
 );
-CREATE INDEX {S}.ix_Kvs725Bsm_PlgBdt ON Kvs725Bsm (BsmPlg, BsmBdt, BsmFkt, BsmEso, BsmEsa, BsmSzv, BsmAsw);
+CREATE INDEX IF NOT EXISTS {S}.ix_Kvs725Bsm_PlgBdt ON Kvs725Bsm (BsmPlg, BsmBdt, BsmFkt, BsmEso, BsmEsa, BsmSzv, BsmAsw);
 
 -- plan detail: one row per person, day and slot
-CREATE TABLE {S}.Kvs730Bdp (
+CREATE TABLE IF NOT EXISTS {S}.Kvs730Bdp (
   BdpPnr TEXT NOT NULL,
   BdpBdt TEXT NOT NULL,
   BdpEso TEXT NOT NULL,
@@ -338,12 +340,12 @@ CREATE TABLE {S}.Kvs730Bdp (
   BdpKos REAL,
   CONSTRAINT pk_Kvs730Bdp PRIMARY KEY (BdpPlg, BdpEso, BdpEsa, BdpPnr, BdpBdt, BdpSzv, BdpAsw, BdpAkt)
 );
-CREATE INDEX {S}.ix_Kvs730Bdp_PnrBdt ON Kvs730Bdp (BdpPnr, BdpBdt);
-CREATE INDEX {S}.ix_Kvs730Bdp_PlgBdt ON Kvs730Bdp (BdpPlg, BdpBdt);
-CREATE INDEX {S}.ix_Kvs730Bdp_Slot ON Kvs730Bdp (BdpPlg, BdpEso, BdpEsa, BdpBdt, BdpSzv, BdpAsw, BdpRnd, BdpPnr, BdpAkt);
+CREATE INDEX IF NOT EXISTS {S}.ix_Kvs730Bdp_PnrBdt ON Kvs730Bdp (BdpPnr, BdpBdt);
+CREATE INDEX IF NOT EXISTS {S}.ix_Kvs730Bdp_PlgBdt ON Kvs730Bdp (BdpPlg, BdpBdt);
+CREATE INDEX IF NOT EXISTS {S}.ix_Kvs730Bdp_Slot ON Kvs730Bdp (BdpPlg, BdpEso, BdpEsa, BdpBdt, BdpSzv, BdpAsw, BdpRnd, BdpPnr, BdpAkt);
 
 -- correction proposals
-CREATE TABLE {S}.Kvs735Bdk (
+CREATE TABLE IF NOT EXISTS {S}.Kvs735Bdk (
   BdkKey TEXT NOT NULL,
   BdkLfd INTEGER NOT NULL,
   BdkPnr TEXT,
@@ -394,13 +396,14 @@ CREATE TABLE {S}.Kvs735Bdk (
   BdkZbi TEXT,
   CONSTRAINT pk_Kvs735Bdk PRIMARY KEY (BdkKey, BdkLfd)
 );
-CREATE INDEX {S}.ix_Kvs735Bdk_PlgBdt ON Kvs735Bdk (BdkPlg, BdkBdt);
-CREATE INDEX {S}.ix_Kvs735Bdk_PnrBdt ON Kvs735Bdk (BdkPnr, BdkBdt);
-CREATE INDEX {S}.ix_Kvs735Bdk_From ON Kvs735Bdk (BdkEso, BdkEsa, BdkBdt, BdkSzv);
-CREATE INDEX {S}.ix_Kvs735Bdk_To ON Kvs735Bdk (BdkOso, BdkOsa, BdkBdt, BdkOsv);
+CREATE INDEX IF NOT EXISTS {S}.ix_Kvs735Bdk_PlgBdt ON Kvs735Bdk (BdkPlg, BdkBdt);
+CREATE INDEX IF NOT EXISTS {S}.ix_Kvs735Bdk_PnrBdt ON Kvs735Bdk (BdkPnr, BdkBdt);
+CREATE INDEX IF NOT EXISTS {S}.ix_Kvs735Bdk_From ON Kvs735Bdk (BdkEso, BdkEsa, BdkBdt, BdkSzv);
+CREATE INDEX IF NOT EXISTS {S}.ix_Kvs735Bdk_To ON Kvs735Bdk (BdkOso, BdkOsa, BdkBdt, BdkOsv);
+CREATE INDEX IF NOT EXISTS {S}.ix_Kvs735Bdk_StaBdt ON Kvs735Bdk (BdkSta, BdkBdt);
 
 -- error log for the calling application; no key
-CREATE TABLE {S}.Kvs746Err (
+CREATE TABLE IF NOT EXISTS {S}.Kvs746Err (
   ErrPlg TEXT,
   ErrKng TEXT,
   ErrDat TEXT,
@@ -417,4 +420,4 @@ CREATE TABLE {S}.Kvs746Err (
   ErrJbd TEXT,
   ErrJbk TEXT
 );
-CREATE INDEX {S}.ix_Kvs746Err_PlgKng ON Kvs746Err (ErrPlg, ErrKng);
+CREATE INDEX IF NOT EXISTS {S}.ix_Kvs746Err_Scope ON Kvs746Err (ErrPlg, ErrKng, ErrEso, ErrEsa);

@@ -5,8 +5,11 @@
 -- values stay exact; varchar(n) holds n bytes.
 -- {B} stands for the base calendar schema; the loader replaces it with a quoted identifier.
 -- Only key columns are NOT NULL.
+-- Each table and index is created only when it is missing: the script may run
+-- again, and completes a schema that it built in part.
 
 -- base calendar: one row per day
+IF OBJECT_ID(N'{B}.Kvs133Bak', N'U') IS NULL
 CREATE TABLE {B}.Kvs133Bak (
   BakDtm datetime NOT NULL,
   BakJhr int,

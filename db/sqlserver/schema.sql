@@ -9,8 +9,11 @@
 -- marker comment at the end of their line: dropping exactly those lines gives
 -- the older table layout.
 -- Only key columns are NOT NULL.
+-- Each table and index is created only when it is missing: the script may run
+-- again, and completes a schema that it built in part.
 
 -- plan groups: horizon, calendar, check switches, optimisation settings
+IF OBJECT_ID(N'{S}.Kvs701Plg', N'U') IS NULL
 CREATE TABLE {S}.Kvs701Plg (
   PlgPlg varchar(5) NOT NULL,
   PlgTxt varchar(50),
@@ -49,6 +52,7 @@ CREATE TABLE {S}.Kvs701Plg (
 );
 
 -- locations, each of one plan group
+IF OBJECT_ID(N'{S}.Kvs705Eso', N'U') IS NULL
 CREATE TABLE {S}.Kvs705Eso (
   EsoEso varchar(5) NOT NULL,
   EsoPlg varchar(5),
@@ -62,6 +66,7 @@ CREATE TABLE {S}.Kvs705Eso (
 );
 
 -- group assignments: positions of locations within a plan group
+IF OBJECT_ID(N'{S}.Kvs712Pgz', N'U') IS NULL
 CREATE TABLE {S}.Kvs712Pgz (
   PgzPlg varchar(5) NOT NULL,
   PgzEso varchar(5) NOT NULL,
@@ -79,6 +84,7 @@ CREATE TABLE {S}.Kvs712Pgz (
 );
 
 -- day-type calendar per calendar number and day
+IF OBJECT_ID(N'{S}.Kvs133Ka2', N'U') IS NULL
 CREATE TABLE {S}.Kvs133Ka2 (
   Ka2Num varchar(3) NOT NULL,
   Ka2Dtm datetime NOT NULL,
@@ -89,6 +95,7 @@ CREATE TABLE {S}.Kvs133Ka2 (
 );
 
 -- plan calendar: day type and weight overrides of a plan group
+IF OBJECT_ID(N'{S}.Kvs755Pka', N'U') IS NULL
 CREATE TABLE {S}.Kvs755Pka (
   PkaPlg varchar(5) NOT NULL,
   PkaNum varchar(3) NOT NULL,
@@ -99,6 +106,7 @@ CREATE TABLE {S}.Kvs755Pka (
 );
 
 -- person assignments to a location and position (read only)
+IF OBJECT_ID(N'{S}.Kvs710Pbv', N'U') IS NULL
 CREATE TABLE {S}.Kvs710Pbv (
   PbvPnr varchar(8),
   PbvGvo datetime,
@@ -109,18 +117,23 @@ CREATE TABLE {S}.Kvs710Pbv (
   PbvAwp int,
   PbvSst varchar(10)
 );
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ix_Kvs710Pbv_EsoEsa' AND object_id = OBJECT_ID(N'{S}.Kvs710Pbv'))
 CREATE INDEX ix_Kvs710Pbv_EsoEsa ON {S}.Kvs710Pbv (PbvEso, PbvEsa, PbvPnr);
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ix_Kvs710Pbv_Pnr' AND object_id = OBJECT_ID(N'{S}.Kvs710Pbv'))
 CREATE INDEX ix_Kvs710Pbv_Pnr ON {S}.Kvs710Pbv (PbvPnr, PbvGvo);
 
 -- employment periods (read only)
+IF OBJECT_ID(N'{S}.Kvs310Bsv', N'U') IS NULL
 CREATE TABLE {S}.Kvs310Bsv (
   BsvPnr varchar(8),
   BsvGvo datetime,
   BsvGbi datetime
 );
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ix_Kvs310Bsv_Pnr' AND object_id = OBJECT_ID(N'{S}.Kvs310Bsv'))
 CREATE INDEX ix_Kvs310Bsv_Pnr ON {S}.Kvs310Bsv (BsvPnr, BsvGvo);
 
 -- working-time model of a person per day (read only)
+IF OBJECT_ID(N'{S}.Kvs329Ztg', N'U') IS NULL
 CREATE TABLE {S}.Kvs329Ztg (
   ZtgPnr varchar(8),
   ZtgVon datetime,
@@ -128,9 +141,11 @@ CREATE TABLE {S}.Kvs329Ztg (
   ZtgKst varchar(10),
   ZtgAgr varchar(5)
 );
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ix_Kvs329Ztg_PnrVon' AND object_id = OBJECT_ID(N'{S}.Kvs329Ztg'))
 CREATE INDEX ix_Kvs329Ztg_PnrVon ON {S}.Kvs329Ztg (ZtgPnr, ZtgVon);
 
 -- working-time models (read only)
+IF OBJECT_ID(N'{S}.Kvs140Azv', N'U') IS NULL
 CREATE TABLE {S}.Kvs140Azv (
   AzvNum varchar(5),
   AzvSol int,
@@ -142,25 +157,31 @@ CREATE TABLE {S}.Kvs140Azv (
   AzvGlb int,
   AzvPsm varchar(5)
 );
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ix_Kvs140Azv_Num' AND object_id = OBJECT_ID(N'{S}.Kvs140Azv'))
 CREATE INDEX ix_Kvs140Azv_Num ON {S}.Kvs140Azv (AzvNum, AzvGvo);
 
 -- substitute working-time models (read only)
+IF OBJECT_ID(N'{S}.Kvs162Ers', N'U') IS NULL
 CREATE TABLE {S}.Kvs162Ers (
   ErsAgr varchar(5),
   ErsAzt varchar(5),
   ErsAze varchar(5)
 );
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ix_Kvs162Ers_AgrAzt' AND object_id = OBJECT_ID(N'{S}.Kvs162Ers'))
 CREATE INDEX ix_Kvs162Ers_AgrAzt ON {S}.Kvs162Ers (ErsAgr, ErsAzt);
 
 -- breaks of a break model (read only)
+IF OBJECT_ID(N'{S}.Kvs143Pse', N'U') IS NULL
 CREATE TABLE {S}.Kvs143Pse (
   PseNum varchar(5),
   PseVon int,
   PseBis int
 );
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ix_Kvs143Pse_Num' AND object_id = OBJECT_ID(N'{S}.Kvs143Pse'))
 CREATE INDEX ix_Kvs143Pse_Num ON {S}.Kvs143Pse (PseNum);
 
 -- daily message codes of a person (read only)
+IF OBJECT_ID(N'{S}.Kvs327Tag', N'U') IS NULL
 CREATE TABLE {S}.Kvs327Tag (
   TagPnr varchar(8),
   TagTag datetime,
@@ -168,34 +189,42 @@ CREATE TABLE {S}.Kvs327Tag (
   TagHtv varchar(3),
   TagHtn varchar(3)
 );
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ix_Kvs327Tag_PnrTag' AND object_id = OBJECT_ID(N'{S}.Kvs327Tag'))
 CREATE INDEX ix_Kvs327Tag_PnrTag ON {S}.Kvs327Tag (TagPnr, TagTag);
 
 -- hourly rates (read only)
+IF OBJECT_ID(N'{S}.Kvs708Pss', N'U') IS NULL
 CREATE TABLE {S}.Kvs708Pss (
   PssKss varchar(10),
   PssGvo datetime,
   PssGbi datetime,
   PssWrt float
 );
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ix_Kvs708Pss_Kss' AND object_id = OBJECT_ID(N'{S}.Kvs708Pss'))
 CREATE INDEX ix_Kvs708Pss_Kss ON {S}.Kvs708Pss (PssKss, PssGvo);
 
 -- qualifications held by a person (read only)
+IF OBJECT_ID(N'{S}.Kvs716Qzp', N'U') IS NULL
 CREATE TABLE {S}.Kvs716Qzp (
   QzpPnr varchar(8),
   QzpQfk varchar(5),
   QzpVon datetime,
   QzpBis datetime
 );
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ix_Kvs716Qzp_PnrQfk' AND object_id = OBJECT_ID(N'{S}.Kvs716Qzp'))
 CREATE INDEX ix_Kvs716Qzp_PnrQfk ON {S}.Kvs716Qzp (QzpPnr, QzpQfk);
 
 -- qualifications required for a position (read only)
+IF OBJECT_ID(N'{S}.Kvs717Qea', N'U') IS NULL
 CREATE TABLE {S}.Kvs717Qea (
   QeaEsa varchar(5),
   QeaQfk varchar(5)
 );
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ix_Kvs717Qea_Esa' AND object_id = OBJECT_ID(N'{S}.Kvs717Qea'))
 CREATE INDEX ix_Kvs717Qea_Esa ON {S}.Kvs717Qea (QeaEsa);
 
 -- requirement slots per plan group, location, position and day type
+IF OBJECT_ID(N'{S}.Kvs720Bss', N'U') IS NULL
 CREATE TABLE {S}.Kvs720Bss (
   BssPlg varchar(5) NOT NULL,
   BssEso varchar(5) NOT NULL,
@@ -216,9 +245,11 @@ CREATE TABLE {S}.Kvs720Bss (
   BssAsw int NOT NULL,
   CONSTRAINT pk_Kvs720Bss PRIMARY KEY (BssPlg, BssEso, BssEsa, BssTtp, BssVon, BssAsw)
 );
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ix_Kvs720Bss_EsaTtp' AND object_id = OBJECT_ID(N'{S}.Kvs720Bss'))
 CREATE INDEX ix_Kvs720Bss_EsaTtp ON {S}.Kvs720Bss (BssPlg, BssEsa, BssTtp);
 
 -- target overrides of a slot on one day; when several rows match the first counts, so no key
+IF OBJECT_ID(N'{S}.Kvs724Bsa', N'U') IS NULL
 CREATE TABLE {S}.Kvs724Bsa (
   BsaPlg varchar(5),
   BsaEso varchar(5),
@@ -229,18 +260,22 @@ CREATE TABLE {S}.Kvs724Bsa (
   BsaDtm datetime,
   BsaSol int
 );
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ix_Kvs724Bsa_Slot' AND object_id = OBJECT_ID(N'{S}.Kvs724Bsa'))
 CREATE INDEX ix_Kvs724Bsa_Slot ON {S}.Kvs724Bsa (BsaPlg, BsaEso, BsaEsa, BsaTtp, BsaVon, BsaAsw, BsaDtm);
 
 -- additional locations of a person (read only)
+IF OBJECT_ID(N'{S}.Kvs711Peo', N'U') IS NULL
 CREATE TABLE {S}.Kvs711Peo (
   PeoPnr varchar(8),
   PeoEso varchar(5),
   PeoVon datetime,
   PeoBis datetime
 );
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ix_Kvs711Peo_Pnr' AND object_id = OBJECT_ID(N'{S}.Kvs711Peo'))
 CREATE INDEX ix_Kvs711Peo_Pnr ON {S}.Kvs711Peo (PeoPnr);
 
 -- occupancy summary per slot and day
+IF OBJECT_ID(N'{S}.Kvs725Bsm', N'U') IS NULL
 CREATE TABLE {S}.Kvs725Bsm (
   BsmBdt datetime NOT NULL,
   BsmEso varchar(5) NOT NULL,
@@ -283,9 +318,11 @@ CREATE TABLE {S}.Kvs725Bsm (
   BsmOve int, -- newer
   CONSTRAINT pk_Kvs725Bsm PRIMARY KEY (BsmPlg, BsmEso, BsmEsa, BsmBdt, BsmSzv, BsmAsw)
 );
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ix_Kvs725Bsm_PlgBdt' AND object_id = OBJECT_ID(N'{S}.Kvs725Bsm'))
 CREATE INDEX ix_Kvs725Bsm_PlgBdt ON {S}.Kvs725Bsm (BsmPlg, BsmBdt, BsmFkt, BsmEso, BsmEsa, BsmSzv, BsmAsw);
 
 -- plan detail: one row per person, day and slot
+IF OBJECT_ID(N'{S}.Kvs730Bdp', N'U') IS NULL
 CREATE TABLE {S}.Kvs730Bdp (
   BdpPnr varchar(8) NOT NULL,
   BdpBdt datetime NOT NULL,
@@ -338,11 +375,15 @@ CREATE TABLE {S}.Kvs730Bdp (
   BdpKos float,
   CONSTRAINT pk_Kvs730Bdp PRIMARY KEY (BdpPlg, BdpEso, BdpEsa, BdpPnr, BdpBdt, BdpSzv, BdpAsw, BdpAkt)
 );
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ix_Kvs730Bdp_PnrBdt' AND object_id = OBJECT_ID(N'{S}.Kvs730Bdp'))
 CREATE INDEX ix_Kvs730Bdp_PnrBdt ON {S}.Kvs730Bdp (BdpPnr, BdpBdt);
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ix_Kvs730Bdp_PlgBdt' AND object_id = OBJECT_ID(N'{S}.Kvs730Bdp'))
 CREATE INDEX ix_Kvs730Bdp_PlgBdt ON {S}.Kvs730Bdp (BdpPlg, BdpBdt);
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ix_Kvs730Bdp_Slot' AND object_id = OBJECT_ID(N'{S}.Kvs730Bdp'))
 CREATE INDEX ix_Kvs730Bdp_Slot ON {S}.Kvs730Bdp (BdpPlg, BdpEso, BdpEsa, BdpBdt, BdpSzv, BdpAsw, BdpRnd, BdpPnr, BdpAkt);
 
 -- correction proposals
+IF OBJECT_ID(N'{S}.Kvs735Bdk', N'U') IS NULL
 CREATE TABLE {S}.Kvs735Bdk (
   BdkKey varchar(32) NOT NULL,
   BdkLfd int NOT NULL,
@@ -394,12 +435,19 @@ CREATE TABLE {S}.Kvs735Bdk (
   BdkZbi varchar(8),
   CONSTRAINT pk_Kvs735Bdk PRIMARY KEY (BdkKey, BdkLfd)
 );
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ix_Kvs735Bdk_PlgBdt' AND object_id = OBJECT_ID(N'{S}.Kvs735Bdk'))
 CREATE INDEX ix_Kvs735Bdk_PlgBdt ON {S}.Kvs735Bdk (BdkPlg, BdkBdt);
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ix_Kvs735Bdk_PnrBdt' AND object_id = OBJECT_ID(N'{S}.Kvs735Bdk'))
 CREATE INDEX ix_Kvs735Bdk_PnrBdt ON {S}.Kvs735Bdk (BdkPnr, BdkBdt);
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ix_Kvs735Bdk_From' AND object_id = OBJECT_ID(N'{S}.Kvs735Bdk'))
 CREATE INDEX ix_Kvs735Bdk_From ON {S}.Kvs735Bdk (BdkEso, BdkEsa, BdkBdt, BdkSzv);
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ix_Kvs735Bdk_To' AND object_id = OBJECT_ID(N'{S}.Kvs735Bdk'))
 CREATE INDEX ix_Kvs735Bdk_To ON {S}.Kvs735Bdk (BdkOso, BdkOsa, BdkBdt, BdkOsv);
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ix_Kvs735Bdk_StaBdt' AND object_id = OBJECT_ID(N'{S}.Kvs735Bdk'))
+CREATE INDEX ix_Kvs735Bdk_StaBdt ON {S}.Kvs735Bdk (BdkSta, BdkBdt);
 
 -- error log for the calling application; no key
+IF OBJECT_ID(N'{S}.Kvs746Err', N'U') IS NULL
 CREATE TABLE {S}.Kvs746Err (
   ErrPlg varchar(5),
   ErrKng varchar(5),
@@ -417,4 +465,5 @@ CREATE TABLE {S}.Kvs746Err (
   ErrJbd varchar(14),
   ErrJbk varchar(32)
 );
-CREATE INDEX ix_Kvs746Err_PlgKng ON {S}.Kvs746Err (ErrPlg, ErrKng);
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ix_Kvs746Err_Scope' AND object_id = OBJECT_ID(N'{S}.Kvs746Err'))
+CREATE CLUSTERED INDEX ix_Kvs746Err_Scope ON {S}.Kvs746Err (ErrPlg, ErrKng, ErrEso, ErrEsa);

@@ -16,11 +16,18 @@ const std::vector<DbTarget>& Targets() {
   static std::vector<DbTarget> all = [] {
     std::vector<DbTarget> t;
     if (!Env("DORVEX_TEST_SQLITE_DSN").empty()) {
-      t.push_back({"sqlite", Env("DORVEX_TEST_SQLITE_DSN"), "", ""});
+      t.push_back({"sqlite", Dialect::Sqlite, Env("DORVEX_TEST_SQLITE_DSN"), "", ""});
     }
     if (!Env("DORVEX_TEST_PG_DSN").empty()) {
-      t.push_back({"postgresql", Env("DORVEX_TEST_PG_DSN"), Env("DORVEX_TEST_PG_USER"),
-                   Env("DORVEX_TEST_PG_PASSWORD")});
+      DbTarget pg{"postgresql", Dialect::PostgreSql, Env("DORVEX_TEST_PG_DSN"),
+                  Env("DORVEX_TEST_PG_USER"), Env("DORVEX_TEST_PG_PASSWORD")};
+      t.push_back(pg);
+      if (Env("DORVEX_TEST_PG_SS") == "1") {
+        pg.name = "postgresql_ss";
+        pg.folder = kSqlServerComparingFolder;
+        pg.compares_like_sql_server = true;
+        t.push_back(pg);
+      }
     }
     return t;
   }();
@@ -48,14 +55,16 @@ const DbTarget* Db_Target(const std::string& name) {
 }
 
 std::string Db_TargetsMissing() {
-  if (Env("DORVEX_TEST_REQUIRE_PG") != "1") return "";
+  const bool required = Env("DORVEX_TEST_REQUIRE_PG") == "1";
+  if (!required && Env("DORVEX_TEST_PG_SS") != "1") return "";
   std::string missing;
   for (const char* v : {"DORVEX_TEST_PG_DSN", "DORVEX_TEST_PG_USER"}) {
     if (Env(v).empty()) missing += std::string(missing.empty() ? "" : ", ") + v;
   }
   if (missing.empty()) return "";
-  return "PostgreSQL is required (DORVEX_TEST_REQUIRE_PG=1) but not configured: " + missing +
-         " not set";
+  return std::string("PostgreSQL is required (") +
+         (required ? "DORVEX_TEST_REQUIRE_PG=1" : "DORVEX_TEST_PG_SS=1") +
+         ") but not configured: " + missing + " not set";
 }
 
 std::string Db_ScriptDir() { return std::string(DORVEX_SOURCE_DIR) + "/db"; }
@@ -73,7 +82,7 @@ void DbTest::SetUp() {
   ASSERT_EQ(dbConnect(t->user.c_str(), t->password.c_str(), t->dsn.c_str()), 0);
   Schema_Drop(schema_.c_str());
   std::string error;
-  ASSERT_EQ(Schema_Create(Db_ScriptDir(), schema_.c_str(), NewerColumns(), &error), 0) << error;
+  ASSERT_EQ(CreateSchema(schema_, NewerColumns(), &error), 0) << error;
 }
 
 void DbTest::TearDown() {
@@ -84,6 +93,16 @@ void DbTest::TearDown() {
       Schema_Drop(schema_.c_str());
     }
   }
+}
+
+bool DbTest::ComparesLikeSqlServer() const {
+  const DbTarget* t = Db_Target(GetParam());
+  return t && t->compares_like_sql_server;
+}
+
+int32_t DbTest::CreateSchema(const std::string& name, bool newer_columns, std::string* error) {
+  const DbTarget* t = Db_Target(GetParam());
+  return Schema_Create(Db_ScriptDir(), name.c_str(), newer_columns, error, t ? t->folder : nullptr);
 }
 
 void DbTest::Sql(const std::string& sql) {

@@ -6,6 +6,10 @@
 //   DORVEX_TEST_PG_DSN, _PG_USER, _PG_PASSWORD   PostgreSQL, when started
 //   DORVEX_TEST_REQUIRE_PG=1                     PostgreSQL must be configured;
 //                                                without it every test fails
+//   DORVEX_TEST_PG_SS=1                          PostgreSQL once more, as the
+//                                                target "postgresql_ss": the
+//                                                schemas' texts compare as on
+//                                                SQL Server (db/postgresql-ss)
 // Write a test as
 //   DB_TEST(Suite, Name) { ... }
 // and instantiate the suite once with DB_SUITE(Suite).
@@ -20,8 +24,13 @@
 #include "frame/statement.h"
 
 struct DbTarget {
-  std::string name;  // "sqlite" or "postgresql"
+  std::string name;  // "sqlite", "postgresql" or "postgresql_ss"
+  Dialect dialect;
   std::string dsn, user, password;
+  // The folder under db/ whose schema.sql makes the test schemas; null: the
+  // server's own.
+  const char* folder = nullptr;
+  bool compares_like_sql_server = false;
 };
 
 // The servers configured for this test run.
@@ -29,8 +38,8 @@ std::vector<std::string> Db_TargetNames();
 const DbTarget* Db_Target(const std::string& name);
 
 // Why the configured servers fall short of what the run requires (PostgreSQL
-// required by DORVEX_TEST_REQUIRE_PG but not configured); empty when they
-// do not.
+// required by DORVEX_TEST_REQUIRE_PG or DORVEX_TEST_PG_SS but not
+// configured); empty when they do not.
 std::string Db_TargetsMissing();
 
 // Folder of the project's schema scripts.
@@ -47,6 +56,13 @@ class DbTest : public ::testing::TestWithParam<std::string> {
 
   // Whether the schema is created without the newer columns.
   virtual bool NewerColumns() const { return true; }
+
+  // Whether the test's schemas compare texts as SQL Server does: case
+  // ignored, blanks ignorable (the target "postgresql_ss").
+  bool ComparesLikeSqlServer() const;
+
+  // Creates the schema |name| from the scripts of the test's target.
+  int32_t CreateSchema(const std::string& name, bool newer_columns, std::string* error);
 
   // Runs plain SQL in the test's schema ("{S}" and "{B}" are replaced);
   // fails the test on an error.

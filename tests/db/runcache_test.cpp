@@ -36,7 +36,7 @@ std::map<std::string, std::vector<std::string>> Spalten() {
     } else if (first == "script") {
       table.clear();
     } else if (!table.empty() && !first.empty() && first[0] != '#' && first != "primary" &&
-               first != "index" && first != "note") {
+               first != "index" && first != "clustered" && first != "note") {
       out[table].push_back(first);
     }
   }
@@ -222,7 +222,7 @@ DB_TEST(RunCacheTest, TheBenchmarkDataSetPlansAlikeWithAndWithoutCaches) {
   zweites_ = schema_ + "c";
   Schema_Drop(zweites_.c_str());
   std::string error;
-  ASSERT_EQ(Schema_Create(Db_ScriptDir(), zweites_.c_str(), true, &error), 0) << error;
+  ASSERT_EQ(CreateSchema(zweites_, true, &error), 0) << error;
   Fuellen(zweites_, g);
 
   const Ergebnis ohne = Planen(schema_, g, false, "", "20270228120000");
@@ -242,7 +242,7 @@ DB_TEST(RunCacheTest, APlanOverKeptCorrectionsPlansAlikeWithAndWithoutCaches) {
   zweites_ = schema_ + "c";
   Schema_Drop(zweites_.c_str());
   std::string error;
-  ASSERT_EQ(Schema_Create(Db_ScriptDir(), zweites_.c_str(), true, &error), 0) << error;
+  ASSERT_EQ(CreateSchema(zweites_, true, &error), 0) << error;
   Fuellen(zweites_, g);
   Planen(schema_, g, false, "", "20270228120000");
   Planen(zweites_, g, false, "", "20270228120000");

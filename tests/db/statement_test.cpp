@@ -288,7 +288,7 @@ DB_TEST(StatementTest, SchemaNamesWithQuotesStayIdentifiers) {
   const std::string odd = "q\"x]" + schema_.substr(0, 12);
   DbSchema.assign(odd);
   std::string error;
-  ASSERT_EQ(Schema_Create(Db_ScriptDir(), odd.c_str(), true, &error), 0) << error;
+  ASSERT_EQ(CreateSchema(odd, true, &error), 0) << error;
   EXPECT_EQ(Stmt_Execute(kEsoIns, {P("Z"), P("G"), P("in odd"), P(int32_t{5})}), 0);
   EsoRow e{};
   EXPECT_EQ(Stmt_ReadOne(kEsoRead, {P("Z")}, &e, BindEso), 0);

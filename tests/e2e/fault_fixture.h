@@ -393,7 +393,9 @@ class PlanFaultTest : public RunTest {
 class OwnServerTest : public PlanFaultTest {
  protected:
   void SetUp() override {
-    if (GetParam() != "postgresql") GTEST_SKIP() << "stops and freezes a PostgreSQL server";
+    if (Db_Target(GetParam())->dialect != Dialect::PostgreSql) {
+      GTEST_SKIP() << "stops and freezes a PostgreSQL server";
+    }
     server_.AddSettings(DataSourceSettings());
     const std::string error = server_.Create();
     ASSERT_EQ(error, "");
@@ -402,7 +404,7 @@ class OwnServerTest : public PlanFaultTest {
     ASSERT_TRUE(Connect());
     std::string why;
     ASSERT_EQ(Basis_Create(Db_ScriptDir(), "20340101", "20341231", &why), 0) << why;
-    ASSERT_EQ(Schema_Create(Db_ScriptDir(), schema_.c_str(), true, &why), 0) << why;
+    ASSERT_EQ(CreateSchema(schema_, true, &why), 0) << why;
     WriteConfig(server_.dsn(), schema_, server_.user(), server_.password());
     UseDataSource(server_.dsn(), server_.user(), server_.password());
     FillPlanData();

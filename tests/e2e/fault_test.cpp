@@ -163,7 +163,7 @@ DB_SUITE(TimeoutServerTest);
 // A run killed half-way (the same point as above): the next run of the
 // request removes what it wrote and clears its in-progress mark.
 DB_TEST(PlanFaultTest, RunKilledHalfWayLeavesNoTrace) {
-  if (GetParam() != "postgresql") {
+  if (Db_Target(GetParam())->dialect != Dialect::PostgreSql) {
     GTEST_SKIP() << "needs a row lock that holds a run half-way while the test reads on";
   }
   FillPlanData();

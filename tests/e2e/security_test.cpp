@@ -19,7 +19,7 @@ class SecurityTest : public PlanFaultTest {
   void SetUp() override {
     PlanFaultTest::SetUp();
     if (HasFatalFailure()) return;
-    if (GetParam() == "postgresql") {
+    if (Db_Target(GetParam())->dialect == Dialect::PostgreSql) {
       // psqlODBC writes a file of its own at every disconnect unless its
       // driver entry says CommLog=0 (the Debian package says 1).
       const std::string sysini = dir_ + "/odbcinst";
@@ -37,8 +37,13 @@ class SecurityTest : public PlanFaultTest {
 
   // The table an injected statement would drop: unqualified, it is found
   // in the session's default schema, which all tests of a server share, so
-  // each test names its own.
+  // each test names its own.  Both PostgreSQL targets share the server: the
+  // test of the other target waits until this one's session ends.
   void MakeVictim(const std::string& name) {
+    if (Db_Target(GetParam())->dialect == Dialect::PostgreSql) {
+      SqlInt("SELECT 0 FROM (SELECT pg_advisory_lock(hashtext('dorvex test victim " + name +
+             "'))) AS l");
+    }
     victim_ = name;
     Session_ExecDirect(("DROP TABLE " + victim_).c_str());
     ASSERT_EQ(Session_ExecDirect(("CREATE TABLE " + victim_ + " (n integer)").c_str()), 0) << g_Diag.Msg;
@@ -133,7 +138,7 @@ DB_TEST(SecurityTest, SchemaNameChangesNoStatementAndNoPath) {
     SCOPED_TRACE(name);
     std::string error;
     Schema_Drop(name);
-    ASSERT_EQ(Schema_Create(Db_ScriptDir(), name, true, &error), 0) << error;
+    ASSERT_EQ(CreateSchema(name, true, &error), 0) << error;
     schema_ = name;
     FillPlanData();
     WriteConfig(t->dsn, name, t->user, t->password);
@@ -197,7 +202,7 @@ DB_TEST(SecurityTest, PasswordShowsNowhere) {
   const DbTarget* t = Db_Target(GetParam());
   const std::string kennwort = "Zq7-Geheim-Wort-4711";
   std::string login = t->user;
-  if (GetParam() == "postgresql") {
+  if (Db_Target(GetParam())->dialect == Dialect::PostgreSql) {
     login = schema_ + "_pw";
     Sql("CREATE ROLE \"" + login + "\" LOGIN SUPERUSER PASSWORD '" + kennwort + "'");
   }
@@ -220,7 +225,7 @@ DB_TEST(SecurityTest, PasswordShowsNowhere) {
       EXPECT_EQ(out->find("Geheim-Wort"), std::string::npos) << *out;
     }
   }
-  if (GetParam() == "postgresql") Sql("DROP ROLE \"" + login + "\"");
+  if (Db_Target(GetParam())->dialect == Dialect::PostgreSql) Sql("DROP ROLE \"" + login + "\"");
 }
 
 // A key file that group or others may read protects nothing: the run says

@@ -26,6 +26,12 @@
 // A text run through EXEC(N'...') is checked as a statement of its own (the
 // grammar parses IF ... EXEC(...) but sees only a string there); DROP SCHEMA,
 // which the grammar lacks, is checked for its form only (one well-formed name).
+// A CREATE TABLE or CREATE INDEX must stand behind the guard that makes the
+// scripts re-runnable, IF OBJECT_ID(N'<table>', N'U') IS NULL or IF NOT EXISTS
+// (SELECT 1 FROM sys.indexes WHERE name = N'<index>' AND object_id =
+// OBJECT_ID(N'<table>')), and the names in those strings (their doubled quotes
+// undone) must be the very names that the statement creates: the grammar sees
+// only strings there.
 // After a successful parse the statement is also checked for constructs that the
 // grammar lets through but SQL Server rejects (LIMIT, ||, ::, TRUE, functions
 // that T-SQL lacks, wrong argument counts of convert/dateadd/COALESCE, ...), and
@@ -353,6 +359,64 @@ function execTexts(sql) {
   return texts;
 }
 
+// A string literal N'...' at the start of |s|, from the content of its match.
+const LITERAL = "N'((?:[^']|'')*)'";
+const TABLE_GUARD = new RegExp('^IF\\s+OBJECT_ID\\s*\\(\\s*' + LITERAL +
+                               "\\s*,\\s*N'U'\\s*\\)\\s+IS\\s+NULL\\s+CREATE\\s+TABLE\\s+", 'i');
+const INDEX_GUARD = new RegExp('^IF\\s+NOT\\s+EXISTS\\s*\\(\\s*SELECT\\s+1\\s+FROM\\s+sys\\.indexes\\s+WHERE\\s+' +
+                               'name\\s*=\\s*' + LITERAL + '\\s+AND\\s+object_id\\s*=\\s*OBJECT_ID\\s*\\(\\s*' +
+                               LITERAL + '\\s*\\)\\s*\\)\\s+CREATE\\s+(?:(?:NON)?CLUSTERED\\s+)?INDEX\\s+', 'i');
+const UNGUARDED = /^CREATE\s+(?:UNIQUE\s+)?(?:(?:NON)?CLUSTERED\s+)?(TABLE|INDEX)\b/i;
+
+// The multi-part name at |i| of |sql| as written ([..] with "]]", "..." or a
+// plain word, joined by dots): { text, end }.
+function nameAt(sql, i) {
+  const start = i;
+  for (;;) {
+    if (sql[i] === '[' || sql[i] === '"') {
+      const close = sql[i] === '[' ? ']' : '"';
+      for (i++; i < sql.length; i++) {
+        if (sql[i] === close) {
+          if (sql[i + 1] === close) { i++; continue; }
+          break;
+        }
+      }
+      i++;
+    } else {
+      const word = /^[A-Za-z_@#][A-Za-z0-9_@#$]*/.exec(sql.slice(i));
+      if (!word) break;
+      i += word[0].length;
+    }
+    if (sql[i] !== '.') break;
+    i++;
+  }
+  return { text: sql.slice(start, i), end: i };
+}
+
+// Why the guard of a CREATE TABLE or CREATE INDEX is missing or names other
+// objects than the statement creates; none when it is sound.
+function guardProblems(sql) {
+  const text = stripComments(sql).trim();
+  const unquote = (literal) => literal.replace(/''/g, "'");
+  let m = TABLE_GUARD.exec(text);
+  if (m) {
+    const table = nameAt(text, m[0].length).text;
+    return unquote(m[1]) === table ? [] : ['the guard names ' + unquote(m[1]) + ', not ' + table];
+  }
+  m = INDEX_GUARD.exec(text);
+  if (m) {
+    const index = nameAt(text, m[0].length);
+    const on = /^\s+ON\s+/i.exec(text.slice(index.end));
+    const table = on ? nameAt(text, index.end + on[0].length).text : '';
+    const problems = [];
+    if (unquote(m[1]) !== index.text) problems.push('the guard names index ' + unquote(m[1]) + ', not ' + index.text);
+    if (unquote(m[2]) !== table) problems.push('the guard names table ' + unquote(m[2]) + ', not ' + table);
+    return problems;
+  }
+  m = UNGUARDED.exec(text);
+  return m ? ['CREATE ' + m[1].toUpperCase() + ' without its guard: the script could not run again'] : [];
+}
+
 // T-SQL has DROP SCHEMA, the grammar does not: such a statement is checked for
 // its form only, one schema name (escaped names were checked by prepare()).
 const DROP_SCHEMA = /^\s*DROP\s+SCHEMA\s+(\[[^\]]*\]|[A-Za-z_][A-Za-z0-9_]*)\s*$/i;
@@ -369,6 +433,7 @@ function check(parser, sql) {
       reasons.unshift(shortMessage(e, prep.text));
     }
   }
+  reasons = reasons.concat(guardProblems(sql));
   for (const inner of execTexts(sql)) {
     reasons = reasons.concat(check(parser, inner).map((r) => 'in EXEC: ' + r));
   }

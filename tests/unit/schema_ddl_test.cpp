@@ -28,6 +28,12 @@ TEST(SchemaSubstitute, OnePassKeepsTokensInsideNames) {
       // Anything that is not exactly {S} or {B} passes unchanged.
       {Dialect::PostgreSql, "{s} {S {X} }S{ {{S}}", "n", kBasisSchema, "{s} {S {X} }S{ {\"n\"}"},
       {Dialect::SqlServer, "", "n", kBasisSchema, ""},
+      // Inside a string literal the quoted name has its quotes doubled, as
+      // the literal needs them; after the literal ends, the name is plain.
+      {Dialect::SqlServer, "OBJECT_ID(N'{S}.T') {S}.T", "a'b]c", kBasisSchema,
+       "OBJECT_ID(N'[a''b]]c].T') [a'b]]c].T"},
+      {Dialect::PostgreSql, "'it''s {B}' {S}", "o'x", "b'y",
+       "'it''s \"b''y\"' \"o'x\""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Schema_SubstituteFor(c.d, c.sql, c.schema, c.basis), c.want)
@@ -92,12 +98,37 @@ TEST(SchemaDdl, ColumnTypesAndIndexes) {
   for (const Case& c : cases) {
     EXPECT_EQ(Dialect_ColumnType(c.d, c.kind, c.width), c.type) << Dialect_Name(c.d);
   }
-  EXPECT_EQ(Dialect_CreateIndex(Dialect::Sqlite, "{S}", "ix_T_a", "T", "a, b"),
-            "CREATE INDEX {S}.ix_T_a ON T (a, b)");
-  EXPECT_EQ(Dialect_CreateIndex(Dialect::PostgreSql, "{S}", "ix_T_a", "T", "a, b"),
-            "CREATE INDEX ix_T_a ON {S}.T (a, b)");
-  EXPECT_EQ(Dialect_CreateIndex(Dialect::SqlServer, "{S}", "ix_T_a", "T", "a"),
-            "CREATE INDEX ix_T_a ON {S}.T (a)");
+}
+
+TEST(SchemaDdl, TablesAndIndexesOnlyWhenMissing) {
+  struct Case {
+    Dialect d;
+    const char* qualifier;
+    bool clustered;
+    const char* table;
+    const char* index;
+  };
+  const Case cases[] = {
+      // SQL Server names the objects as strings: a quote of the qualifier is
+      // doubled there, the script token stays for the loader.
+      {Dialect::SqlServer, "{S}", false, "IF OBJECT_ID(N'{S}.T', N'U') IS NULL\nCREATE TABLE {S}.T",
+       "IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ix_T_a' AND"
+       " object_id = OBJECT_ID(N'{S}.T'))\nCREATE INDEX ix_T_a ON {S}.T (a, b)"},
+      {Dialect::SqlServer, "[o'x]", true, "IF OBJECT_ID(N'[o''x].T', N'U') IS NULL\nCREATE TABLE [o'x].T",
+       "IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ix_T_a' AND"
+       " object_id = OBJECT_ID(N'[o''x].T'))\nCREATE CLUSTERED INDEX ix_T_a ON [o'x].T (a, b)"},
+      // Elsewhere a clustered index is a plain one; SQLite names the schema
+      // at the index and takes the table unqualified.
+      {Dialect::PostgreSql, "{S}", true, "CREATE TABLE IF NOT EXISTS {S}.T",
+       "CREATE INDEX IF NOT EXISTS ix_T_a ON {S}.T (a, b)"},
+      {Dialect::Sqlite, "{S}", false, "CREATE TABLE IF NOT EXISTS {S}.T",
+       "CREATE INDEX IF NOT EXISTS {S}.ix_T_a ON T (a, b)"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Dialect_CreateTableIfMissing(c.d, c.qualifier, "T"), c.table) << Dialect_Name(c.d);
+    EXPECT_EQ(Dialect_CreateIndex(c.d, c.qualifier, "ix_T_a", "T", "a, b", c.clustered), c.index)
+        << Dialect_Name(c.d);
+  }
 }
 
 TEST(SchemaDdl, TableListBindsTheSchemaName) {
