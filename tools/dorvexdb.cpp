@@ -1,7 +1,7 @@
 // dorvexdb: sets a Dorvexrun database up through ODBC.
 //
-//   dorvexdb [options] schema NAME          create a schema (when missing) and its tables
-//                                           from db/<server>/schema.sql
+//   dorvexdb [options] schema NAME          create a schema (when missing) and the tables
+//                                           it lacks from db/<server>/schema.sql
 //   dorvexdb [options] basis FROM TO        create/extend the base calendar (YYYYMMDD)
 //   dorvexdb [options] sql NAME FILE        run a SQL file in schema NAME ({S}, {B} replaced)
 //   dorvexdb [options] drop NAME            remove a schema: its tables, then the schema
@@ -27,8 +27,8 @@ void Usage() {
   std::printf(
       "usage: dorvexdb --dsn DSN [--user USER] [--password-env VAR] [--db-dir DIR] COMMAND\n"
       "commands:\n"
-      "  schema NAME        create schema NAME (when missing) with every table of the\n"
-      "                     program\n"
+      "  schema NAME        create schema NAME (when missing) with every table and\n"
+      "                     index of the program that it lacks\n"
       "  basis FROM TO      create the base calendar KvsBasis.Kvs133Bak and fill the\n"
       "                     days FROM..TO (YYYYMMDD) that it does not hold yet\n"
       "  sql NAME FILE      run the statements of FILE in schema NAME; {S} stands for\n"
