@@ -109,8 +109,10 @@ void Plangruppe_Planen(const char* plg) {
   PgzSatz pgz{};
   pgz.PgzPlg.assign(plg);
   Pgz_PlgCur_Open(&pgz);  // a failed open makes the first read fail
-  int32_t rc = Pgz_PlgCur_Read(&pgz);
+  int32_t nummer = 0;
+  int32_t rc = Pgz_PlgCur_Read(&pgz, &nummer);
   Text<5> ort{};
+  int32_t ort_nummer = nummer;
   if (rc == kRcNoRow) {
     Err_Write(pgz, kErrKeineZuordnung, &g_Err);
   } else {
@@ -119,11 +121,12 @@ void Plangruppe_Planen(const char* plg) {
   while (rc == 0) {
     Pgz_Planen(&pgz);
     pgz = PgzSatz{};
-    rc = Pgz_PlgCur_Read(&pgz);
-    if (rc == 0 && !(pgz.PgzEso == ort)) {
+    rc = Pgz_PlgCur_Read(&pgz, &nummer);
+    if (rc == 0 && nummer != ort_nummer) {
       // The last position of the location is done.
       Protokollierung(nullptr, ort.c_str(), nullptr, &g_Prm);
       ort = pgz.PgzEso;
+      ort_nummer = nummer;
     }
   }
   Pgz_PlgCur_Close();

@@ -88,13 +88,12 @@ struct Bereich {
     return esa ? Bdp_EsaStsEQ_Open(plg, eso, esa, von, bis, sts)
                : Bdp_EsoStsEQ_Open(plg, eso, von, bis, sts);
   }
-  int32_t Read(BdpSatz* row) const { return esa ? Bdp_EsaStsEQ_Read(row) : Bdp_EsoStsEQ_Read(row); }
-  void Close() const { esa ? Bdp_EsaStsEQ_Close() : Bdp_EsoStsEQ_Close(); }
-
-  // Whether the row's partner lies outside the scope.
-  bool Extern(const BdpSatz& row) const {
-    return !(row.Eso == row.Oso) || (esa != nullptr && !(row.Esa == row.Osa));
+  // The next row, and whether its partner lies outside the scope.
+  int32_t Read(BdpSatz* row, bool* partner_outside) const {
+    return esa ? Bdp_EsaStsEQ_Read(row, partner_outside)
+               : Bdp_EsoStsEQ_Read(row, partner_outside);
   }
+  void Close() const { esa ? Bdp_EsaStsEQ_Close() : Bdp_EsoStsEQ_Close(); }
 };
 
 using Korrektur = int32_t (*)(const BdpSatz*, const char*);
@@ -106,8 +105,9 @@ void StatusKorrigieren(const Bereich& b, const char* sts, Korrektur ext, Korrekt
   BdpSatz row{};
   b.Open(sts);  // a failed open makes the read fail
   int32_t rc;
-  while ((rc = b.Read(&row)) == 0) {
-    (b.Extern(row) ? ext : intern)(&row, mode);
+  bool outside = true;
+  while ((rc = b.Read(&row, &outside)) == 0) {
+    (outside ? ext : intern)(&row, mode);
     row = BdpSatz{};
   }
   b.Close();

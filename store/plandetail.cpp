@@ -193,10 +193,34 @@ constexpr const char* kKeyOrder =
     " ORDER BY BdpPlg, BdpEso, BdpEsa, BdpPnr, BdpBdt, BdpSzv, BdpAsw, BdpAkt";
 const Statement kBdpPlgStsEQ("Bdp_PlgStsEQ_Read",
     kBdpSelect + kPlgZeitraum + " AND BdpSts = {5}" + kKeyOrder);
+// The rows of a location (a position) and, last, whether the row's partner
+// lies outside it: the server compares the keys, as it compared the scope.
 const Statement kBdpEsoStsEQ("Bdp_EsoStsEQ_Read",
-    kBdpSelect + kEsoZeitraum + " AND BdpSts = {5}" + kKeyOrder);
+    "SELECT " + kBdpSpalten + ", CASE WHEN BdpOso = BdpEso THEN 0 ELSE 1 END FROM {S}.Kvs730Bdp" +
+        kEsoZeitraum + " AND BdpSts = {5}" + kKeyOrder);
 const Statement kBdpEsaStsEQ("Bdp_EsaStsEQ_Read",
-    kBdpSelect + kEsaZeitraum + " AND BdpSts = {5}" + kKeyOrder);
+    "SELECT " + kBdpSpalten +
+        ", CASE WHEN BdpOso = BdpEso AND BdpOsa = BdpEsa THEN 0 ELSE 1 END FROM {S}.Kvs730Bdp" +
+        kEsaZeitraum + " AND BdpSts = {5}" + kKeyOrder);
+
+// A row with the partner flag of the two cursors above.
+struct BdpMitPartner {
+  BdpSatz row;
+  int32_t ausserhalb = 1;
+};
+void BindBdpMitPartner(Row& r, BdpMitPartner& b) {
+  BindBdp(r, b.row);
+  r.i32(b.ausserhalb);
+}
+
+int32_t MitPartnerLesen(Cursor& c, BdpSatz* rec, bool* partner_outside) {
+  BdpMitPartner b{*rec, 1};
+  const int32_t rc = Cursor_Read(c, &b, BindBdpMitPartner);
+  if (rc != 0) return rc;
+  *rec = b.row;
+  *partner_outside = b.ausserhalb != 0;
+  return 0;
+}
 
 const Statement kBdpPlgDel("Bdp_PlgDel", std::string("DELETE FROM {S}.Kvs730Bdp") + kPlgZeitraum);
 
@@ -363,7 +387,9 @@ int32_t Bdp_EsoStsEQ_Open(const char* plg, const char* eso, const char* von, con
                      {P(plg), P(von), P(bis), P(eso), P(""), P(sts)});
 }
 
-int32_t Bdp_EsoStsEQ_Read(BdpSatz* rec) { return Cursor_Read(g_BdpEsoStsEQ, rec, BindBdp); }
+int32_t Bdp_EsoStsEQ_Read(BdpSatz* rec, bool* partner_outside) {
+  return MitPartnerLesen(g_BdpEsoStsEQ, rec, partner_outside);
+}
 
 int32_t Bdp_EsoStsEQ_Close() { return Cursor_Close(g_BdpEsoStsEQ); }
 
@@ -373,7 +399,9 @@ int32_t Bdp_EsaStsEQ_Open(const char* plg, const char* eso, const char* esa, con
                      {P(plg), P(von), P(bis), P(eso), P(esa), P(sts)});
 }
 
-int32_t Bdp_EsaStsEQ_Read(BdpSatz* rec) { return Cursor_Read(g_BdpEsaStsEQ, rec, BindBdp); }
+int32_t Bdp_EsaStsEQ_Read(BdpSatz* rec, bool* partner_outside) {
+  return MitPartnerLesen(g_BdpEsaStsEQ, rec, partner_outside);
+}
 
 int32_t Bdp_EsaStsEQ_Close() { return Cursor_Close(g_BdpEsaStsEQ); }
 

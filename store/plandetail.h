@@ -58,17 +58,19 @@ int32_t Bdp_PKeyUpd(const BdpSatz* rec);
 // ---- removal of an earlier plan ---------------------------------------------
 //
 // Full rows of a plan group (of one location, of one position) with BdpBdt
-// in von..bis and BdpSts equal to |sts|, in key order.
+// in von..bis and BdpSts equal to |sts|, in key order; for a location or a
+// position also whether the row's partner (BdpOso, BdpOsa) lies outside it,
+// as the server compares the keys.
 int32_t Bdp_PlgStsEQ_Open(const char* plg, const char* von, const char* bis, const char* sts);
 int32_t Bdp_PlgStsEQ_Read(BdpSatz* rec);
 int32_t Bdp_PlgStsEQ_Close();
 int32_t Bdp_EsoStsEQ_Open(const char* plg, const char* eso, const char* von, const char* bis,
                           const char* sts);
-int32_t Bdp_EsoStsEQ_Read(BdpSatz* rec);
+int32_t Bdp_EsoStsEQ_Read(BdpSatz* rec, bool* partner_outside);
 int32_t Bdp_EsoStsEQ_Close();
 int32_t Bdp_EsaStsEQ_Open(const char* plg, const char* eso, const char* esa, const char* von,
                           const char* bis, const char* sts);
-int32_t Bdp_EsaStsEQ_Read(BdpSatz* rec);
+int32_t Bdp_EsaStsEQ_Read(BdpSatz* rec, bool* partner_outside);
 int32_t Bdp_EsaStsEQ_Close();
 // Deletes every row of the plan group with BdpBdt in von..bis; 100 when none.
 int32_t Bdp_PlgDel(const char* plg, const char* von, const char* bis);

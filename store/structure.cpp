@@ -66,8 +66,10 @@ const Statement kPgzPKeyUpd("Pgz_PKey_Upd",
     "UPDATE {S}.Kvs712Pgz SET PgzTxt = {3}, PgzKst = {4}, PgzAzk = {5}, PgzRzk = {6},"
     " PgzSta = {7}, PgzDat = {t8}, PgzErf = {9}, PgzPdt = {t10}, PgzPlr = {11}"
     " WHERE PgzPlg = {0} AND PgzEso = {1} AND PgzEsa = {2}");
+// Last the location's rank: the server says which rows share a location.
 const Statement kPgzPlgCur("Pgz_PlgCur_Open",
-    "SELECT PgzPlg, PgzEso, PgzEsa, PgzTxt, PgzKst, PgzAzk, PgzRzk, PgzSta FROM {S}.Kvs712Pgz"
+    "SELECT PgzPlg, PgzEso, PgzEsa, PgzTxt, PgzKst, PgzAzk, PgzRzk, PgzSta,"
+    " DENSE_RANK() OVER (ORDER BY PgzEso) FROM {S}.Kvs712Pgz"
     " WHERE PgzPlg = {0} ORDER BY PgzPlg, PgzEso, PgzEsa");
 const Statement kPgzEsoCur("Pgz_EsoCur_Open",
     "SELECT PgzPlg, PgzEso, PgzEsa, PgzTxt, PgzKst, PgzAzk, PgzRzk, PgzSta FROM {S}.Kvs712Pgz"
@@ -237,7 +239,17 @@ int32_t Pgz_PlgCur_Open(const PgzSatz* rec) {
   return Cursor_Open(g_PgzPlgCur, kPgzPlgCur, {P(rec->PgzPlg)});
 }
 
-int32_t Pgz_PlgCur_Read(PgzSatz* rec) { return Cursor_Read(g_PgzPlgCur, rec, BindPgzCur); }
+int32_t Pgz_PlgCur_Read(PgzSatz* rec, int32_t* location) {
+  struct MitOrt { PgzSatz g; int32_t ort; } m{*rec, 0};
+  const int32_t rc = Cursor_Read(g_PgzPlgCur, &m, [](Row& r, MitOrt& x) {
+    BindPgzCur(r, x.g);
+    r.i32(x.ort);
+  });
+  if (rc != 0) return rc;
+  *rec = m.g;
+  *location = m.ort;
+  return 0;
+}
 
 int32_t Pgz_PlgCur_Close() { return Cursor_Close(g_PgzPlgCur); }
 

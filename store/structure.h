@@ -74,9 +74,11 @@ int32_t Eso_PKey_Upd(const EsoSatz* rec);
 
 int32_t Pgz_PKey_Read(PgzSatz* rec);
 int32_t Pgz_PKey_Upd(const PgzSatz* rec);
-// Group assignments of PgzPlg, ordered by location and position.
+// Group assignments of PgzPlg, ordered by location and position; each with
+// its location's number (1, 2, ...: rows the server takes as one location
+// share it).
 int32_t Pgz_PlgCur_Open(const PgzSatz* rec);
-int32_t Pgz_PlgCur_Read(PgzSatz* rec);
+int32_t Pgz_PlgCur_Read(PgzSatz* rec, int32_t* location);
 int32_t Pgz_PlgCur_Close();
 // Group assignments of PgzPlg and PgzEso.
 int32_t Pgz_EsoCur_Open(const PgzSatz* rec);

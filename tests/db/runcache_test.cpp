@@ -3,7 +3,13 @@
 // the caches switched off (every statement as it is without them) and once
 // with them, in two schemas, gives the same plan rows, summaries,
 // proposals, error log, stamps and mean values, and the same run log.
+// Where texts compare as on SQL Server, a key spelled otherwise in one of
+// the tables the run reads (case, a trailing blank) plans as the key
+// spelled alike everywhere.
+#include <algorithm>
+#include <cctype>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -154,11 +160,30 @@ class RunCacheTest : public DbTest {
     return e;
   }
 
-  void Vergleichen(const Ergebnis& ohne, const Ergebnis& mit) {
+  // |gleich_geschrieben| compares rows as a server that ignores case and
+  // trailing blanks: keys may come out spelled as either table had them.
+  void Vergleichen(const Ergebnis& ohne, const Ergebnis& mit, bool gleich_geschrieben = false) {
     for (const char* t : kTabellen) {
-      const std::vector<std::string>& a = ohne.tabellen.at(t);
-      const std::vector<std::string>& b = mit.tabellen.at(t);
+      std::vector<std::string> a = ohne.tabellen.at(t);
+      std::vector<std::string> b = mit.tabellen.at(t);
+      if (gleich_geschrieben) {
+        for (auto* rows : {&a, &b}) {
+          for (std::string& r : *rows) r = OhneSchreibweise(r);
+          std::sort(rows->begin(), rows->end());
+        }
+      }
       EXPECT_EQ(a.size(), b.size()) << t;
+      if (gleich_geschrieben) {
+        // Rows of one run that the other lacks, a few of each.
+        std::vector<std::string> nur_a, nur_b;
+        std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(nur_a));
+        std::set_difference(b.begin(), b.end(), a.begin(), a.end(), std::back_inserter(nur_b));
+        nur_a.resize(std::min<std::size_t>(nur_a.size(), 3));
+        nur_b.resize(std::min<std::size_t>(nur_b.size(), 3));
+        for (const std::string& r : nur_a) ADD_FAILURE() << t << " only in the first: " << r;
+        for (const std::string& r : nur_b) ADD_FAILURE() << t << " only in the second: " << r;
+        continue;
+      }
       for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
         if (a[i] != b[i]) {
           ADD_FAILURE() << t << " row " << i << "\n without: " << a[i] << "\n with:    " << b[i];
@@ -166,7 +191,19 @@ class RunCacheTest : public DbTest {
         }
       }
     }
-    EXPECT_EQ(ohne.log, mit.log);
+    if (!gleich_geschrieben) EXPECT_EQ(ohne.log, mit.log);
+  }
+
+  // A row of Inhalt upper-cased, each value without its trailing blanks.
+  static std::string OhneSchreibweise(std::string row) {
+    std::string out;
+    for (char c : row) {
+      if (c == '|') {
+        while (!out.empty() && out.back() == ' ') out.pop_back();
+      }
+      out.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    }
+    return out;
   }
 
   // Rows that a later plan keeps, in |schema|: of the rows of the first run
@@ -252,6 +289,55 @@ DB_TEST(RunCacheTest, APlanOverKeptCorrectionsPlansAlikeWithAndWithoutCaches) {
   const Ergebnis ohne = Planen(schema_, g, false, "O0001", "20270318120000");
   const Ergebnis mit = Planen(zweites_, g, true, "O0001", "20270318120000");
   Vergleichen(ohne, mit);
+}
+
+// One key of the data set spelled otherwise in one table.
+struct Schreibung {
+  const char* was;
+  const char* sql;
+};
+const Schreibung kSchreibungen[] = {
+    {"a person in its working days, lower case",
+     "UPDATE {S}.Kvs329Ztg SET ZtgPnr = LOWER(ZtgPnr) WHERE ZtgPnr IN ('P0000003', 'P0000011')"},
+    {"a person in its assignments and qualifications, lower case",
+     "UPDATE {S}.Kvs710Pbv SET PbvPnr = LOWER(PbvPnr) WHERE PbvPnr = 'P0000004';"
+     " UPDATE {S}.Kvs716Qzp SET QzpPnr = LOWER(QzpPnr) WHERE QzpPnr = 'P0000005'"},
+    {"a location in its slots, lower case",
+     "UPDATE {S}.Kvs720Bss SET BssEso = LOWER(BssEso) WHERE BssEso = 'O0002'"},
+    {"a location in its group assignment, lower case",
+     "UPDATE {S}.Kvs712Pgz SET PgzEso = LOWER(PgzEso) WHERE PgzEso = 'O0001'"},
+    {"the locations of some persons' assignments, lower case",
+     "UPDATE {S}.Kvs710Pbv SET PbvEso = LOWER(PbvEso) WHERE PbvPnr < 'P0000030'"},
+    {"the positions of some persons' assignments, trailing blank",
+     "UPDATE {S}.Kvs710Pbv SET PbvEsa = PbvEsa || ' ' WHERE PbvPnr >= 'P0000030'"},
+    {"a location in one of its group assignments and its slots, lower case",
+     "UPDATE {S}.Kvs712Pgz SET PgzEso = LOWER(PgzEso) WHERE PgzEso = 'O0002' AND PgzEsa = 'P2';"
+     " UPDATE {S}.Kvs720Bss SET BssEso = LOWER(BssEso) WHERE BssEso = 'O0002' AND BssEsa = 'P2'"},
+    {"a position in the qualification needs and the slots, trailing blank",
+     "UPDATE {S}.Kvs717Qea SET QeaEsa = QeaEsa || ' ' WHERE QeaEsa = 'P1';"
+     " UPDATE {S}.Kvs720Bss SET BssEsa = BssEsa || ' ' WHERE BssEsa = 'P1' AND BssEso = 'O0001'"},
+};
+
+DB_TEST(RunCacheTest, AKeySpelledOtherwisePlansAsTheKeySpelledAlike) {
+  if (!ComparesLikeSqlServer()) GTEST_SKIP() << "texts compare by their bytes here";
+  const BenchGroesse g{60, 14, 3};
+  Fuellen(schema_, g);
+  const Ergebnis alike = Planen(schema_, g, true, "", "20270228120000");
+  EXPECT_GT(alike.tabellen.at("Kvs735Bdk").size(), 0u);
+  int n = 0;
+  for (const Schreibung& f : kSchreibungen) {
+    SCOPED_TRACE(f.was);
+    // A schema of its own for each case (prepared statements name it).
+    if (!zweites_.empty()) Schema_Drop(zweites_.c_str());
+    zweites_ = schema_ + "s" + std::to_string(++n);
+    std::string error;
+    ASSERT_EQ(CreateSchema(zweites_, true, &error), 0) << error;
+    Fuellen(zweites_, g);
+    const std::string text = Schema_Substitute(f.sql, zweites_.c_str());
+    ASSERT_EQ(Session_ExecDirect(text.c_str()), 0) << text << "\n" << g_Diag.Msg;
+    const Ergebnis otherwise = Planen(zweites_, g, true, "", "20270228120000");
+    Vergleichen(alike, otherwise, /*gleich_geschrieben=*/true);
+  }
 }
 
 DB_SUITE(RunCacheTest);

@@ -181,8 +181,9 @@ DB_TEST(StructureTest, LocationsAndGroupAssignments) {
   key.PgzEso = "E1";
   std::string all, eso;
   ASSERT_EQ(Pgz_PlgCur_Open(&key), 0);
-  for (PgzSatz r{}; Pgz_PlgCur_Read(&r) == 0; r = PgzSatz{}) {
-    all += std::string(r.PgzEso.c_str()) + "/" + r.PgzEsa.c_str() + " ";
+  int32_t ort = 0;
+  for (PgzSatz r{}; Pgz_PlgCur_Read(&r, &ort) == 0; r = PgzSatz{}) {
+    all += std::to_string(ort) + ":" + r.PgzEso.c_str() + "/" + r.PgzEsa.c_str() + " ";
     EXPECT_EQ(r.PgzDat, "");  // not selected by the cursor
     EXPECT_EQ(r.PgzAzk, 10);
   }
@@ -192,10 +193,10 @@ DB_TEST(StructureTest, LocationsAndGroupAssignments) {
     eso += std::string(r.PgzPlg.c_str()) + ":" + r.PgzEso.c_str() + "/" + r.PgzEsa.c_str() + " ";
   }
   Pgz_EsoCur_Close();
-  EXPECT_EQ(all, "E1/A1 E1/A2 E2/A1 ");
+  EXPECT_EQ(all, "1:E1/A1 1:E1/A2 2:E2/A1 ");
   EXPECT_EQ(eso, "G1:E1/A1 G1:E1/A2 ");
   PgzSatz r{};
-  EXPECT_EQ(Pgz_PlgCur_Read(&r), -1);
+  EXPECT_EQ(Pgz_PlgCur_Read(&r, &ort), -1);
   EXPECT_EQ(Pgz_EsoCur_Read(&r), -1);
 }
 
