@@ -340,26 +340,11 @@ struct OrtSlot {
   }
 };
 
-// {0} plan group, {d1} the day: how many more spellings than values the
-// locations and positions of the day's plan rows, summary rows and the
-// plan group's slots have.  The groups serve only where there are none:
-// then a slot's key finds its group by its bytes exactly where the server
-// would count its rows.
-const Statement kPlgTagSchreibweisen("Bdp_PlgTagZahlen",
-    "SELECT " +
-        Sql_WeitereSchreibweisen(
-            {"SELECT BdpEso AS k FROM {S}.Kvs730Bdp WHERE BdpPlg = {0} AND BdpBdt = {d1}",
-             "SELECT BsmEso FROM {S}.Kvs725Bsm WHERE BsmPlg = {0} AND BsmBdt = {d1}",
-             "SELECT BssEso FROM {S}.Kvs720Bss WHERE BssPlg = {0}"}) +
-        " + " +
-        Sql_WeitereSchreibweisen(
-            {"SELECT BdpEsa AS k FROM {S}.Kvs730Bdp WHERE BdpPlg = {0} AND BdpBdt = {d1}",
-             "SELECT BsmEsa FROM {S}.Kvs725Bsm WHERE BsmPlg = {0} AND BsmBdt = {d1}",
-             "SELECT BssEsa FROM {S}.Kvs720Bss WHERE BssPlg = {0}"}));
-
-// The day read last (geladen), with its groups when it was read whole and
-// every key of the day is spelled one way (bekannt): then a slot whose key
-// finds a group by its bytes has exactly the rows the server would count.
+// The day read last (geladen), with its groups when it was read whole
+// (bekannt).  The server groups the rows as it compares their keys, so a
+// slot whose key finds a group by its bytes has exactly the rows the
+// server would count for it; any other slot reads itself, since its rows
+// may be grouped under another spelling.
 struct PlgTag {
   Text<5> plg;
   Text<8> tag;
@@ -385,12 +370,6 @@ void PlgTag_Laden(PlgTag& t, const BssInfo& info) {
   t.geladen = true;
   t.geschrieben = g_Geschrieben;
   // A failed read leaves the day unknown: its slots are read one by one.
-  int32_t weitere = -1;
-  if (Stmt_ReadOne(kPlgTagSchreibweisen, {P(info.Plg), P(info.Bdt)}, &weitere,
-                   [](Row& r, int32_t& n) { r.i32(n); }) != kRcOk ||
-      weitere != 0) {
-    return;
-  }
   if (Cursor_Open(g_BdpPlgTag, kBdpPlgTag,
                   {P(info.Plg), P(info.Bdt), P(kBdpStsErsetzt), P(kBdpStsDummy),
                    P(kBdpStsUmgesetzt), P(kBdpStsManuell), P(kKeinCode), P(kOhneKosten)}) != 0) {
@@ -425,8 +404,6 @@ bool AusPlgTag(BssInfo* info) {
   if (!t.bekannt) return false;
   OrtSlot k{std::string(info->Eso.view()), std::string(info->Esa.view()), info->Von, info->Asw};
   auto it = t.gruppen.find(k);
-  // A slot without a group may have rows spelled otherwise than its key
-  // (where the server compares texts without case): it reads itself.
   if (it == t.gruppen.end()) return false;
   return Bedienen(&it->second, info);
 }

@@ -68,6 +68,9 @@ const Plan kZeilen[] = {
     {"2027-03-02", "E1", 480, "960", 1, " ", "480", "960", "   ", "   ", "   ", "0.1", "1"},
     {"2027-03-02", "E1", 480, "960", 1, " ", "480", "960", "   ", "   ", "   ", "17.35", "0"},
     {"2027-03-02", "E1", 480, "960", 1, " ", "480", "960", "   ", "   ", "   ", "0.2", "1"},
+    // The location spelt otherwise: the same as E1 where texts compare as
+    // on SQL Server, which groups it with E1 under one of the spellings.
+    {"2027-03-02", "e1", 480, "960", 1, " ", "480", "960", "   ", "   ", "   ", "0.4", "1"},
 };
 
 // A slot and day counted, and whether each grouped read answers for it.
@@ -171,18 +174,23 @@ DB_TEST(PlanCountTest, GroupedReadsCountAsTheReadOfTheSlot) {
     const char* tag = "";
     for (std::size_t n = 0; n < std::size(kFaelle); ++n) {
       const Fall& f = kFaelle[n];
-      // A day's first slot reads the day (its spellings, then its groups),
-      // a slot not served reads itself.
+      // A day's first slot reads the day, a slot not served reads itself.
       const uint64_t reads = (einheit ? !f.einheit : !f.tag) +
-                             2 * (!einheit && std::string(tag) != f.day);
+                             (!einheit && std::string(tag) != f.day);
       tag = f.day;
       Stmt_Zaehler_Zuruecksetzen();
       BssInfo i = Info(f);
       EXPECT_EQ(Fill_BssInfo(&i), 0);
       EXPECT_EQ(Text(i), erwartet[n]) << (einheit ? "unit " : "day ") << f.day << " " << f.eso
                                       << " " << f.von << "-" << f.bis << ":" << f.asw;
-      EXPECT_EQ(Stmt_Ausfuehrungen(), reads) << (einheit ? "unit " : "day ") << f.day << " "
-                                             << f.eso << " " << f.von << ":" << f.asw;
+      // Where E1 and e1 are one key, the server names their group by either
+      // spelling: the slot is served or reads itself.
+      const bool beliebig = !einheit && ComparesLikeSqlServer() &&
+                            std::string(f.day) == "20270302" && std::string(f.eso) == "E1";
+      if (!beliebig) {
+        EXPECT_EQ(Stmt_Ausfuehrungen(), reads) << (einheit ? "unit " : "day ") << f.day << " "
+                                               << f.eso << " " << f.von << ":" << f.asw;
+      }
     }
     Bdp_EinheitBereich(nullptr, nullptr, nullptr, nullptr, nullptr);
     Bdp_Unveraenderlich(false);
@@ -229,8 +237,7 @@ DB_TEST(PlanCountTest, APlanRowWrittenVoidsTheGroupedRead) {
     Stmt_Zaehler_Zuruecksetzen();
     i = Info(f);
     ASSERT_EQ(Fill_BssInfo(&i), 0);
-    // The slot, or the day again (its spellings, then its groups).
-    EXPECT_EQ(Stmt_Ausfuehrungen(), einheit ? 1u : 2u);
+    EXPECT_EQ(Stmt_Ausfuehrungen(), 1u);  // the slot, or the day again
     const std::string danach = Text(i);
     EXPECT_NE(danach, vorher);
     Bdp_EinheitBereich(nullptr, nullptr, nullptr, nullptr, nullptr);

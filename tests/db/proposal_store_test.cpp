@@ -3,6 +3,7 @@
 #include <string>
 
 #include "store/plandetail.h"
+#include "store/runcache.h"
 #include "store/proposal.h"
 #include "store/summary.h"
 #include "tests/db/db_fixture.h"
@@ -245,6 +246,68 @@ DB_TEST(ProposalStoreTest, DeletesBySideOfTheScope) {
   EXPECT_EQ(Keys(), "E F G ");
   EXPECT_EQ(Bdk_PlgDel("G1", "20270228", "20270303"), 0);
   EXPECT_EQ(Keys(), "G ");
+}
+
+// While the caches are in use, a day that began without open proposals
+// answers its counts from the proposals written on it.  They are the
+// server's counts however the keys are spelled in the plan and summary
+// rows: where texts compare as on SQL Server, a summary row spelled "e1"
+// or "E1 " counts the proposals that leave "E1".
+DB_TEST(ProposalStoreTest, CountsOfADayAreTheServersHoweverKeysAreSpelled) {
+  struct Fall {
+    const char* eso;  // the summary row's location
+    const char* pnr;  // the plan row's person
+  } faelle[] = {{"E1", "P1"}, {"e1", "P1"}, {"E1 ", "P1"}, {"E1", "p1"}};
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(std::string(f.eso) + "/" + f.pnr);
+    Sql("DELETE FROM {S}.Kvs735Bdk");
+    Sql("DELETE FROM {S}.Kvs730Bdp");
+    Sql("DELETE FROM {S}.Kvs725Bsm");
+    Sql(std::string("INSERT INTO {S}.Kvs730Bdp (BdpPnr, BdpBdt, BdpEso, BdpEsa, BdpPlg, BdpSzv,"
+                    " BdpAsw, BdpAkt) VALUES ('") + f.pnr + "', '2027-03-01', 'E1', 'A1', 'G1', 480, 1, 480)");
+    Sql(std::string("INSERT INTO {S}.Kvs725Bsm (BsmBdt, BsmEso, BsmEsa, BsmSzv, BsmPlg, BsmAsw)"
+                    " VALUES ('2027-03-01', '") + f.eso + "', 'A1', 600, 'G1', 1)");
+    BsmSatz rec{};
+    rec.Plg = "G1";
+    rec.Eso = f.eso;
+    rec.Esa = "A1";
+    rec.Bdt = "20270301";
+    BdpSatz row{};
+    row.Pnr = f.pnr;
+    row.Eso = "E1";
+    row.Esa = "A1";
+    row.Bdt = "20270301";
+    row.Szv = 480;
+    // The counts as the server gives them, and as the day answers them.
+    int32_t weg[2] = {-1, -1}, hin[2] = {-1, -1}, person[2] = {-1, -1};
+    for (int mit = 0; mit < 2; ++mit) {
+      Sql("DELETE FROM {S}.Kvs735Bdk");
+      if (mit) RunCache_Beginnen();
+      Bdk_TagBeginnen("20270301");
+      // Its person and location as the plan row spells them, its target
+      // as the summary row does.
+      BdkSatz b = Vorschlag();
+      b.Pnr = f.pnr;
+      b.Oso = f.eso;
+      Insert(b);
+      rec.Szv = 480;
+      rec.Asw = 1;
+      EXPECT_EQ(Bdk_SlotCounts_Read(&rec, &weg[mit], &hin[mit]), 0);
+      rec.Szv = 600;
+      int32_t weg600 = -1;
+      EXPECT_EQ(Bdk_SlotCounts_Read(&rec, &weg600, &hin[mit]), 0);
+      EXPECT_EQ(Bdk_isPnrVerplant(&row, &person[mit]), 0);
+      Bdk_TagBeenden();
+      if (mit) RunCache_Beenden();
+    }
+    EXPECT_EQ(weg[1], weg[0]);
+    EXPECT_EQ(hin[1], hin[0]);
+    EXPECT_EQ(person[1], person[0]);
+    EXPECT_EQ(person[0], 1);
+    // The summary row finds the proposal where the server takes its
+    // location as the proposal's.
+    EXPECT_EQ(weg[0], ComparesLikeSqlServer() || f.eso == std::string("E1") ? 1 : 0);
+  }
 }
 
 DB_SUITE(ProposalStoreTest);
