@@ -233,6 +233,9 @@ int32_t Dialect_ErrorNumber(Dialect d, std::string_view sqlstate, int32_t native
                             std::string_view message) {
   switch (d) {
     case Dialect::SqlServer:
+      // A duplicate in a unique index without a key constraint (2601) is
+      // the same refusal as a duplicate primary key.
+      if (native == 2601) return kRcDuplicateKey;
       return native != 0 ? native : -1;
     case Dialect::PostgreSql:
       if (sqlstate == "42703") return kRcMissingColumn;

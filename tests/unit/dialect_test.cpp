@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/dialect.h"
+#include "frame/rc.h"
 
 namespace {
 
@@ -101,6 +102,10 @@ TEST(DialectValues, DatesAndTimestampsOnTheWire) {
 TEST(DialectErrors, EveryServerSpeaksTheSameNumbers) {
   EXPECT_EQ(Dialect_ErrorNumber(Dialect::SqlServer, "42S22", 207, "Invalid column name"), 207);
   EXPECT_EQ(Dialect_ErrorNumber(Dialect::SqlServer, "HY000", 0, ""), -1);
+  // A duplicate key refused by a unique index is a duplicate key as well.
+  EXPECT_EQ(Dialect_ErrorNumber(Dialect::SqlServer, "23000", 2627, "Violation of PRIMARY KEY"), kRcDuplicateKey);
+  EXPECT_EQ(Dialect_ErrorNumber(Dialect::SqlServer, "23000", 2601, "Cannot insert duplicate key row"),
+            kRcDuplicateKey);
   EXPECT_EQ(Dialect_ErrorNumber(Dialect::PostgreSql, "42703", 7, "column does not exist"), 207);
   EXPECT_EQ(Dialect_ErrorNumber(Dialect::PostgreSql, "42P01", 7, ""), 208);
   EXPECT_EQ(Dialect_ErrorNumber(Dialect::PostgreSql, "23505", 7, ""), 2627);
