@@ -241,10 +241,12 @@ int32_t Dialect_ErrorNumber(Dialect d, std::string_view sqlstate, int32_t native
       if (sqlstate == "42703") return kRcMissingColumn;
       if (sqlstate == "42P01") return kRcMissingTable;
       if (sqlstate == "23505") return kRcDuplicateKey;
+      if (sqlstate == "55P03") return kRcLockTimeout;  // lock_timeout
       // psqlODBC may report the server's state only in the message text.
       if (message.find("42703") != std::string_view::npos) return kRcMissingColumn;
       if (message.find("42P01") != std::string_view::npos) return kRcMissingTable;
       if (message.find("23505") != std::string_view::npos) return kRcDuplicateKey;
+      if (message.find("55P03") != std::string_view::npos) return kRcLockTimeout;
       return -1;
     case Dialect::Sqlite:
       if (message.find("no such column") != std::string_view::npos) return kRcMissingColumn;
@@ -254,6 +256,8 @@ int32_t Dialect_ErrorNumber(Dialect d, std::string_view sqlstate, int32_t native
           message.find("PRIMARY KEY must be unique") != std::string_view::npos ||
           message.find("not unique") != std::string_view::npos)
         return kRcDuplicateKey;
+      // Another process kept its write lock past the busy timeout.
+      if (message.find("database is locked") != std::string_view::npos) return kRcLockTimeout;
       return -1;
   }
   return -1;

@@ -113,6 +113,15 @@ TEST(DialectErrors, EveryServerSpeaksTheSameNumbers) {
   EXPECT_EQ(Dialect_ErrorNumber(Dialect::Sqlite, "HY000", 1, "no such column: X"), 207);
   EXPECT_EQ(Dialect_ErrorNumber(Dialect::Sqlite, "HY000", 1, "no such table: s.T"), 208);
   EXPECT_EQ(Dialect_ErrorNumber(Dialect::Sqlite, "23000", 19, "UNIQUE constraint failed: T.a"), 2627);
+  // A lock wait past the session's limit reads as SQL Server's 1222.
+  EXPECT_EQ(Dialect_ErrorNumber(Dialect::SqlServer, "HY000", 1222, "Lock request time out period exceeded."),
+            kRcLockTimeout);
+  EXPECT_EQ(Dialect_ErrorNumber(Dialect::PostgreSql, "55P03", 7,
+                                "ERROR: canceling statement due to lock timeout"), kRcLockTimeout);
+  EXPECT_EQ(Dialect_ErrorNumber(Dialect::Sqlite, "HY000", 5, "[SQLite]database is locked (5)"), kRcLockTimeout);
+  // A statement ended by the statement timeout has no number of its own.
+  EXPECT_EQ(Dialect_ErrorNumber(Dialect::PostgreSql, "57014", 7,
+                                "ERROR: canceling statement due to statement timeout"), -1);
 }
 
 TEST(DialectFiles, SchemaFileNamesStayInTheCatalogFolder) {
