@@ -12,11 +12,15 @@
 // Seconds one request may take; 0 switches the watch off.
 void Wache_Einstellen(uint32_t seconds);
 
-// Arms the watch for one request while it lives.
+// Arms the watch for one request while it lives.  A watch within another
+// changes nothing: the outer one holds the alarm.
 class Anfrage_Wache {
  public:
   Anfrage_Wache();
   ~Anfrage_Wache();
   Anfrage_Wache(const Anfrage_Wache&) = delete;
   Anfrage_Wache& operator=(const Anfrage_Wache&) = delete;
+
+ private:
+  bool armed_ = false;
 };
