@@ -278,10 +278,35 @@ const char* Dialect_Name(Dialect d) {
   return "?";
 }
 
-std::vector<std::string> Dialect_SessionSetUp(Dialect d) {
-  if (d != Dialect::Sqlite) return {};
-  return {"PRAGMA busy_timeout = 10000", "PRAGMA journal_mode = WAL",
-          "PRAGMA synchronous = NORMAL"};
+std::vector<std::string> Dialect_SessionSetUp(Dialect d, const SessionLimits& limits) {
+  switch (d) {
+    case Dialect::SqlServer:
+      // Asserted rather than left to the server's user options or a login
+      // trigger: "no row touched" rests on the row counts, every statement
+      // commits by itself, and an autocommitted write must not close the
+      // open cursors.  A lock wait past the limit fails with 1222.
+      return {"SET NOCOUNT OFF", "SET IMPLICIT_TRANSACTIONS OFF", "SET CURSOR_CLOSE_ON_COMMIT OFF",
+              "SET LOCK_TIMEOUT " +
+                  (limits.lock_wait_ms ? std::to_string(limits.lock_wait_ms) : std::string("-1"))};
+    case Dialect::PostgreSql:
+      // psqlODBC has no timeout of its own for a running statement: the
+      // server ends it (0 switches a limit off).
+      return {"SET lock_timeout = " + std::to_string(limits.lock_wait_ms),
+              "SET statement_timeout = " + std::to_string(limits.request_ms)};
+    case Dialect::Sqlite:
+      return {"PRAGMA busy_timeout = 10000", "PRAGMA journal_mode = WAL",
+              "PRAGMA synchronous = NORMAL"};
+  }
+  return {};
+}
+
+uint32_t Dialect_QueryTimeout(Dialect d, const SessionLimits& limits) {
+  // Only the SQL Server drivers keep a query timeout per statement.
+  // psqlODBC sets it as the server's statement_timeout around each query
+  // and resets that to 0 afterwards, which would undo the session's limit;
+  // sqliteodbc accepts it and does nothing.
+  if (d != Dialect::SqlServer) return 0;
+  return limits.request_ms / 1000;
 }
 
 bool Dialect_SchemasAreFiles(Dialect d) { return d == Dialect::Sqlite; }

@@ -70,8 +70,20 @@ Dialect Dialect_FromDbmsName(std::string_view dbms);
 
 const char* Dialect_Name(Dialect d);
 
-// Statements run on a new session right after the connect, in order.
-std::vector<std::string> Dialect_SessionSetUp(Dialect d);
+// Limits of a new session in milliseconds; 0 is no limit.
+struct SessionLimits {
+  uint32_t lock_wait_ms = 0;  // a wait for a lock that another session holds
+  uint32_t request_ms = 0;    // one request, ended by the server or the driver
+};
+
+// Statements run on a new session right after the connect, in order: the
+// session options the program relies on and the limits.
+std::vector<std::string> Dialect_SessionSetUp(Dialect d, const SessionLimits& limits);
+
+// Seconds for SQL_ATTR_QUERY_TIMEOUT of every statement handle; 0 where the
+// handle is given none (the driver ignores it, or the session limits
+// requests otherwise).
+uint32_t Dialect_QueryTimeout(Dialect d, const SessionLimits& limits);
 
 // Whether each schema is a database file of its own, attached to the
 // session under the schema's name (SQLite), rather than a schema of one

@@ -1,6 +1,10 @@
 // Rendering of neutral statement text for the three servers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "frame/dialect.h"
 #include "frame/rc.h"
 
@@ -122,6 +126,34 @@ TEST(DialectErrors, EveryServerSpeaksTheSameNumbers) {
   // A statement ended by the statement timeout has no number of its own.
   EXPECT_EQ(Dialect_ErrorNumber(Dialect::PostgreSql, "57014", 7,
                                 "ERROR: canceling statement due to statement timeout"), -1);
+}
+
+// Whether |stmts| holds |sql| as one of its statements.
+bool Holds(const std::vector<std::string>& stmts, const std::string& sql) {
+  return std::find(stmts.begin(), stmts.end(), sql) != stmts.end();
+}
+
+TEST(DialectSession, SqlServerAssertsItsOptionsAndTakesTheLimits) {
+  const std::vector<std::string> set = Dialect_SessionSetUp(Dialect::SqlServer, {30000, 590000});
+  EXPECT_TRUE(Holds(set, "SET NOCOUNT OFF"));
+  EXPECT_TRUE(Holds(set, "SET IMPLICIT_TRANSACTIONS OFF"));
+  EXPECT_TRUE(Holds(set, "SET CURSOR_CLOSE_ON_COMMIT OFF"));
+  EXPECT_TRUE(Holds(set, "SET LOCK_TIMEOUT 30000"));
+  // No limit is -1 there (0 would not wait at all).
+  EXPECT_TRUE(Holds(Dialect_SessionSetUp(Dialect::SqlServer, {0, 590000}), "SET LOCK_TIMEOUT -1"));
+  // A running statement is ended by the driver's query timeout, in seconds.
+  EXPECT_EQ(Dialect_QueryTimeout(Dialect::SqlServer, {30000, 590000}), 590u);
+  EXPECT_EQ(Dialect_QueryTimeout(Dialect::SqlServer, {30000, 0}), 0u);
+}
+
+TEST(DialectSession, PostgreSqlEndsLockWaitsAndStatementsItself) {
+  const std::vector<std::string> set = Dialect_SessionSetUp(Dialect::PostgreSql, {2000, 54000});
+  EXPECT_TRUE(Holds(set, "SET lock_timeout = 2000"));
+  EXPECT_TRUE(Holds(set, "SET statement_timeout = 54000"));
+  EXPECT_TRUE(Holds(Dialect_SessionSetUp(Dialect::PostgreSql, {0, 0}), "SET statement_timeout = 0"));
+  // psqlODBC would reset the session's statement_timeout after each query.
+  EXPECT_EQ(Dialect_QueryTimeout(Dialect::PostgreSql, {2000, 54000}), 0u);
+  EXPECT_EQ(Dialect_QueryTimeout(Dialect::Sqlite, {2000, 54000}), 0u);
 }
 
 TEST(DialectFiles, SchemaFileNamesStayInTheCatalogFolder) {
