@@ -13,6 +13,7 @@
 #include "frame/rc.h"
 #include "frame/runlog.h"
 #include "frame/session.h"
+#include "frame/watchdog.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ std::string LockName(const char* plg) {
 int32_t QueryInt(const std::string& sql, const std::string& name, int32_t* out) {
   StmtHandle h;
   if (!Session_Connection() || !h.Allocate(Session_Connection())) return kRcFailed;
+  Session_LimitStatement(h.get());
   SQLLEN ind = SQL_NTS;
   SQLUSMALLINT markers = 0;
   for (char c : sql) markers += c == '?';
@@ -59,6 +61,13 @@ int32_t QueryInt(const std::string& sql, const std::string& name, int32_t* out) 
   return g_Diag.Native != 0 ? g_Diag.Native : kRcFailed;
 }
 
+// QueryInt as one watched request: the execution, its results and the
+// release of the handle.
+int32_t QueryIntWatched(const std::string& sql, const std::string& name, int32_t* out) {
+  Anfrage_Wache wache;
+  return QueryInt(sql, name, out);
+}
+
 int32_t LockFile(const std::string& name, const char* plg) {
   const std::string path =
       Session_SqliteSchemaFile(DbSchema.c_str()) + "." + Dateiname_Sicher(plg ? plg : "") + ".lock";
@@ -83,18 +92,20 @@ int32_t Planlauf_Sperren(const char* plg) {
   if (Dialect_SchemasAreFiles(d)) return LockFile(name, plg);
   const RunLockSql sql = Dialect_RunLock(d);
   int32_t held = -1;
-  int32_t rc = QueryInt(sql.try_lock, name, &held);
+  int32_t rc = QueryIntWatched(sql.try_lock, name, &held);
   if (rc == kRcOk && held >= 0) return kRcOk;
   if (rc == kRcOk) {
     Log_Printf("-Info: Planungsgruppe %s wird von einem anderen Lauf bearbeitet, warte!", plg);
+    // The wait lasts as long as the other run: not watched.
+    Wache_Ruhen();
     rc = QueryInt(sql.wait_lock, name, &held);
-    // A statement timeout of the data source ends the waiting statement
+    // The session's lock or request timeout ends the waiting statement
     // with an error while the other run still holds the lock: ask again
     // once a second for as long as the server answers.
     if (rc != kRcOk) {
       do {
         ::sleep(1);
-        rc = QueryInt(sql.try_lock, name, &held);
+        rc = QueryIntWatched(sql.try_lock, name, &held);
       } while (rc == kRcOk && held < 0);
     }
     if (rc == kRcOk && held >= 0) return kRcOk;
@@ -114,5 +125,5 @@ void Planlauf_Freigeben(const char* plg) {
   const RunLockSql sql = Dialect_RunLock(Session_Dialect());
   if (sql.unlock.empty()) return;
   int32_t freed = 0;
-  QueryInt(sql.unlock, name, &freed);
+  QueryIntWatched(sql.unlock, name, &freed);
 }

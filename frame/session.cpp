@@ -259,6 +259,7 @@ std::string Session_SqliteSchemaFile(const char* schema) {
 
 int32_t Session_Begin() {
   if (!g_dbc) return -1;
+  Anfrage_Wache wache;
   SQLRETURN rc = SQLSetConnectAttr(g_dbc.get(), SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_OFF, SQL_IS_UINTEGER);
   if (SQL_SUCCEEDED(rc)) return 0;
   Diag_Holen(SQL_HANDLE_DBC, g_dbc.get(), &g_Diag);
@@ -267,6 +268,7 @@ int32_t Session_Begin() {
 
 int32_t Session_Commit() {
   if (!g_dbc) return -1;
+  Anfrage_Wache wache;
   SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, g_dbc.get(), SQL_COMMIT);
   int32_t result = 0;
   if (!SQL_SUCCEEDED(rc)) {
@@ -279,6 +281,7 @@ int32_t Session_Commit() {
 
 int32_t Session_Rollback() {
   if (!g_dbc) return kRcFailed;
+  Anfrage_Wache wache;
   SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, g_dbc.get(), SQL_ROLLBACK);
   int32_t result = 0;
   if (!SQL_SUCCEEDED(rc)) {

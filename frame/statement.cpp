@@ -33,8 +33,23 @@ int32_t ErrorFrom(SQLHSTMT h, SQLRETURN fallback) {
   return fallback == SQL_ERROR || fallback == SQL_SUCCESS ? -1 : static_cast<int32_t>(fallback);
 }
 
+// Closes the open result of |h|, watched: closing a server cursor is a
+// round trip (SQL Server), and a driver may read the rest of a result first.
+void CloseResult(SQLHSTMT h) {
+  Anfrage_Wache wache;
+  SQLFreeStmt(h, SQL_CLOSE);
+}
+
+// SQLGetData, watched: a driver may read the column from the server.
+SQLRETURN GetData(SQLHSTMT h, SQLUSMALLINT col, SQLSMALLINT type, void* buf, SQLLEN size,
+                  SQLLEN* ind) {
+  Anfrage_Wache wache;
+  return SQLGetData(h, col, type, buf, size, ind);
+}
+
 void DropHandle(const Statement& st) {
   if (st.handle != SQL_NULL_HSTMT && st.generation == Session_Generation()) {
+    Anfrage_Wache wache;  // the server may be told to forget the statement
     SQLFreeHandle(SQL_HANDLE_STMT, st.handle);
   }
   st.handle = SQL_NULL_HSTMT;
@@ -83,6 +98,7 @@ int32_t Prepare(const Statement& st, bool cursor, SQLHSTMT* out) {
   if (!st.rendered.ok) return kRcFailed;
   StmtHandle h;
   if (!h.Allocate(dbc)) return kRcFailed;
+  Session_LimitStatement(h.get());
   if (cursor) {
     // Forward-only with lock concurrency; the results are not examined (a
     // driver that changes the value says so with 01S02).
@@ -201,7 +217,7 @@ int32_t CountTouched(const Statement& st, SQLHSTMT h, int32_t ok) {
     if (f == SQL_NO_DATA) break;
     if (!SQL_SUCCEEDED(f)) {
       int32_t err = ErrorFrom(h, f);
-      SQLFreeStmt(h, SQL_CLOSE);
+      CloseResult(h);
       return err;
     }
     ++touched;
@@ -215,7 +231,7 @@ int32_t Run(const Statement& st, Params params, bool cursor, SQLHSTMT* out) {
   SQLHSTMT h = SQL_NULL_HSTMT;
   int32_t rc = Prepare(st, cursor, &h);
   if (rc != kRcOk) return rc;
-  SQLFreeStmt(h, SQL_CLOSE);
+  CloseResult(h);
   rc = BindParams(st, params);
   if (rc != kRcOk) return rc;
   ++st.executions;
@@ -231,7 +247,7 @@ int32_t Run(const Statement& st, Params params, bool cursor, SQLHSTMT* out) {
   if (x == SQL_NO_DATA) return kRcNoRow;
   if (!SQL_SUCCEEDED(x)) {
     int32_t err = ErrorFrom(h, x);
-    SQLFreeStmt(h, SQL_CLOSE);
+    CloseResult(h);
     return err;
   }
   const int32_t ok = SuccessCode(x, SQL_HANDLE_STMT, h);
@@ -339,7 +355,7 @@ bool Row::ReadText(std::string_view* out) {
     return true;
   }
   SQLLEN ind = 0;
-  SQLRETURN rc = SQLGetData(h_, col_++, SQL_C_CHAR, buf_, sizeof buf_, &ind);
+  SQLRETURN rc = GetData(h_, col_++, SQL_C_CHAR, buf_, sizeof buf_, &ind);
   if (!SQL_SUCCEEDED(rc) || ind == SQL_NULL_DATA) {
     if (record_) Keep(record_, 'N', nullptr, 0);
     return false;
@@ -363,7 +379,7 @@ void Row::i32(int32_t& v) {
   }
   SQLINTEGER x = 0;
   SQLLEN ind = 0;
-  SQLRETURN rc = SQLGetData(h_, col_++, SQL_C_SLONG, &x, sizeof x, &ind);
+  SQLRETURN rc = GetData(h_, col_++, SQL_C_SLONG, &x, sizeof x, &ind);
   const bool ok = SQL_SUCCEEDED(rc) && ind != SQL_NULL_DATA;
   if (ok) v = x;
   if (record_) {
@@ -381,7 +397,7 @@ void Row::f64(double& v) {
   }
   double x = 0;
   SQLLEN ind = 0;
-  SQLRETURN rc = SQLGetData(h_, col_++, SQL_C_DOUBLE, &x, sizeof x, &ind);
+  SQLRETURN rc = GetData(h_, col_++, SQL_C_DOUBLE, &x, sizeof x, &ind);
   const bool ok = SQL_SUCCEEDED(rc) && ind != SQL_NULL_DATA;
   if (ok) v = x;
   if (record_) Keep(record_, ok ? 'D' : 'N', &x, ok ? sizeof x : 0);
@@ -399,7 +415,7 @@ void Row::ts(Text<14>& f) {
 int32_t Stmt_Execute(const Statement& st, Params params) {
   SQLHSTMT h = SQL_NULL_HSTMT;
   int32_t rc = Run(st, params, false, &h);
-  if (h != SQL_NULL_HSTMT) SQLFreeStmt(h, SQL_CLOSE);
+  if (h != SQL_NULL_HSTMT) CloseResult(h);
   return rc;
 }
 
@@ -408,7 +424,7 @@ int32_t Stmt_ReadRow(const Statement& st, Params params, bool consult_diag,
   SQLHSTMT h = SQL_NULL_HSTMT;
   int32_t rc = Run(st, params, false, &h);
   if (rc == 0 || rc == 1) rc = FetchRow(st, h, consult_diag, read, ctx);
-  if (h != SQL_NULL_HSTMT) SQLFreeStmt(h, SQL_CLOSE);
+  if (h != SQL_NULL_HSTMT) CloseResult(h);
   return rc;
 }
 
@@ -420,7 +436,7 @@ int32_t Cursor_Open(Cursor& c, const Statement& st, Params params) {
     c.st = &st;
     return rc;
   }
-  if (h != SQL_NULL_HSTMT) SQLFreeStmt(h, SQL_CLOSE);
+  if (h != SQL_NULL_HSTMT) CloseResult(h);
   return rc == kRcNoRow ? kRcFailed : rc;
 }
 
@@ -436,7 +452,7 @@ int32_t Cursor_ReadRow(Cursor& c, void (*read)(Row&, void*), void* ctx) {
 }
 
 int32_t Cursor_Close(Cursor& c) {
-  if (!c.image && Cursor_IsOpen(c)) SQLFreeStmt(c.st->handle, SQL_CLOSE);
+  if (!c.image && Cursor_IsOpen(c)) CloseResult(c.st->handle);
   c.st = nullptr;
   c.image.reset();
   c.next = 0;
@@ -508,7 +524,7 @@ int32_t Stmt_ReadRowKept(ResultCache* cache, const Statement& st, Params params,
         rc = consult_diag ? ErrorFrom(h, f) : static_cast<int32_t>(f);
       }
     }
-    if (h != SQL_NULL_HSTMT) SQLFreeStmt(h, SQL_CLOSE);
+    if (h != SQL_NULL_HSTMT) CloseResult(h);
     if (!Bleibend(rc)) return rc;
     fresh->rc = rc;
     cache->Put(params, fresh);
@@ -533,7 +549,7 @@ int32_t Cursor_OpenKept(ResultCache* cache, Cursor& c, const Statement& st, Para
     SQLHSTMT h = SQL_NULL_HSTMT;
     int32_t rc = Run(st, params, true, &h);
     if (rc != 0 && rc != 1) {
-      if (h != SQL_NULL_HSTMT) SQLFreeStmt(h, SQL_CLOSE);
+      if (h != SQL_NULL_HSTMT) CloseResult(h);
       return rc == kRcNoRow ? kRcFailed : rc;
     }
     fresh->rc = rc;
@@ -547,7 +563,7 @@ int32_t Cursor_OpenKept(ResultCache* cache, Cursor& c, const Statement& st, Para
       Row row(h, &fresh->cells);
       read(row, ctx);
     }
-    SQLFreeStmt(h, SQL_CLOSE);
+    CloseResult(h);
     // A cursor that failed on the way is replayed this once, not kept.
     if (fresh->end_rc == kRcNoRow) cache->Put(params, fresh);
     image = std::move(fresh);
@@ -564,7 +580,7 @@ int32_t Stmt_ReadGrouped(const Statement& batch, Params params, void (*read)(Row
   SQLHSTMT h = SQL_NULL_HSTMT;
   int32_t rc = Run(batch, params, true, &h);
   if (rc != 0 && rc != 1) {
-    if (h != SQL_NULL_HSTMT) SQLFreeStmt(h, SQL_CLOSE);
+    if (h != SQL_NULL_HSTMT) CloseResult(h);
     return rc == kRcNoRow ? kRcFailed : rc;
   }
   std::string key;
@@ -590,7 +606,7 @@ int32_t Stmt_ReadGrouped(const Statement& batch, Params params, void (*read)(Row
     row.skip();  // the key, read above
     read(row, ctx);
   }
-  SQLFreeStmt(h, SQL_CLOSE);
+  CloseResult(h);
   if (rc == kRcOk && group) keep(key, std::move(group), ctx);
   return rc;
 }
