@@ -438,22 +438,32 @@ const char* Dialect_SchemaTablesQuery(Dialect d) {
 
 RunLockSql Dialect_RunLock(Dialect d) {
   switch (d) {
-    case Dialect::PostgreSql:
+    case Dialect::PostgreSql: {
       // Session-level advisory locks: released by the unlock, or when the
-      // connection ends, however the process ends.
-      return {"SELECT CASE WHEN pg_try_advisory_lock(hashtext(?)) THEN 0 ELSE -1 END",
-              "SELECT 0 FROM (SELECT pg_advisory_lock(hashtext(?))) AS l",
-              "SELECT CASE WHEN pg_advisory_unlock(hashtext(?)) THEN 0 ELSE -1 END"};
-    case Dialect::SqlServer:
+      // connection ends, however the process ends.  A quoted schema name is
+      // exact; the key is spelled as SQL Server would compare it.
+      const std::string key =
+          "hashtext('dorvexrun:' || CAST({0} AS text) || ':' || upper(rtrim(CAST({1} AS text))))";
+      return {"SELECT CASE WHEN pg_try_advisory_lock(" + key + ") THEN 0 ELSE -1 END",
+              "SELECT 0 FROM (SELECT pg_advisory_lock(" + key + ")) AS l",
+              "SELECT CASE WHEN pg_advisory_unlock(" + key + ") THEN 0 ELSE -1 END"};
+    }
+    case Dialect::SqlServer: {
       // An application lock owned by the session; whether it is held is
       // asked with APPLOCK_MODE (a refused request returns without error).
-      return {"EXEC sp_getapplock @Resource = ?, @LockMode = 'Exclusive', @LockOwner = 'Session',"
-              " @LockTimeout = 0; SELECT CASE WHEN APPLOCK_MODE('public', ?, 'Session')"
-              " = 'Exclusive' THEN 0 ELSE -1 END",
-              "EXEC sp_getapplock @Resource = ?, @LockMode = 'Exclusive', @LockOwner = 'Session',"
-              " @LockTimeout = -1; SELECT CASE WHEN APPLOCK_MODE('public', ?, 'Session')"
-              " = 'Exclusive' THEN 0 ELSE -1 END",
-              "EXEC sp_releaseapplock @Resource = ?, @LockOwner = 'Session'; SELECT 0"};
+      // Lock names are compared byte by byte, schema names and keys by
+      // collation: the name holds the schema's id and the key in upper case
+      // without trailing blanks, one name for every spelling of the two.
+      const std::string name =
+          "DECLARE @n nvarchar(255) = CONCAT(N'dorvexrun:', SCHEMA_ID({0}), N':', UPPER(RTRIM({1})));";
+      const std::string get =
+          " EXEC sp_getapplock @Resource = @n, @LockMode = 'Exclusive', @LockOwner = 'Session',"
+          " @LockTimeout = ";
+      const std::string held =
+          "; SELECT CASE WHEN APPLOCK_MODE('public', @n, 'Session') = 'Exclusive' THEN 0 ELSE -1 END";
+      return {name + get + "0" + held, name + get + "-1" + held,
+              name + " EXEC sp_releaseapplock @Resource = @n, @LockOwner = 'Session'; SELECT 0"};
+    }
     case Dialect::Sqlite:
       break;
   }

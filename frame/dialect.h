@@ -139,10 +139,11 @@ std::string Dialect_DropSchema(Dialect d, std::string_view name);
 const char* Dialect_SchemaTablesQuery(Dialect d);
 
 // Statements of the lock that serialises runs of one plan group, held by
-// the session and freed with it; each takes the lock's name for every
-// parameter marker and gives one integer row, 0 or more when the lock was taken
-// (or freed), negative when not.  Empty where the session locks a file
-// instead (schemas as files).
+// the session and freed with it, in neutral text: {0} is the schema's name,
+// {1} the plan group key, and the lock is the same for every spelling of
+// them that the server takes as the same.  Each gives one integer row, 0 or
+// more when the lock was taken (or freed), negative when not.  Empty where
+// the session locks a file instead (schemas as files).
 struct RunLockSql {
   std::string try_lock;  // takes the lock only when it is free
   std::string wait_lock;  // waits for the lock

@@ -43,9 +43,11 @@ bool PutSchemaSetup(std::FILE* out, const std::string& db_dir) {
   if (!list.ok) return false;
   Put(out, "Schema_Drop", list.sql);
   const RunLockSql lock = Dialect_RunLock(d);
-  Put(out, "Planlauf_Sperren", lock.try_lock);
-  Put(out, "Planlauf_Sperren", lock.wait_lock);
-  Put(out, "Planlauf_Freigeben", lock.unlock);
+  for (const std::string* sql : {&lock.try_lock, &lock.wait_lock, &lock.unlock}) {
+    RenderedSql r = Dialect_Render(*sql, d, kOddSchema);
+    if (!r.ok) return false;
+    Put(out, sql == &lock.unlock ? "Planlauf_Freigeben" : "Planlauf_Sperren", r.sql);
+  }
   // The loader reads the scripts for the session's server, which is SQL
   // Server while no connection is open.
   if (Session_Dialect() != d) return false;
