@@ -40,6 +40,12 @@ void CloseResult(SQLHSTMT h) {
   SQLFreeStmt(h, SQL_CLOSE);
 }
 
+// SQLPrepare, watched: a driver may prepare on the server at once.
+SQLRETURN PrepareText(SQLHSTMT h, const std::string& sql) {
+  Anfrage_Wache wache;
+  return SQLPrepare(h, (SQLCHAR*)sql.c_str(), SQL_NTS);
+}
+
 // SQLGetData, watched: a driver may read the column from the server.
 SQLRETURN GetData(SQLHSTMT h, SQLUSMALLINT col, SQLSMALLINT type, void* buf, SQLLEN size,
                   SQLLEN* ind) {
@@ -106,7 +112,7 @@ int32_t Prepare(const Statement& st, bool cursor, SQLHSTMT* out) {
                    SQL_IS_INTEGER);
     SQLSetStmtAttr(h.get(), SQL_ATTR_CONCURRENCY, (SQLPOINTER)SQL_CONCUR_LOCK, SQL_IS_INTEGER);
   }
-  SQLRETURN rc = SQLPrepare(h.get(), (SQLCHAR*)st.rendered.sql.c_str(), SQL_NTS);
+  SQLRETURN rc = PrepareText(h.get(), st.rendered.sql);
   if (!SQL_SUCCEEDED(rc)) return ErrorFrom(h.get(), rc);
   st.handle = h.release();
   st.generation = Session_Generation();
