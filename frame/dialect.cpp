@@ -246,15 +246,20 @@ int32_t Dialect_ErrorNumber(Dialect d, std::string_view sqlstate, int32_t native
                             std::string_view message) {
   switch (d) {
     case Dialect::SqlServer:
+      // A duplicate in a unique index without a key constraint (2601) is
+      // the same refusal as a duplicate primary key.
+      if (native == 2601) return kRcDuplicateKey;
       return native != 0 ? native : -1;
     case Dialect::PostgreSql:
       if (sqlstate == "42703") return kRcMissingColumn;
       if (sqlstate == "42P01") return kRcMissingTable;
       if (sqlstate == "23505") return kRcDuplicateKey;
+      if (sqlstate == "55P03") return kRcLockTimeout;  // lock_timeout
       // psqlODBC may report the server's state only in the message text.
       if (message.find("42703") != std::string_view::npos) return kRcMissingColumn;
       if (message.find("42P01") != std::string_view::npos) return kRcMissingTable;
       if (message.find("23505") != std::string_view::npos) return kRcDuplicateKey;
+      if (message.find("55P03") != std::string_view::npos) return kRcLockTimeout;
       return -1;
     case Dialect::Sqlite:
       if (message.find("no such column") != std::string_view::npos) return kRcMissingColumn;
@@ -264,6 +269,8 @@ int32_t Dialect_ErrorNumber(Dialect d, std::string_view sqlstate, int32_t native
           message.find("PRIMARY KEY must be unique") != std::string_view::npos ||
           message.find("not unique") != std::string_view::npos)
         return kRcDuplicateKey;
+      // Another process kept its write lock past the busy timeout.
+      if (message.find("database is locked") != std::string_view::npos) return kRcLockTimeout;
       return -1;
   }
   return -1;
@@ -284,10 +291,35 @@ const char* Dialect_Name(Dialect d) {
   return "?";
 }
 
-std::vector<std::string> Dialect_SessionSetUp(Dialect d) {
-  if (d != Dialect::Sqlite) return {};
-  return {"PRAGMA busy_timeout = 10000", "PRAGMA journal_mode = WAL",
-          "PRAGMA synchronous = NORMAL"};
+std::vector<std::string> Dialect_SessionSetUp(Dialect d, const SessionLimits& limits) {
+  switch (d) {
+    case Dialect::SqlServer:
+      // Asserted rather than left to the server's user options or a login
+      // trigger: "no row touched" rests on the row counts, every statement
+      // commits by itself, and an autocommitted write must not close the
+      // open cursors.  A lock wait past the limit fails with 1222.
+      return {"SET NOCOUNT OFF", "SET IMPLICIT_TRANSACTIONS OFF", "SET CURSOR_CLOSE_ON_COMMIT OFF",
+              "SET LOCK_TIMEOUT " +
+                  (limits.lock_wait_ms ? std::to_string(limits.lock_wait_ms) : std::string("-1"))};
+    case Dialect::PostgreSql:
+      // psqlODBC has no timeout of its own for a running statement: the
+      // server ends it (0 switches a limit off).
+      return {"SET lock_timeout = " + std::to_string(limits.lock_wait_ms),
+              "SET statement_timeout = " + std::to_string(limits.request_ms)};
+    case Dialect::Sqlite:
+      return {"PRAGMA busy_timeout = 10000", "PRAGMA journal_mode = WAL",
+              "PRAGMA synchronous = NORMAL"};
+  }
+  return {};
+}
+
+uint32_t Dialect_QueryTimeout(Dialect d, const SessionLimits& limits) {
+  // Only the SQL Server drivers keep a query timeout per statement.
+  // psqlODBC sets it as the server's statement_timeout around each query
+  // and resets that to 0 afterwards, which would undo the session's limit;
+  // sqliteodbc accepts it and does nothing.
+  if (d != Dialect::SqlServer) return 0;
+  return limits.request_ms / 1000;
 }
 
 bool Dialect_SchemasAreFiles(Dialect d) { return d == Dialect::Sqlite; }
@@ -452,22 +484,32 @@ const char* Dialect_SchemaTablesQuery(Dialect d) {
 
 RunLockSql Dialect_RunLock(Dialect d) {
   switch (d) {
-    case Dialect::PostgreSql:
+    case Dialect::PostgreSql: {
       // Session-level advisory locks: released by the unlock, or when the
-      // connection ends, however the process ends.
-      return {"SELECT CASE WHEN pg_try_advisory_lock(hashtext(?)) THEN 0 ELSE -1 END",
-              "SELECT 0 FROM (SELECT pg_advisory_lock(hashtext(?))) AS l",
-              "SELECT CASE WHEN pg_advisory_unlock(hashtext(?)) THEN 0 ELSE -1 END"};
-    case Dialect::SqlServer:
+      // connection ends, however the process ends.  A quoted schema name is
+      // exact; the key is spelled as SQL Server would compare it.
+      const std::string key =
+          "hashtext('dorvexrun:' || CAST({0} AS text) || ':' || upper(rtrim(CAST({1} AS text))))";
+      return {"SELECT CASE WHEN pg_try_advisory_lock(" + key + ") THEN 0 ELSE -1 END",
+              "SELECT 0 FROM (SELECT pg_advisory_lock(" + key + ")) AS l",
+              "SELECT CASE WHEN pg_advisory_unlock(" + key + ") THEN 0 ELSE -1 END"};
+    }
+    case Dialect::SqlServer: {
       // An application lock owned by the session; whether it is held is
       // asked with APPLOCK_MODE (a refused request returns without error).
-      return {"EXEC sp_getapplock @Resource = ?, @LockMode = 'Exclusive', @LockOwner = 'Session',"
-              " @LockTimeout = 0; SELECT CASE WHEN APPLOCK_MODE('public', ?, 'Session')"
-              " = 'Exclusive' THEN 0 ELSE -1 END",
-              "EXEC sp_getapplock @Resource = ?, @LockMode = 'Exclusive', @LockOwner = 'Session',"
-              " @LockTimeout = -1; SELECT CASE WHEN APPLOCK_MODE('public', ?, 'Session')"
-              " = 'Exclusive' THEN 0 ELSE -1 END",
-              "EXEC sp_releaseapplock @Resource = ?, @LockOwner = 'Session'; SELECT 0"};
+      // Lock names are compared byte by byte, schema names and keys by
+      // collation: the name holds the schema's id and the key in upper case
+      // without trailing blanks, one name for every spelling of the two.
+      const std::string name =
+          "DECLARE @n nvarchar(255) = CONCAT(N'dorvexrun:', SCHEMA_ID({0}), N':', UPPER(RTRIM({1})));";
+      const std::string get =
+          " EXEC sp_getapplock @Resource = @n, @LockMode = 'Exclusive', @LockOwner = 'Session',"
+          " @LockTimeout = ";
+      const std::string held =
+          "; SELECT CASE WHEN APPLOCK_MODE('public', @n, 'Session') = 'Exclusive' THEN 0 ELSE -1 END";
+      return {name + get + "0" + held, name + get + "-1" + held,
+              name + " EXEC sp_releaseapplock @Resource = @n, @LockOwner = 'Session'; SELECT 0"};
+    }
     case Dialect::Sqlite:
       break;
   }

@@ -58,9 +58,11 @@ std::string Dialect_QuoteIdent(Dialect d, std::string_view name);
 std::string Dialect_BindValue(Dialect d, BindKind kind, std::string_view value);
 
 // Maps a server's diagnostics onto the program's error numbers: 207 missing
-// column, 208 missing table, 2627 duplicate key.  SQL Server's native number
-// passes as it is; an error of another server without a known number is -1,
-// and so is a native number of 0.
+// column, 208 missing table, 2627 duplicate key (SQL Server's 2601, a
+// duplicate in a unique index, too), 1222 a lock wait past the session's
+// lock timeout.  Other native numbers of SQL Server pass as they are; an
+// error of another server without a known number is -1, and so is a native
+// number of 0.
 int32_t Dialect_ErrorNumber(Dialect d, std::string_view sqlstate, int32_t native,
                             std::string_view message);
 
@@ -70,8 +72,20 @@ Dialect Dialect_FromDbmsName(std::string_view dbms);
 
 const char* Dialect_Name(Dialect d);
 
-// Statements run on a new session right after the connect, in order.
-std::vector<std::string> Dialect_SessionSetUp(Dialect d);
+// Limits of a new session in milliseconds; 0 is no limit.
+struct SessionLimits {
+  uint32_t lock_wait_ms = 0;  // a wait for a lock that another session holds
+  uint32_t request_ms = 0;    // one request, ended by the server or the driver
+};
+
+// Statements run on a new session right after the connect, in order: the
+// session options the program relies on and the limits.
+std::vector<std::string> Dialect_SessionSetUp(Dialect d, const SessionLimits& limits);
+
+// Seconds for SQL_ATTR_QUERY_TIMEOUT of every statement handle; 0 where the
+// handle is given none (the driver ignores it, or the session limits
+// requests otherwise).
+uint32_t Dialect_QueryTimeout(Dialect d, const SessionLimits& limits);
 
 // Whether each schema is a database file of its own, attached to the
 // session under the schema's name (SQLite), rather than a schema of one
@@ -145,10 +159,11 @@ std::string Dialect_DropSchema(Dialect d, std::string_view name);
 const char* Dialect_SchemaTablesQuery(Dialect d);
 
 // Statements of the lock that serialises runs of one plan group, held by
-// the session and freed with it; each takes the lock's name for every
-// parameter marker and gives one integer row, 0 or more when the lock was taken
-// (or freed), negative when not.  Empty where the session locks a file
-// instead (schemas as files).
+// the session and freed with it, in neutral text: {0} is the schema's name,
+// {1} the plan group key, and the lock is the same for every spelling of
+// them that the server takes as the same.  Each gives one integer row, 0 or
+// more when the lock was taken (or freed), negative when not.  Empty where
+// the session locks a file instead (schemas as files).
 struct RunLockSql {
   std::string try_lock;  // takes the lock only when it is free
   std::string wait_lock;  // waits for the lock

@@ -13,7 +13,8 @@ inline constexpr int32_t kRcNoRow = 100;         // no (further) row, or no row 
 inline constexpr int32_t kRcFailed = -1;         // no handle, no open cursor, or no error number known
 inline constexpr int32_t kRcMissingColumn = 207; // invalid column name (older table layout)
 inline constexpr int32_t kRcMissingTable = 208;  // invalid object name
-inline constexpr int32_t kRcDuplicateKey = 2627; // a row with this primary key exists
+inline constexpr int32_t kRcDuplicateKey = 2627; // a row with this key exists (primary key or unique index)
+inline constexpr int32_t kRcLockTimeout = 1222;  // a lock of another session held past the lock timeout
 
 // Whether |rc| is one of the two normal outcomes of a read or a delete.
 inline bool Rc_OkOrNoRow(int32_t rc) { return rc == kRcOk || rc == kRcNoRow; }

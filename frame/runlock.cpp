@@ -13,32 +13,41 @@
 #include "frame/rc.h"
 #include "frame/runlog.h"
 #include "frame/session.h"
+#include "frame/watchdog.h"
 
 namespace {
 
-// Open lock files of this process, by lock name.
+// Open lock files of this process, by LockName.
 std::map<std::string, int>& LockFiles() {
   static std::map<std::string, int> files;
   return files;
 }
 
+// The key of the lock of |plg| among this process's lock files.
 std::string LockName(const char* plg) {
   return std::string("dorvexrun:") + DbSchema.c_str() + ":" + (plg ? plg : "");
 }
 
-// Runs |sql| with |name| for each parameter and reads the integer of the
-// first result row; statements without results before it are passed over.
-int32_t QueryInt(const std::string& sql, const std::string& name, int32_t* out) {
+// Runs the lock statement |neutral| for the schema and plan group |plg| and
+// reads the integer of the first result row; statements without results
+// before it are passed over.
+int32_t QueryInt(const std::string& neutral, const char* plg, int32_t* out) {
+  const RenderedSql sql = Dialect_Render(neutral, Session_Dialect(), DbSchema.view());
+  if (!sql.ok) return kRcFailed;
+  const std::string values[2] = {DbSchema.c_str(), plg ? plg : ""};
   StmtHandle h;
   if (!Session_Connection() || !h.Allocate(Session_Connection())) return kRcFailed;
+  Session_LimitStatement(h.get());
   SQLLEN ind = SQL_NTS;
-  SQLUSMALLINT markers = 0;
-  for (char c : sql) markers += c == '?';
-  for (SQLUSMALLINT i = 1; i <= markers; ++i) {
-    SQLBindParameter(h.get(), i, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, name.size(), 0,
-                     (SQLPOINTER)name.c_str(), name.size() + 1, &ind);
+  for (std::size_t i = 0; i < sql.binds.size(); ++i) {
+    const int32_t k = sql.binds[i].param;
+    if (k < 0 || k > 1) return kRcFailed;
+    const std::string& v = values[k];
+    SQLBindParameter(h.get(), static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR,
+                     SQL_VARCHAR, v.empty() ? 1 : v.size(), 0, (SQLPOINTER)v.c_str(), v.size() + 1,
+                     &ind);
   }
-  SQLRETURN rc = SQLExecDirect(h.get(), (SQLCHAR*)sql.c_str(), SQL_NTS);
+  SQLRETURN rc = SQLExecDirect(h.get(), (SQLCHAR*)sql.sql.c_str(), SQL_NTS);
   while (SQL_SUCCEEDED(rc)) {
     SQLSMALLINT cols = 0;
     SQLNumResultCols(h.get(), &cols);
@@ -57,6 +66,13 @@ int32_t QueryInt(const std::string& sql, const std::string& name, int32_t* out) 
   if (rc == SQL_NO_DATA) return kRcNoRow;
   Diag_Holen(SQL_HANDLE_STMT, h.get(), &g_Diag);
   return g_Diag.Native != 0 ? g_Diag.Native : kRcFailed;
+}
+
+// QueryInt as one watched request: the execution, its results and the
+// release of the handle.
+int32_t QueryIntWatched(const std::string& neutral, const char* plg, int32_t* out) {
+  Anfrage_Wache wache;
+  return QueryInt(neutral, plg, out);
 }
 
 int32_t LockFile(const std::string& name, const char* plg) {
@@ -83,18 +99,20 @@ int32_t Planlauf_Sperren(const char* plg) {
   if (Dialect_SchemasAreFiles(d)) return LockFile(name, plg);
   const RunLockSql sql = Dialect_RunLock(d);
   int32_t held = -1;
-  int32_t rc = QueryInt(sql.try_lock, name, &held);
+  int32_t rc = QueryIntWatched(sql.try_lock, plg, &held);
   if (rc == kRcOk && held >= 0) return kRcOk;
   if (rc == kRcOk) {
     Log_Printf("-Info: Planungsgruppe %s wird von einem anderen Lauf bearbeitet, warte!", plg);
-    rc = QueryInt(sql.wait_lock, name, &held);
-    // A statement timeout of the data source ends the waiting statement
+    // The wait lasts as long as the other run: not watched.
+    Wache_Ruhen();
+    rc = QueryInt(sql.wait_lock, plg, &held);
+    // The session's lock or request timeout ends the waiting statement
     // with an error while the other run still holds the lock: ask again
     // once a second for as long as the server answers.
     if (rc != kRcOk) {
       do {
         ::sleep(1);
-        rc = QueryInt(sql.try_lock, name, &held);
+        rc = QueryIntWatched(sql.try_lock, plg, &held);
       } while (rc == kRcOk && held < 0);
     }
     if (rc == kRcOk && held >= 0) return kRcOk;
@@ -114,5 +132,5 @@ void Planlauf_Freigeben(const char* plg) {
   const RunLockSql sql = Dialect_RunLock(Session_Dialect());
   if (sql.unlock.empty()) return;
   int32_t freed = 0;
-  QueryInt(sql.unlock, name, &freed);
+  QueryIntWatched(sql.unlock, plg, &freed);
 }

@@ -3,6 +3,7 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,8 @@ EnvHandle g_env;
 DbcHandle g_dbc;
 Dialect g_dialect = Dialect::SqlServer;
 uint32_t g_generation = 0;
+SessionLimits g_limits;
+uint32_t g_query_timeout = 0;  // seconds; 0: statement handles get none
 std::string g_catalog_folder;  // schemas as files: folder of the data source's catalog
 
 void ReleaseConnection() {
@@ -35,6 +38,7 @@ void ReleaseConnection() {
 // Whether |schema| is attached to the session already; fills |folder| with
 // the folder of the main file when asked.
 bool ListFiles(const char* schema, std::string* folder) {
+  Anfrage_Wache wache;
   StmtHandle h;
   if (!h.Allocate(g_dbc.get())) return false;
   bool found = false;
@@ -97,7 +101,10 @@ bool AttachExisting(const char* schema) {
 
 // Sets a new connection up for its server; false when it cannot be used.
 bool SetUpSession() {
-  for (const std::string& sql : Dialect_SessionSetUp(g_dialect)) Session_ExecDirect(sql.c_str());
+  g_query_timeout = Dialect_QueryTimeout(g_dialect, g_limits);
+  for (const std::string& sql : Dialect_SessionSetUp(g_dialect, g_limits)) {
+    Session_ExecDirect(sql.c_str());
+  }
   if (!Dialect_SchemasAreFiles(g_dialect)) return true;
   g_catalog_folder = ".";
   ListFiles(nullptr, &g_catalog_folder);
@@ -142,6 +149,8 @@ int32_t dbConnect(const char* user, const char* password, const char* dsn) {
   // Not every driver keeps the connection timeout (psqlODBC does not): the
   // program watches each request itself as well.
   Wache_Einstellen(request_timeout);
+  g_limits = Session_Limits(request_timeout, Session_Timeout("DORVEXRUN_LOCK_TIMEOUT", kLockTimeout));
+  g_query_timeout = 0;
   SQLRETURN rc = SQLConnect(g_dbc.get(), (SQLCHAR*)(dsn ? dsn : ""), SQL_NTS,
                             (SQLCHAR*)(user ? user : ""), SQL_NTS,
                             (SQLCHAR*)(password ? password : ""), SQL_NTS);
@@ -184,18 +193,33 @@ uint32_t Session_Timeout(const char* variable, uint32_t fallback) {
   return static_cast<uint32_t>(n);
 }
 
+SessionLimits Session_Limits(uint32_t request_s, uint32_t lock_s) {
+  SessionLimits l;
+  l.lock_wait_ms = lock_s * 1000;
+  // A tenth below the watch, at most 10 seconds: the failed request is
+  // logged and the run goes on, where the watch would end it.
+  const uint32_t watch_ms = request_s * 1000;
+  l.request_ms = watch_ms - std::min<uint32_t>(watch_ms / 10, 10000);
+  return l;
+}
+
+void Session_LimitStatement(SQLHSTMT h) {
+  if (g_query_timeout == 0) return;
+  SQLSetStmtAttr(h, SQL_ATTR_QUERY_TIMEOUT, (SQLPOINTER)(SQLULEN)g_query_timeout, SQL_IS_UINTEGER);
+}
+
 void Session_AllowMissingSchemaFiles(bool allow) { g_allow_missing_files = allow; }
 Dialect Session_Dialect() { return g_dialect; }
 uint32_t Session_Generation() { return g_generation; }
 
 int32_t Session_ExecDirect(const char* sql) {
+  // Watched as a whole: the execution, its results read to their end and
+  // the release of the handle (declared after the watch, so freed first).
+  Anfrage_Wache wache;
   StmtHandle h;
   if (!g_dbc || !h.Allocate(g_dbc.get())) return kRcFailed;
-  SQLRETURN rc;
-  {
-    Anfrage_Wache wache;
-    rc = SQLExecDirect(h.get(), (SQLCHAR*)sql, SQL_NTS);
-  }
+  Session_LimitStatement(h.get());
+  const SQLRETURN rc = SQLExecDirect(h.get(), (SQLCHAR*)sql, SQL_NTS);
   if (rc == SQL_NO_DATA) return kRcNoRow;
   if (!SQL_SUCCEEDED(rc)) {
     Diag_Holen(SQL_HANDLE_STMT, h.get(), &g_Diag);
@@ -213,6 +237,7 @@ int32_t Session_AttachSchema(const char* schema) {
 
   const std::string file = Dialect_SqliteSchemaFile(g_catalog_folder, schema);
   const std::string sql = Dialect_AttachSql(g_dialect, schema);
+  Anfrage_Wache wache;
   StmtHandle h;
   if (!h.Allocate(g_dbc.get())) return kRcFailed;
   SQLLEN ind = SQL_NTS;
@@ -234,6 +259,7 @@ std::string Session_SqliteSchemaFile(const char* schema) {
 
 int32_t Session_Begin() {
   if (!g_dbc) return -1;
+  Anfrage_Wache wache;
   SQLRETURN rc = SQLSetConnectAttr(g_dbc.get(), SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_OFF, SQL_IS_UINTEGER);
   if (SQL_SUCCEEDED(rc)) return 0;
   Diag_Holen(SQL_HANDLE_DBC, g_dbc.get(), &g_Diag);
@@ -242,6 +268,7 @@ int32_t Session_Begin() {
 
 int32_t Session_Commit() {
   if (!g_dbc) return -1;
+  Anfrage_Wache wache;
   SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, g_dbc.get(), SQL_COMMIT);
   int32_t result = 0;
   if (!SQL_SUCCEEDED(rc)) {
@@ -254,6 +281,7 @@ int32_t Session_Commit() {
 
 int32_t Session_Rollback() {
   if (!g_dbc) return kRcFailed;
+  Anfrage_Wache wache;
   SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, g_dbc.get(), SQL_ROLLBACK);
   int32_t result = 0;
   if (!SQL_SUCCEEDED(rc)) {

@@ -26,13 +26,23 @@ extern DiagSatz g_Diag;
 // The configured schema that qualifies every table (at most 20 characters).
 extern Text<20> DbSchema;
 
-// Seconds a connect may take, and any later request on the connection,
-// unless the environment variables DORVEXRUN_LOGIN_TIMEOUT and
-// DORVEXRUN_CONNECTION_TIMEOUT say otherwise (0 = no limit).
+// Seconds a connect may take, any later request on the connection, and a
+// wait for a lock of another session, unless the environment variables
+// DORVEXRUN_LOGIN_TIMEOUT, DORVEXRUN_CONNECTION_TIMEOUT and
+// DORVEXRUN_LOCK_TIMEOUT say otherwise (0 = no limit).
 inline constexpr uint32_t kLoginTimeout = 30;
 inline constexpr uint32_t kConnectionTimeout = 600;
+inline constexpr uint32_t kLockTimeout = 30;
 // The value of |variable| as seconds (0 to 86400), else |fallback|.
 uint32_t Session_Timeout(const char* variable, uint32_t fallback);
+
+// The session's limits for the connection timeout |request_s| and the lock
+// timeout |lock_s|: a request is ended by the server or the driver a little
+// before the watch would end the run.
+SessionLimits Session_Limits(uint32_t request_s, uint32_t lock_s);
+
+// Gives statement handle |h| the session's query timeout, where it has one.
+void Session_LimitStatement(SQLHSTMT h);
 
 // Opens the run's connection to data source |dsn|; releases an earlier one
 // first.  On a failed connect writes "Connect Error: ..." to standard output.

@@ -35,8 +35,29 @@ int32_t ErrorFrom(SQLHSTMT h, SQLRETURN fallback) {
   return fallback == SQL_ERROR || fallback == SQL_SUCCESS ? -1 : static_cast<int32_t>(fallback);
 }
 
+// Closes the open result of |h|, watched: a driver may read or cancel the
+// rest of a result first (SQL Server's default result set).
+void CloseResult(SQLHSTMT h) {
+  Anfrage_Wache wache;
+  SQLFreeStmt(h, SQL_CLOSE);
+}
+
+// SQLPrepare, watched: a driver may prepare on the server at once.
+SQLRETURN PrepareText(SQLHSTMT h, const std::string& sql) {
+  Anfrage_Wache wache;
+  return SQLPrepare(h, (SQLCHAR*)sql.c_str(), SQL_NTS);
+}
+
+// SQLGetData, watched: a driver may read the column from the server.
+SQLRETURN GetData(SQLHSTMT h, SQLUSMALLINT col, SQLSMALLINT type, void* buf, SQLLEN size,
+                  SQLLEN* ind) {
+  Anfrage_Wache wache;
+  return SQLGetData(h, col, type, buf, size, ind);
+}
+
 void DropHandle(const Statement& st) {
   if (st.handle != SQL_NULL_HSTMT && st.generation == Session_Generation()) {
+    Anfrage_Wache wache;  // the server may be told to forget the statement
     SQLFreeHandle(SQL_HANDLE_STMT, st.handle);
   }
   st.handle = SQL_NULL_HSTMT;
@@ -91,6 +112,7 @@ int32_t Prepare(const Statement& st, SQLHSTMT* out) {
   if (!st.rendered.ok) return kRcFailed;
   StmtHandle h;
   if (!h.Allocate(dbc)) return kRcFailed;
+  Session_LimitStatement(h.get());
   // Every statement is a plain result set: forward-only, read-only, one row
   // per fetch.  No driver opens a server cursor for it or locks a row it
   // reads, and SQL Server streams all rows in one round trip.  Cursors are
@@ -102,7 +124,7 @@ int32_t Prepare(const Statement& st, SQLHSTMT* out) {
                  SQL_IS_UINTEGER);
   SQLSetStmtAttr(h.get(), SQL_ATTR_CONCURRENCY, (SQLPOINTER)SQL_CONCUR_READ_ONLY,
                  SQL_IS_UINTEGER);
-  SQLRETURN rc = SQLPrepare(h.get(), (SQLCHAR*)st.rendered.sql.c_str(), SQL_NTS);
+  SQLRETURN rc = PrepareText(h.get(), st.rendered.sql);
   if (!SQL_SUCCEEDED(rc)) return ErrorFrom(h.get(), rc);
   st.handle = h.release();
   st.generation = Session_Generation();
@@ -213,7 +235,7 @@ int32_t CountTouched(const Statement& st, SQLHSTMT h, int32_t ok) {
     if (f == SQL_NO_DATA) break;
     if (!SQL_SUCCEEDED(f)) {
       int32_t err = ErrorFrom(h, f);
-      SQLFreeStmt(h, SQL_CLOSE);
+      CloseResult(h);
       return err;
     }
     ++touched;
@@ -227,7 +249,7 @@ int32_t Run(const Statement& st, Params params, SQLHSTMT* out) {
   SQLHSTMT h = SQL_NULL_HSTMT;
   int32_t rc = Prepare(st, &h);
   if (rc != kRcOk) return rc;
-  SQLFreeStmt(h, SQL_CLOSE);
+  CloseResult(h);
   rc = BindParams(st, params);
   if (rc != kRcOk) return rc;
   ++st.executions;
@@ -243,7 +265,7 @@ int32_t Run(const Statement& st, Params params, SQLHSTMT* out) {
   if (x == SQL_NO_DATA) return kRcNoRow;
   if (!SQL_SUCCEEDED(x)) {
     int32_t err = ErrorFrom(h, x);
-    SQLFreeStmt(h, SQL_CLOSE);
+    CloseResult(h);
     return err;
   }
   const int32_t ok = SuccessCode(x, SQL_HANDLE_STMT, h);
@@ -394,7 +416,7 @@ bool Row::ReadText(std::string_view* out) {
     return true;
   }
   SQLLEN ind = 0;
-  SQLRETURN rc = SQLGetData(h_, col_++, SQL_C_CHAR, buf_, sizeof buf_, &ind);
+  SQLRETURN rc = GetData(h_, col_++, SQL_C_CHAR, buf_, sizeof buf_, &ind);
   if (!SQL_SUCCEEDED(rc) || ind == SQL_NULL_DATA) {
     if (record_) Keep(record_, 'N', nullptr, 0);
     return false;
@@ -424,7 +446,7 @@ void Row::i32(int32_t& v) {
   }
   SQLINTEGER x = 0;
   SQLLEN ind = 0;
-  SQLRETURN rc = SQLGetData(h_, col_++, SQL_C_SLONG, &x, sizeof x, &ind);
+  SQLRETURN rc = GetData(h_, col_++, SQL_C_SLONG, &x, sizeof x, &ind);
   const bool ok = SQL_SUCCEEDED(rc) && ind != SQL_NULL_DATA;
   if (ok) v = x;
   if (record_) {
@@ -444,7 +466,7 @@ void Row::f64(double& v) {
   }
   double x = 0;
   SQLLEN ind = 0;
-  SQLRETURN rc = SQLGetData(h_, col_++, SQL_C_DOUBLE, &x, sizeof x, &ind);
+  SQLRETURN rc = GetData(h_, col_++, SQL_C_DOUBLE, &x, sizeof x, &ind);
   const bool ok = SQL_SUCCEEDED(rc) && ind != SQL_NULL_DATA;
   if (ok) v = x;
   if (record_) Keep(record_, ok ? 'D' : 'N', &x, ok ? sizeof x : 0);
@@ -520,7 +542,7 @@ int32_t ReadToEnd(const Statement& st, Params params, void (*read)(Row&, void*),
   SQLHSTMT h = SQL_NULL_HSTMT;
   int32_t rc = Run(st, params, &h);
   if (rc != 0 && rc != 1) {
-    if (h != SQL_NULL_HSTMT) SQLFreeStmt(h, SQL_CLOSE);
+    if (h != SQL_NULL_HSTMT) CloseResult(h);
     return rc;
   }
   image->rc = rc;
@@ -539,7 +561,7 @@ int32_t ReadToEnd(const Statement& st, Params params, void (*read)(Row&, void*),
       read(row, ctx);
     }
   }
-  SQLFreeStmt(h, SQL_CLOSE);
+  CloseResult(h);
   return rc;
 }
 
@@ -548,7 +570,7 @@ int32_t ReadToEnd(const Statement& st, Params params, void (*read)(Row&, void*),
 int32_t Stmt_Execute(const Statement& st, Params params) {
   SQLHSTMT h = SQL_NULL_HSTMT;
   int32_t rc = Run(st, params, &h);
-  if (h != SQL_NULL_HSTMT) SQLFreeStmt(h, SQL_CLOSE);
+  if (h != SQL_NULL_HSTMT) CloseResult(h);
   return rc;
 }
 
@@ -557,7 +579,7 @@ int32_t Stmt_ReadRow(const Statement& st, Params params, bool consult_diag,
   SQLHSTMT h = SQL_NULL_HSTMT;
   int32_t rc = Run(st, params, &h);
   if (rc == 0 || rc == 1) rc = FetchRow(st, h, consult_diag, read, ctx);
-  if (h != SQL_NULL_HSTMT) SQLFreeStmt(h, SQL_CLOSE);
+  if (h != SQL_NULL_HSTMT) CloseResult(h);
   return rc;
 }
 
@@ -584,7 +606,7 @@ int32_t Cursor_ReadRow(Cursor& c, void (*read)(Row&, void*), void* ctx) {
 }
 
 int32_t Cursor_Close(Cursor& c) {
-  if (!c.image && Cursor_IsOpen(c)) SQLFreeStmt(c.st->handle, SQL_CLOSE);
+  if (!c.image && Cursor_IsOpen(c)) CloseResult(c.st->handle);
   c.st = nullptr;
   c.image.reset();
   c.next = 0;
@@ -656,7 +678,7 @@ int32_t Stmt_ReadRowKept(ResultCache* cache, const Statement& st, Params params,
         rc = consult_diag ? ErrorFrom(h, f) : static_cast<int32_t>(f);
       }
     }
-    if (h != SQL_NULL_HSTMT) SQLFreeStmt(h, SQL_CLOSE);
+    if (h != SQL_NULL_HSTMT) CloseResult(h);
     if (!Bleibend(rc)) return rc;
     fresh->rc = rc;
     cache->Put(params, fresh);
@@ -696,7 +718,7 @@ int32_t Stmt_ReadGrouped(const Statement& batch, Params params, void (*read)(Row
   SQLHSTMT h = SQL_NULL_HSTMT;
   int32_t rc = Run(batch, params, &h);
   if (rc != 0 && rc != 1) {
-    if (h != SQL_NULL_HSTMT) SQLFreeStmt(h, SQL_CLOSE);
+    if (h != SQL_NULL_HSTMT) CloseResult(h);
     return rc == kRcNoRow ? kRcFailed : rc;
   }
   // The server says where a key's rows begin (the rank changes): keys it
@@ -738,7 +760,7 @@ int32_t Stmt_ReadGrouped(const Statement& batch, Params params, void (*read)(Row
     row.skip();
     read(row, ctx);
   }
-  SQLFreeStmt(h, SQL_CLOSE);
+  CloseResult(h);
   if (rc == kRcOk) close_group();
   return rc;
 }

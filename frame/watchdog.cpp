@@ -4,6 +4,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -12,38 +14,30 @@
 
 namespace {
 
+constexpr int64_t kNs = 1000000000;
+
 uint32_t g_seconds = 0;
-// The line the alarm writes, made when the watch is armed: the handler may
+bool g_outer = false;  // an outermost watch lives
+// The request being watched and its start; read by the alarm's handler.
+std::atomic<bool> g_active{false};
+std::atomic<int64_t> g_since{0};
+static_assert(std::atomic<int64_t>::is_always_lock_free, "the alarm's handler reads it");
+// When the pending alarm goes off (monotonic); 0 when none is pending.
+std::atomic<int64_t> g_fires{0};
+// The line the alarm writes, made when the alarm is set: the handler may
 // not format (nor allocate).
 char g_line[256];
 std::size_t g_line_len = 0;
 char g_path[sizeof LogPfad.s];
 
-void Abgelaufen(int) {
-  const int fd = ::open(g_path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-  if (fd >= 0) {
-    if (::write(fd, g_line, g_line_len) < 0) {
-      // The line is lost; the run ends all the same.
-    }
-    ::close(fd);
-  }
-  ::_exit(0);
+int64_t Jetzt() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<int64_t>(t.tv_sec) * kNs + t.tv_nsec;
 }
 
-}  // namespace
-
-void Wache_Einstellen(uint32_t seconds) {
-  g_seconds = seconds;
-  struct sigaction sa {};
-  sa.sa_handler = seconds ? Abgelaufen : SIG_DFL;
-  sigemptyset(&sa.sa_mask);
-  sigaction(SIGALRM, &sa, nullptr);
-}
-
-Anfrage_Wache::Anfrage_Wache() {
-  if (g_seconds == 0) return;
-  // The time the alarm would go off stands in the line.
-  const std::time_t then = std::time(nullptr) + g_seconds;
+// Makes the alarm's line for an alarm that goes off at |then|.
+void Zeile_Machen(std::time_t then) {
   std::tm local{};
   char stamp[32] = "";
   if (localtime_r(&then, &local)) std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
@@ -53,9 +47,68 @@ Anfrage_Wache::Anfrage_Wache() {
       stamp, static_cast<unsigned long>(g_seconds));
   g_line_len = n > 0 ? static_cast<std::size_t>(n) : 0;
   std::snprintf(g_path, sizeof g_path, "%s", LogPfad.c_str());
-  ::alarm(g_seconds);
+}
+
+void Abgelaufen(int) {
+  const int saved = errno;
+  if (g_active.load(std::memory_order_acquire) &&
+      Jetzt() - g_since.load(std::memory_order_relaxed) >= int64_t{g_seconds} * kNs) {
+    const int fd = ::open(g_path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd >= 0) {
+      if (::write(fd, g_line, g_line_len) < 0) {
+        // The line is lost; the run ends all the same.
+      }
+      ::close(fd);
+    }
+    ::_exit(0);
+  }
+  // No request was running (the program worked without the database for
+  // the whole time): the next request sets the alarm again.
+  g_fires.store(0, std::memory_order_relaxed);
+  errno = saved;
+}
+
+}  // namespace
+
+void Wache_Einstellen(uint32_t seconds) {
+  ::alarm(0);
+  g_fires.store(0);
+  g_active.store(false);
+  g_seconds = seconds;
+  struct sigaction sa {};
+  sa.sa_handler = seconds ? Abgelaufen : SIG_DFL;
+  // An alarm that goes off between requests has the calls it interrupts
+  // (reads, writes, file locks, waits for a child) carried on.
+  sa.sa_flags = SA_RESTART;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGALRM, &sa, nullptr);
+}
+
+void Wache_Ruhen() {
+  if (g_seconds == 0) return;
+  ::alarm(0);
+  g_fires.store(0);
+}
+
+Anfrage_Wache::Anfrage_Wache() {
+  if (g_seconds == 0 || g_outer) return;
+  armed_ = g_outer = true;
+  const int64_t now = Jetzt();
+  g_since.store(now, std::memory_order_relaxed);
+  g_active.store(true, std::memory_order_release);
+  // Arming is frequent (every execute, fetch, column read and close), a
+  // system call is not: the alarm is moved on at most once a second and
+  // left pending after the request.  It goes off between the connection
+  // timeout and one second more after the start of the request.
+  if (g_fires.load(std::memory_order_relaxed) < now + int64_t{g_seconds} * kNs) {
+    Zeile_Machen(std::time(nullptr) + g_seconds + 1);
+    g_fires.store(now + int64_t{g_seconds + 1} * kNs, std::memory_order_relaxed);
+    ::alarm(g_seconds + 1);
+  }
 }
 
 Anfrage_Wache::~Anfrage_Wache() {
-  if (g_seconds != 0) ::alarm(0);
+  if (!armed_) return;
+  g_active.store(false, std::memory_order_release);
+  g_outer = false;
 }

@@ -191,7 +191,9 @@ class RunCacheTest : public DbTest {
         }
       }
     }
-    if (!gleich_geschrieben) EXPECT_EQ(ohne.log, mit.log);
+    if (!gleich_geschrieben) {
+      EXPECT_EQ(ohne.log, mit.log);
+    }
   }
 
   // A row of Inhalt upper-cased, each value without its trailing blanks.

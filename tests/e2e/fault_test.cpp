@@ -109,45 +109,61 @@ DB_SUITE(OwnServerTest);
 
 // A backend that stops answering (SIGSTOP) is ended by the run's own watch
 // (above): the kernel goes on acknowledging its socket, so neither TCP
-// keepalive nor a statement timeout of the server would end the wait, and
-// psqlODBC has no client-side timeout.  What a data source can set besides
-// is a statement timeout of the server (ConnSettings), which ends a
-// statement stuck behind another session's lock, and TCP keepalive, which
-// ends the connection to a host that is gone.  These tests run with such a
-// statement timeout.
+// keepalive nor a timeout of the server would end the wait, and psqlODBC has
+// no client-side timeout.  Every other wait ends on the server first: the
+// session's lock timeout ends a statement stuck behind another session's
+// lock, its statement timeout (a little below the watch) one that runs too
+// long.  These runs have a short lock timeout and a long watch, and the data
+// source sets no timeout of its own.
 class TimeoutServerTest : public OwnServerTest {
  protected:
-  std::string DataSourceSettings() const override {
-    return "ConnSettings = SET client_encoding TO 'UTF8'; SET statement_timeout TO 1000\n";
+  void SetUp() override {
+    OwnServerTest::SetUp();
+    extra_env_ = {"DORVEXRUN_LOCK_TIMEOUT=1", "DORVEXRUN_CONNECTION_TIMEOUT=60"};
   }
 };
 
-// A statement that waits for a lock the test holds ends with the timeout:
-// the run logs it and plans the rest.
-DB_TEST(TimeoutServerTest, StatementTimeoutEndsAStatementStuckBehindALock) {
+// A statement that waits for a row lock the test holds ends with the lock
+// timeout, long before the watch: the run logs it with its number, plans
+// the rest and leaves the plan of an undisturbed run.
+DB_TEST(TimeoutServerTest, LockTimeoutEndsAStatementStuckBehindALock) {
+  ASSERT_EQ(Run(Request("P1")).exit_code, 0);
+  const PlanStand ungestoert = Stand();
+  ASSERT_FALSE(ungestoert.bdp.empty());
+
   ASSERT_EQ(Session_Begin(), 0);
   Sql("UPDATE {S}.Kvs705Eso SET EsoTxt = EsoTxt WHERE EsoEso = 'N2'");
-  const RunResult r = RunWithin(Request("P1"), 30);
+  const auto start = std::chrono::steady_clock::now();
+  const RunResult r = RunWithin(Request("P1"), 90);
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+                           std::chrono::steady_clock::now() - start).count();
   ASSERT_EQ(Session_Rollback(), 0);
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_NE(r.log.find("  -Fehler: Protokollierung->Eso_PKey_Upd() RC: -1! ESO: N2 USER: planer"),
+  EXPECT_LT(seconds, 20);  // the watch would end it after 60 s
+  EXPECT_NE(r.log.find("  -Fehler: Protokollierung->Eso_PKey_Upd() RC: 1222! ESO: N2 USER: planer"),
             std::string::npos)
       << r.log;
+  EXPECT_EQ(r.log.find("antwortet nicht"), std::string::npos) << r.log;
   EXPECT_TRUE(Has(r.log, "*** Programmende Dorvexrun ***")) << r.log;
-  EXPECT_GT(SqlInt("SELECT count(*) FROM {S}.Kvs730Bdp WHERE BdpEso = 'N4'"), 0);
+  const PlanStand danach = Stand();
+  EXPECT_EQ(danach.bdp, ungestoert.bdp);
+  EXPECT_EQ(danach.bsm, ungestoert.bsm);
+  EXPECT_EQ(danach.err, ungestoert.err);
+  EXPECT_EQ(danach.pgz, ungestoert.pgz);
+  EXPECT_EQ(danach.plg, ungestoert.plg);
   EXPECT_EQ(Inconsistencies("P1"), std::vector<std::string>{});
 }
 
 // A run that waits for another run of its plan group waits as long as that
-// one holds the plan group, beyond the statement timeout.
-DB_TEST(TimeoutServerTest, WaitForAnotherRunOutlastsTheStatementTimeout) {
+// one holds the plan group, beyond the lock timeout.
+DB_TEST(TimeoutServerTest, WaitForAnotherRunOutlastsTheLockTimeout) {
   ASSERT_EQ(Planlauf_Sperren("P1"), 0);
   const pid_t lauf = Start(DORVEXRUN_BINARY, Request("P1", "planer", "JOB-2"), kKey, "wait");
   const std::string log = dir_ + "/velumetra_php/log/dorvexrun_" + schema_ + ".log";
   ASSERT_TRUE(WaitFor([&] {
     return Has(ReadFile(log), "-Info: Planungsgruppe P1 wird von einem anderen Lauf bearbeitet, warte!");
   }, 30));
-  // Three times the statement timeout: the run is still waiting.
+  // Three times the lock timeout: the run is still waiting.
   std::this_thread::sleep_for(std::chrono::seconds(3));
   EXPECT_EQ(ReadFile(log).find("Planlauf_Sperren() RC"), std::string::npos) << ReadFile(log);
   EXPECT_EQ(SqlInt("SELECT count(*) FROM {S}.Kvs746Err WHERE ErrJbk = 'JOB-2'"), 0);

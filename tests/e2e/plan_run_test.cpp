@@ -349,6 +349,31 @@ DB_TEST(PlanRunTest, RunsOfOnePlanGroupWaitForEachOther) {
   EXPECT_FALSE(Has(Finish(b).log, "-Fehler: Main()->Planlauf_Sperren() RC: -1! PLG: P1")) << allein.log;
 }
 
+// The lock of a plan group is one for every spelling of its key that SQL
+// Server takes as the same (case, trailing blanks).
+DB_TEST(PlanRunTest, APlanGroupHasOneLockForEverySpellingOfItsKey) {
+  if (GetParam() == "sqlite") {
+    GTEST_SKIP() << "a lock file names the key as SQLite compares it, byte by byte";
+  }
+  ASSERT_EQ(Planlauf_Sperren("p1  "), 0);
+  const std::vector<std::string> args = {"dorvexrun.cfg", "planer nord", "20340306", "20340308",
+                                         "NEU", "20261218120000", "JOB-2", "P1", "00000", "00000"};
+  const pid_t wartend = Start(DORVEXRUN_BINARY, args, kKey, "1");
+  const std::string log = dir_ + "/velumetra_php/log/dorvexrun_" + schema_ + ".log";
+  bool wartet = false;
+  for (int i = 0; i < 300 && !wartet; ++i) {  // at most 30 s
+    wartet = Has(ReadFile(log), "-Info: Planungsgruppe P1 wird von einem anderen Lauf bearbeitet, warte!");
+    if (!wartet) usleep(100000);
+  }
+  EXPECT_TRUE(wartet) << ReadFile(log);
+  EXPECT_EQ(SqlInt("SELECT count(*) FROM {S}.Kvs746Err WHERE ErrJbk = 'JOB-2'"), 0);
+  Planlauf_Freigeben("p1  ");
+  const RunResult r = Finish(wartend);
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.log.find("Planlauf_Sperren() RC"), std::string::npos) << r.log;
+  EXPECT_GT(SqlInt("SELECT count(*) FROM {S}.Kvs746Err WHERE ErrJbk = 'JOB-2'"), 0);
+}
+
 DB_SUITE(PlanRunTest);
 
 }  // namespace

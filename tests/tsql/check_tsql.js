@@ -25,7 +25,8 @@
 //     grammar does not accept the escapes although T-SQL does.
 // A text run through EXEC(N'...') is checked as a statement of its own (the
 // grammar parses IF ... EXEC(...) but sees only a string there); DROP SCHEMA,
-// which the grammar lacks, is checked for its form only (one well-formed name).
+// which the grammar lacks, is checked for its form only (one well-formed name),
+// and so is SET of a session option to ON or OFF, which it misreads.
 // A CREATE TABLE or CREATE INDEX must stand behind the guard that makes the
 // scripts re-runnable, IF OBJECT_ID(N'<table>', N'U') IS NULL or IF NOT EXISTS
 // (SELECT 1 FROM sys.indexes WHERE name = N'<index>' AND object_id =
@@ -421,11 +422,19 @@ function guardProblems(sql) {
 // its form only, one schema name (escaped names were checked by prepare()).
 const DROP_SCHEMA = /^\s*DROP\s+SCHEMA\s+(\[[^\]]*\]|[A-Za-z_][A-Za-z0-9_]*)\s*$/i;
 
+// The grammar takes the ON or OFF of a session option for a function call:
+// such a SET is checked for its form only, an option that T-SQL has.
+const SESSION_OPTIONS = [
+  'ANSI_NULLS', 'ANSI_PADDING', 'ANSI_WARNINGS', 'ARITHABORT', 'CONCAT_NULL_YIELDS_NULL',
+  'CURSOR_CLOSE_ON_COMMIT', 'IMPLICIT_TRANSACTIONS', 'NOCOUNT', 'QUOTED_IDENTIFIER', 'XACT_ABORT',
+];
+const SET_OPTION = new RegExp('^\\s*SET\\s+(' + SESSION_OPTIONS.join('|') + ')\\s+(ON|OFF)\\s*$', 'i');
+
 // The reasons why |sql| is not sound T-SQL; none when it is.
 function check(parser, sql) {
   const prep = prepare(sql);
   let reasons = prep.problems.slice();
-  if (!DROP_SCHEMA.test(prep.text)) {
+  if (!DROP_SCHEMA.test(prep.text) && !SET_OPTION.test(stripComments(prep.text))) {
     try {
       const ast = parser.astify(prep.text, { database: 'transactsql' });
       reasons = reasons.concat(treeProblems(ast));

@@ -1,5 +1,6 @@
 // Writes every statement of the program, rendered for SQL Server, into one
-// file for the T-SQL grammar check (statements separated by "-- next").
+// file for the T-SQL grammar check (statements separated by "-- next"), and
+// the statements that set a new session up.
 // The schema name carries a closing bracket, so its quoting is checked too.
 //
 // With DBDIR it also writes the statements of the schema set-up as SQL Server
@@ -23,6 +24,15 @@ void Put(std::FILE* out, const char* name, const std::string& sql) {
   std::fprintf(out, "-- %s\n%s\n-- next\n", name, sql.c_str());
 }
 
+// What a new session is given, with the default limits and with none.
+void PutSessionSetUp(std::FILE* out) {
+  for (const SessionLimits& l : {Session_Limits(kConnectionTimeout, kLockTimeout), SessionLimits{}}) {
+    for (const std::string& sql : Dialect_SessionSetUp(Dialect::SqlServer, l)) {
+      Put(out, "Dialect_SessionSetUp", sql);
+    }
+  }
+}
+
 // The set-up statements; false when a script cannot be read or rendered.
 bool PutSchemaSetup(std::FILE* out, const std::string& db_dir) {
   const Dialect d = Dialect::SqlServer;
@@ -33,9 +43,11 @@ bool PutSchemaSetup(std::FILE* out, const std::string& db_dir) {
   if (!list.ok) return false;
   Put(out, "Schema_Drop", list.sql);
   const RunLockSql lock = Dialect_RunLock(d);
-  Put(out, "Planlauf_Sperren", lock.try_lock);
-  Put(out, "Planlauf_Sperren", lock.wait_lock);
-  Put(out, "Planlauf_Freigeben", lock.unlock);
+  for (const std::string* sql : {&lock.try_lock, &lock.wait_lock, &lock.unlock}) {
+    RenderedSql r = Dialect_Render(*sql, d, kOddSchema);
+    if (!r.ok) return false;
+    Put(out, sql == &lock.unlock ? "Planlauf_Freigeben" : "Planlauf_Sperren", r.sql);
+  }
   // The loader reads the scripts for the session's server, which is SQL
   // Server while no connection is open.
   if (Session_Dialect() != d) return false;
@@ -73,6 +85,7 @@ int main(int argc, char** argv) {
     }
     Put(out, st->name, r.sql);
   }
+  PutSessionSetUp(out);
   if (argc == 3 && !PutSchemaSetup(out, argv[2])) {
     std::fprintf(stderr, "tsql_dump: cannot write the schema set-up statements\n");
     ++bad;

@@ -1,7 +1,12 @@
 // Rendering of neutral statement text for the three servers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "frame/dialect.h"
+#include "frame/rc.h"
 
 namespace {
 
@@ -108,6 +113,10 @@ TEST(DialectValues, DatesAndTimestampsOnTheWire) {
 TEST(DialectErrors, EveryServerSpeaksTheSameNumbers) {
   EXPECT_EQ(Dialect_ErrorNumber(Dialect::SqlServer, "42S22", 207, "Invalid column name"), 207);
   EXPECT_EQ(Dialect_ErrorNumber(Dialect::SqlServer, "HY000", 0, ""), -1);
+  // A duplicate key refused by a unique index is a duplicate key as well.
+  EXPECT_EQ(Dialect_ErrorNumber(Dialect::SqlServer, "23000", 2627, "Violation of PRIMARY KEY"), kRcDuplicateKey);
+  EXPECT_EQ(Dialect_ErrorNumber(Dialect::SqlServer, "23000", 2601, "Cannot insert duplicate key row"),
+            kRcDuplicateKey);
   EXPECT_EQ(Dialect_ErrorNumber(Dialect::PostgreSql, "42703", 7, "column does not exist"), 207);
   EXPECT_EQ(Dialect_ErrorNumber(Dialect::PostgreSql, "42P01", 7, ""), 208);
   EXPECT_EQ(Dialect_ErrorNumber(Dialect::PostgreSql, "23505", 7, ""), 2627);
@@ -115,6 +124,43 @@ TEST(DialectErrors, EveryServerSpeaksTheSameNumbers) {
   EXPECT_EQ(Dialect_ErrorNumber(Dialect::Sqlite, "HY000", 1, "no such column: X"), 207);
   EXPECT_EQ(Dialect_ErrorNumber(Dialect::Sqlite, "HY000", 1, "no such table: s.T"), 208);
   EXPECT_EQ(Dialect_ErrorNumber(Dialect::Sqlite, "23000", 19, "UNIQUE constraint failed: T.a"), 2627);
+  // A lock wait past the session's limit reads as SQL Server's 1222.
+  EXPECT_EQ(Dialect_ErrorNumber(Dialect::SqlServer, "HY000", 1222, "Lock request time out period exceeded."),
+            kRcLockTimeout);
+  EXPECT_EQ(Dialect_ErrorNumber(Dialect::PostgreSql, "55P03", 7,
+                                "ERROR: canceling statement due to lock timeout"), kRcLockTimeout);
+  EXPECT_EQ(Dialect_ErrorNumber(Dialect::Sqlite, "HY000", 5, "[SQLite]database is locked (5)"), kRcLockTimeout);
+  // A statement ended by the statement timeout has no number of its own.
+  EXPECT_EQ(Dialect_ErrorNumber(Dialect::PostgreSql, "57014", 7,
+                                "ERROR: canceling statement due to statement timeout"), -1);
+}
+
+// Whether |stmts| holds |sql| as one of its statements.
+bool Holds(const std::vector<std::string>& stmts, const std::string& sql) {
+  return std::find(stmts.begin(), stmts.end(), sql) != stmts.end();
+}
+
+TEST(DialectSession, SqlServerAssertsItsOptionsAndTakesTheLimits) {
+  const std::vector<std::string> set = Dialect_SessionSetUp(Dialect::SqlServer, {30000, 590000});
+  EXPECT_TRUE(Holds(set, "SET NOCOUNT OFF"));
+  EXPECT_TRUE(Holds(set, "SET IMPLICIT_TRANSACTIONS OFF"));
+  EXPECT_TRUE(Holds(set, "SET CURSOR_CLOSE_ON_COMMIT OFF"));
+  EXPECT_TRUE(Holds(set, "SET LOCK_TIMEOUT 30000"));
+  // No limit is -1 there (0 would not wait at all).
+  EXPECT_TRUE(Holds(Dialect_SessionSetUp(Dialect::SqlServer, {0, 590000}), "SET LOCK_TIMEOUT -1"));
+  // A running statement is ended by the driver's query timeout, in seconds.
+  EXPECT_EQ(Dialect_QueryTimeout(Dialect::SqlServer, {30000, 590000}), 590u);
+  EXPECT_EQ(Dialect_QueryTimeout(Dialect::SqlServer, {30000, 0}), 0u);
+}
+
+TEST(DialectSession, PostgreSqlEndsLockWaitsAndStatementsItself) {
+  const std::vector<std::string> set = Dialect_SessionSetUp(Dialect::PostgreSql, {2000, 54000});
+  EXPECT_TRUE(Holds(set, "SET lock_timeout = 2000"));
+  EXPECT_TRUE(Holds(set, "SET statement_timeout = 54000"));
+  EXPECT_TRUE(Holds(Dialect_SessionSetUp(Dialect::PostgreSql, {0, 0}), "SET statement_timeout = 0"));
+  // psqlODBC would reset the session's statement_timeout after each query.
+  EXPECT_EQ(Dialect_QueryTimeout(Dialect::PostgreSql, {2000, 54000}), 0u);
+  EXPECT_EQ(Dialect_QueryTimeout(Dialect::Sqlite, {2000, 54000}), 0u);
 }
 
 TEST(DialectFiles, SchemaFileNamesStayInTheCatalogFolder) {
