@@ -95,6 +95,22 @@ class PlanRunTest : public RunTest {
         "', '" + day + "', 'M1', 'KST1', 'AG')");
   }
 
+  // Starts a run of plan group P1 as job JOB-2 while the test holds the
+  // plan group's lock, and waits (at most 30 s) until it logs that it waits.
+  pid_t StartWartend(bool* wartet) {
+    const pid_t lauf = Start(DORVEXRUN_BINARY, kJob2, kKey, "1");
+    const std::string log = dir_ + "/velumetra_php/log/dorvexrun_" + schema_ + ".log";
+    *wartet = false;
+    for (int i = 0; i < 300 && !*wartet; ++i) {
+      *wartet = Has(ReadFile(log),
+                    "-Info: Planungsgruppe P1 wird von einem anderen Lauf bearbeitet, warte!");
+      if (!*wartet) usleep(100000);
+    }
+    return lauf;
+  }
+  const std::vector<std::string> kJob2 = {"dorvexrun.cfg", "planer nord", "20340306", "20340308",
+                                          "NEU", "20261218120000", "JOB-2", "P1", "00000", "00000"};
+
   // The plan rows in person, day and slot order.
   std::vector<BdpZeile> Planzeilen() {
     std::vector<BdpZeile> rows;
@@ -324,23 +340,16 @@ DB_TEST(PlanRunTest, RunsOfOnePlanGroupWaitForEachOther) {
 
   // This test holds the plan group's lock: a run started now has to wait.
   ASSERT_EQ(Planlauf_Sperren("P1"), 0);
-  const std::vector<std::string> args = {"dorvexrun.cfg", "planer nord", "20340306", "20340308",
-                                         "NEU", "20261218120000", "JOB-2", "P1", "00000", "00000"};
-  const pid_t wartend = Start(DORVEXRUN_BINARY, args, kKey, "1");
-  const std::string log = dir_ + "/velumetra_php/log/dorvexrun_" + schema_ + ".log";
   bool wartet = false;
-  for (int i = 0; i < 300 && !wartet; ++i) {  // at most 30 s
-    wartet = Has(ReadFile(log), "-Info: Planungsgruppe P1 wird von einem anderen Lauf bearbeitet, warte!");
-    if (!wartet) usleep(100000);
-  }
+  const pid_t wartend = StartWartend(&wartet);
   EXPECT_TRUE(wartet);
   EXPECT_EQ(SqlInt("SELECT count(*) FROM {S}.Kvs746Err WHERE ErrJbk = 'JOB-2'"), 0);
   Planlauf_Freigeben("P1");
   EXPECT_EQ(Finish(wartend).exit_code, 0);
 
   // Then two runs at the same time.
-  const pid_t a = Start(DORVEXRUN_BINARY, args, kKey, "a");
-  const pid_t b = Start(DORVEXRUN_BINARY, args, kKey, "b");
+  const pid_t a = Start(DORVEXRUN_BINARY, kJob2, kKey, "a");
+  const pid_t b = Start(DORVEXRUN_BINARY, kJob2, kKey, "b");
   EXPECT_EQ(Finish(a).exit_code, 0);
   EXPECT_EQ(Finish(b).exit_code, 0);
   EXPECT_EQ(SqlInt("SELECT count(*) FROM {S}.Kvs730Bdp"), zeilen);
@@ -356,16 +365,9 @@ DB_TEST(PlanRunTest, APlanGroupHasOneLockForEverySpellingOfItsKey) {
     GTEST_SKIP() << "a lock file names the key as SQLite compares it, byte by byte";
   }
   ASSERT_EQ(Planlauf_Sperren("p1  "), 0);
-  const std::vector<std::string> args = {"dorvexrun.cfg", "planer nord", "20340306", "20340308",
-                                         "NEU", "20261218120000", "JOB-2", "P1", "00000", "00000"};
-  const pid_t wartend = Start(DORVEXRUN_BINARY, args, kKey, "1");
-  const std::string log = dir_ + "/velumetra_php/log/dorvexrun_" + schema_ + ".log";
   bool wartet = false;
-  for (int i = 0; i < 300 && !wartet; ++i) {  // at most 30 s
-    wartet = Has(ReadFile(log), "-Info: Planungsgruppe P1 wird von einem anderen Lauf bearbeitet, warte!");
-    if (!wartet) usleep(100000);
-  }
-  EXPECT_TRUE(wartet) << ReadFile(log);
+  const pid_t wartend = StartWartend(&wartet);
+  EXPECT_TRUE(wartet);
   EXPECT_EQ(SqlInt("SELECT count(*) FROM {S}.Kvs746Err WHERE ErrJbk = 'JOB-2'"), 0);
   Planlauf_Freigeben("p1  ");
   const RunResult r = Finish(wartend);
