@@ -15,8 +15,8 @@
 //                 open, else the error.
 //   Cursor_Close  always 0.
 // An error number is the server's error mapped onto the program's numbers
-// (207 missing column, 208 missing table, 2627 duplicate key), or -1 when no
-// handle could be had or no number is known.
+// (207 missing column, 208 missing table, 1222 lock timeout, 2627 duplicate
+// key), or -1 when no handle could be had or no number is known.
 //
 // Every statement runs as a plain result set (forward-only, read-only), and
 // a cursor is read to its end when it opens and then replayed: no server
