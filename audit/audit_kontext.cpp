@@ -6,7 +6,6 @@ namespace {
 
 constexpr int32_t kAktInaktiv = 9999;
 constexpr int32_t kAwpNie = 3;  // assignment kind never planned
-constexpr std::string_view kKeinCode = "   ";
 
 // Whether |tag| lies in |von|..|bis|; an empty |bis| is open.  Days are
 // YYYYMMDD texts, which compare as the days do.
@@ -16,10 +15,10 @@ bool Gueltig(std::string_view tag, std::string_view von, std::string_view bis) {
 
 }  // namespace
 
-std::string Audit_Key(std::initializer_list<std::string_view> texte,
+std::string Audit_Key(std::initializer_list<std::string_view> tage,
                       std::initializer_list<int64_t> zahlen) {
   std::string k;
-  for (std::string_view t : texte) {
+  for (std::string_view t : tage) {
     k += t;
     k += '\x1f';
   }
@@ -30,25 +29,23 @@ std::string Audit_Key(std::initializer_list<std::string_view> texte,
   return k;
 }
 
-bool Audit_StatusGueltig(const AuditZeile& z) {
-  const std::string_view s = z.Sts.view();
-  return s == " " || s == "D" || s == "M" || s == "U" || s == "O";
-}
+bool Audit_StatusGueltig(const AuditZeile& z) { return z.status != AuditStatus::Ungueltig; }
 
-bool Audit_Planung(const AuditZeile& z) { return z.Sts == " "; }
+bool Audit_Planung(const AuditZeile& z) { return z.status == AuditStatus::Planung; }
 
 bool Audit_Aktiv(const AuditZeile& z) {
-  return z.Akt != kAktInaktiv && Audit_StatusGueltig(z) && !(z.Sts == "O") && !(z.Sts == "D");
+  return z.Akt != kAktInaktiv && Audit_StatusGueltig(z) && z.status != AuditStatus::Ersetzt &&
+         z.status != AuditStatus::Dummy;
 }
 
-bool Audit_OhneCode(const AuditZeile& z) {
-  return z.Fc1.view() == kKeinCode && z.Fc2.view() == kKeinCode && z.Fc3.view() == kKeinCode;
-}
+bool Audit_OhneCode(const AuditZeile& z) { return !z.code1 && !z.code2 && !z.code3; }
 
 std::string Audit_Wert(std::string_view v) {
   if (v == kAuditNull) return "NULL";
   return "'" + std::string(v) + "'";
 }
+
+std::string_view Audit_Text(std::string_view v) { return v == kAuditNull ? "" : v; }
 
 Schluessel Audit_ZeilenSchluessel(const AuditZeile& z) {
   Schluessel k;
@@ -60,13 +57,14 @@ Schluessel Audit_ZeilenSchluessel(const AuditZeile& z) {
 AuditKontext::AuditKontext(const AuditDaten& daten, std::string p, std::string v, std::string b,
                            std::vector<Befund>* out)
     : d(daten), plg(std::move(p)), von(std::move(v)), bis(std::move(b)), befunde(out) {
-  for (const AuditTagtyp& t : d.tage) ptp[std::string(t.Dtm.view())] = t.Ptp.c_str();
+  for (std::size_t i = 0; i < d.tage.size(); ++i) ptp[std::string(d.tage[i].Dtm.view())] = i;
   for (std::size_t i = 0; i < d.slots.size(); ++i) {
     const AuditSlot& s = d.slots[i];
-    slot.emplace(Audit_Key({s.Eso.view(), s.Esa.view(), s.Ttp.view()}, {s.Von, s.Asw}), i);
+    slot.emplace(Audit_Key({}, {s.wert.Eso, s.wert.Esa, s.wert.Ttp, s.Von, s.Asw}), i);
   }
   for (std::size_t i = 0; i < d.einheiten.size(); ++i) {
-    einheit.emplace(Audit_Key({d.einheiten[i].Eso.view(), d.einheiten[i].Esa.view()}), i);
+    const AuditEinheit& e = d.einheiten[i];
+    einheit.emplace(Audit_Key({}, {e.wert.Eso, e.wert.Esa}), i);
   }
   tag.resize(d.zeilen.size());
   for (std::size_t i = 0; i < d.zeilen.size(); ++i) {
@@ -74,46 +72,53 @@ AuditKontext::AuditKontext(const AuditDaten& daten, std::string p, std::string v
     int64_t t = 0;
     Audit_TagNummer(z.Bdt.view(), &t);
     tag[i] = t;
-    zeile.emplace(Audit_Key({z.Plg.view(), z.Eso.view(), z.Esa.view(), z.Pnr.view(), z.Bdt.view()},
-                            {z.Szv, z.Asw, z.Akt}),
+    zeile.emplace(Audit_Key({z.Bdt.view()}, {z.wert.Plg, z.wert.Eso, z.wert.Esa, z.wert.Pnr, z.Szv,
+                                             z.Asw, z.Akt}),
                   i);
-    person[std::string(z.Pnr.view())].push_back(i);
+    person[z.wert.Pnr].push_back(i);
   }
 }
 
 bool AuditKontext::ImPlan(std::size_t i) const {
   const AuditZeile& z = d.zeilen[i];
-  return z.Plg.view() == plg && z.Bdt.view() >= von && z.Bdt.view() <= bis;
+  return Audit_Gleich(z.wert.Plg, d.plg.wert.Plg) && z.Bdt.view() >= von && z.Bdt.view() <= bis;
 }
 
-std::string AuditKontext::Tagtyp(std::string_view t) const {
+const AuditTagtyp* AuditKontext::Tagtyp(std::string_view t) const {
   auto it = ptp.find(std::string(t));
-  return it == ptp.end() ? std::string() : it->second;
+  return it == ptp.end() ? nullptr : &d.tage[it->second];
 }
 
-const AuditSlot* AuditKontext::Slot(std::string_view eso, std::string_view esa,
-                                    std::string_view ttp, int32_t v, int32_t asw) const {
-  auto it = slot.find(Audit_Key({eso, esa, ttp}, {v, asw}));
+const AuditSlot* AuditKontext::Slot(int32_t eso, int32_t esa, int32_t ttp, int32_t v,
+                                    int32_t asw) const {
+  if (eso == 0 || esa == 0 || ttp == 0) return nullptr;
+  auto it = slot.find(Audit_Key({}, {eso, esa, ttp, v, asw}));
   return it == slot.end() ? nullptr : &d.slots[it->second];
+}
+
+const std::vector<std::size_t>& AuditKontext::Zeilen(int32_t pnr) const {
+  static const std::vector<std::size_t> keine;
+  auto it = person.find(pnr);
+  return it == person.end() ? keine : it->second;
 }
 
 std::vector<const AuditEinheit*> AuditKontext::Einheiten(const AuditZeile& z) const {
   const std::string_view t = z.Bdt.view();
   bool zusatzort = false;
   for (const AuditOrt& o : d.orte) {
-    if (o.Pnr.view() == z.Pnr.view() && o.Eso.view() == z.Eso.view() &&
+    if (Audit_Gleich(o.wert.Pnr, z.wert.Pnr) && Audit_Gleich(o.wert.Eso, z.wert.Eso) &&
         Gueltig(t, o.Von.view(), o.Bis.view())) {
       zusatzort = true;
     }
   }
   std::vector<const AuditEinheit*> out;
   for (const AuditZuordnung& a : d.zuordnungen) {
-    if (a.Pnr.view() != z.Pnr.view() || a.Awp == kAwpNie || a.Esa.view() != z.Esa.view() ||
-        !Gueltig(t, a.Gvo.view(), a.Gbi.view())) {
+    if (!Audit_Gleich(a.wert.Pnr, z.wert.Pnr) || a.Awp == kAwpNie ||
+        !Audit_Gleich(a.wert.Esa, z.wert.Esa) || !Gueltig(t, a.Gvo.view(), a.Gbi.view())) {
       continue;
     }
-    if (a.Eso.view() != z.Eso.view() && !zusatzort) continue;
-    auto it = einheit.find(Audit_Key({a.Eso.view(), a.Esa.view()}));
+    if (!Audit_Gleich(a.wert.Eso, z.wert.Eso) && !zusatzort) continue;
+    auto it = einheit.find(Audit_Key({}, {a.wert.Eso, a.wert.Esa}));
     if (it != einheit.end()) out.push_back(&d.einheiten[it->second]);
   }
   return out;

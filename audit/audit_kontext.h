@@ -1,5 +1,7 @@
 // The audit's view of what it read: lookups by key over the lists of
 // AuditDaten and the classification of plan rows, shared by the checks.
+// Keys are looked up by their value numbers (AuditDaten), never by their
+// texts, so that they match as the server matches them.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +14,9 @@
 #include "audit/audit_rules.h"
 #include "audit/befund.h"
 
-// Joins key parts into one lookup key: texts, then numbers.
-std::string Audit_Key(std::initializer_list<std::string_view> texte,
+// Joins key parts into one lookup key: days (YYYYMMDD), then numbers
+// (value numbers and the like).
+std::string Audit_Key(std::initializer_list<std::string_view> tage,
                       std::initializer_list<int64_t> zahlen = {});
 
 // The limits of the unit a person was planned in.
@@ -27,23 +30,25 @@ struct AuditKontext {
   std::string plg, von, bis;
   std::vector<Befund>* befunde;
 
-  std::map<std::string, std::string> ptp;           // day -> planning day type
+  std::map<std::string, std::size_t> ptp;           // day -> its entry in d.tage
   std::map<std::string, std::size_t> slot;          // Eso, Esa, Ttp, Von, Asw
   std::map<std::string, std::size_t> einheit;       // Eso, Esa
   std::map<std::string, std::size_t> zeile;         // the row key of the table
   std::vector<int64_t> tag;                         // day number of each row
-  std::map<std::string, std::vector<std::size_t>> person;  // rows of a person, in read order
+  std::map<int32_t, std::vector<std::size_t>> person;  // rows of a person, in read order
 
   AuditKontext(const AuditDaten& daten, std::string p, std::string v, std::string b,
                std::vector<Befund>* out);
 
   // Whether row |i| is one of the plan group's rows of the period.
   bool ImPlan(std::size_t i) const;
-  // The planning day type of a day of the period; empty when unknown.
-  std::string Tagtyp(std::string_view tag) const;
-  // The slot of the plan group with this key, or nullptr.
-  const AuditSlot* Slot(std::string_view eso, std::string_view esa, std::string_view ttp,
-                        int32_t von, int32_t asw) const;
+  // The planning day type of a day of the period; nullptr when unknown.
+  const AuditTagtyp* Tagtyp(std::string_view tag) const;
+  // The slot of the plan group with these value numbers of location,
+  // position and day type, or nullptr.
+  const AuditSlot* Slot(int32_t eso, int32_t esa, int32_t ttp, int32_t von, int32_t asw) const;
+  // The rows of the person with value number |pnr|, in read order.
+  const std::vector<std::size_t>& Zeilen(int32_t pnr) const;
   // The units (group assignments of the plan group) to which the person of
   // plan row |z| is assigned on its day so that the row's slot was offered
   // to them: the person's own location and position, or the position at
@@ -68,6 +73,8 @@ bool Audit_OhneCode(const AuditZeile& z);  // no daily message code at all
 Schluessel Audit_ZeilenSchluessel(const AuditZeile& z);
 // A status or other text for a finding; NULL shows as "NULL".
 std::string Audit_Wert(std::string_view v);
+// A key text for the key fields of a finding; NULL shows as empty.
+std::string_view Audit_Text(std::string_view v);
 
 // The checks, each appending its findings.
 void Audit_ZeilenPruefen(const AuditKontext& k);

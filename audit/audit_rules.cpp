@@ -6,7 +6,6 @@
 namespace {
 
 constexpr int64_t kMinutenTag = 1440;
-constexpr std::string_view kKeinCode = "   ";
 
 // Days since 1970-01-01 of a Gregorian date (the era arithmetic of the
 // proleptic calendar: 400-year cycles of 146097 days).
@@ -97,14 +96,13 @@ bool Audit_RuheVerletzt(int64_t luecke, int32_t rzk, int32_t awp) {
   return luecke < minimum && luecke > minimum / 2;
 }
 
-int64_t Audit_ZaehlMinuten(int64_t minuten, std::string_view fc1, std::string_view fc2,
-                           std::string_view fc3) {
+int64_t Audit_ZaehlMinuten(int64_t minuten, bool fc1, bool fc2, bool fc3) {
   int64_t faktor = 1, teiler = 1;
-  if (fc1 != kKeinCode) {
+  if (fc1) {
     faktor = 0;
   } else {
-    if (fc2 != kKeinCode) teiler = 2;
-    if (fc3 != kKeinCode) {
+    if (fc2) teiler = 2;
+    if (fc3) {
       if (teiler == 2) {
         faktor = 0;
       } else {

@@ -46,7 +46,6 @@ int32_t Audit_Faktor(const AuditBelegung& b);
 bool Audit_RuheVerletzt(int64_t luecke, int32_t rzk, int32_t awp);
 
 // The working minutes that count towards the daily maximum: none with a
-// whole-day message or messages in both halves of the day, half with one
-// half-day message.  A message code is anything but three blanks.
-int64_t Audit_ZaehlMinuten(int64_t minuten, std::string_view fc1, std::string_view fc2,
-                           std::string_view fc3);
+// whole-day message (|fc1|: Fc1 holds a message code) or messages in both
+// halves of the day (|fc2|, |fc3|), half with one half-day message.
+int64_t Audit_ZaehlMinuten(int64_t minuten, bool fc1, bool fc2, bool fc3);

@@ -70,10 +70,10 @@ void Qualifikation(const AuditKontext& k, std::size_t i) {
   std::string verlangt;
   bool gehalten = false;
   for (const AuditAnforderung& a : k.d.anforderungen) {
-    if (a.Esa.view() != z.Esa.view()) continue;
-    verlangt += std::string(verlangt.empty() ? "" : ",") + a.Qfk.c_str();
+    if (!Audit_Gleich(a.wert.Esa, z.wert.Esa)) continue;
+    verlangt += std::string(verlangt.empty() ? "" : ",") + std::string(Audit_Text(a.Qfk.view()));
     for (const AuditQualifikation& q : k.d.qualifikationen) {
-      if (q.Pnr.view() == z.Pnr.view() && q.Qfk.view() == a.Qfk.view() &&
+      if (Audit_Gleich(q.wert.Pnr, z.wert.Pnr) && Audit_Gleich(q.wert.Qfk, a.wert.Qfk) &&
           q.Von.view() <= z.Bdt.view() && (q.Bis.empty() || z.Bdt.view() <= q.Bis.view())) {
         gehalten = true;
       }
@@ -89,18 +89,18 @@ void Qualifikation(const AuditKontext& k, std::size_t i) {
 
 void Arbeitszeit(const AuditKontext& k, std::size_t i) {
   const AuditZeile& z = k.d.zeilen[i];
-  for (std::size_t j : k.person.at(z.Pnr.c_str())) {
+  for (std::size_t j : k.Zeilen(z.wert.Pnr)) {
     if (j != i && k.tag[j] == k.tag[i] && k.d.zeilen[j].Akt != kAktInaktiv) return;
   }
   const AuditGrenzen g = k.Grenzen(z);
   if (!g.eindeutig) return;
   const int64_t grenze = int64_t{g.Azk} * 60;
-  const int64_t gezaehlt = Audit_ZaehlMinuten(z.Azt, z.Fc1.view(), z.Fc2.view(), z.Fc3.view());
+  const int64_t gezaehlt = Audit_ZaehlMinuten(z.Azt, z.code1, z.code2, z.code3);
   bool zuviel = gezaehlt > grenze;
   int64_t arbeit = z.Ztb - z.Ztv;
   if (arbeit < 0) arbeit += 1440;
   if (zuviel && arbeit > 0) {
-    zuviel = Audit_ZaehlMinuten(arbeit, z.Fc1.view(), z.Fc2.view(), z.Fc3.view()) > grenze;
+    zuviel = Audit_ZaehlMinuten(arbeit, z.code1, z.code2, z.code3) > grenze;
   }
   const int32_t soll = zuviel ? 1 : 0;
   if (z.Id[1] == soll) return;
@@ -111,7 +111,7 @@ void Arbeitszeit(const AuditKontext& k, std::size_t i) {
 // Whether two active rows of the person overlap anywhere from the day
 // before |i|'s day to the day after it.
 bool UeberschneidungNahe(const AuditKontext& k, std::size_t i) {
-  const std::vector<std::size_t>& zeilen = k.person.at(k.d.zeilen[i].Pnr.c_str());
+  const std::vector<std::size_t>& zeilen = k.Zeilen(k.d.zeilen[i].wert.Pnr);
   for (std::size_t a : zeilen) {
     if (!Audit_Aktiv(k.d.zeilen[a]) || k.tag[a] < k.tag[i] - 1 || k.tag[a] > k.tag[i] + 1) continue;
     for (std::size_t b : zeilen) {
@@ -130,7 +130,7 @@ void RuheBegruendet(const AuditKontext& k, std::size_t i) {
   const AuditGrenzen g = k.Grenzen(z);
   if (!g.eindeutig) return;
   const AuditSpanne r = k.SlotSpanne(i);
-  for (std::size_t j : k.person.at(z.Pnr.c_str())) {
+  for (std::size_t j : k.Zeilen(z.wert.Pnr)) {
     if (j == i || !Audit_Aktiv(k.d.zeilen[j])) continue;
     const AuditSpanne x = k.Spanne(j);
     const int64_t luecke = x.bis <= r.von ? r.von - x.bis : r.bis <= x.von ? x.von - r.bis : -1;
@@ -179,7 +179,7 @@ void RuheGezeigt(const AuditKontext& k, const std::vector<std::size_t>& zeilen) 
 std::vector<std::size_t> Ueberschneidungen(const AuditKontext& k, std::size_t i) {
   std::vector<std::size_t> out;
   const AuditSpanne r = k.SlotSpanne(i);
-  for (std::size_t j : k.person.at(k.d.zeilen[i].Pnr.c_str())) {
+  for (std::size_t j : k.Zeilen(k.d.zeilen[i].wert.Pnr)) {
     if (j == i || !Audit_Aktiv(k.d.zeilen[j])) continue;
     if (k.tag[j] < k.tag[i] - 1 || k.tag[j] > k.tag[i] + 1) continue;
     if (Audit_Ueberschneiden(r, k.Spanne(j))) out.push_back(j);
@@ -210,7 +210,7 @@ void Mehrfach(const AuditKontext& k, std::size_t i) {
   }
   if (z.Id[3] != 1) return;
   // Justified by any plan-creation row of the day that overlaps a row it saw.
-  for (std::size_t x : k.person.at(z.Pnr.c_str())) {
+  for (std::size_t x : k.Zeilen(z.wert.Pnr)) {
     if (k.tag[x] != k.tag[i] || !Audit_Planung(k.d.zeilen[x]) || k.d.zeilen[x].Akt == kAktInaktiv)
       continue;
     for (std::size_t y : Ueberschneidungen(k, x)) {

@@ -12,15 +12,16 @@ namespace {
 
 constexpr int32_t kAktInaktiv = 9999;
 
-// The partner key of row |z|.
+// The partner key of row |z|, in the form of AuditKontext::zeile (whose
+// keys hold no NULL, so a NULL source finds no row).
 std::string PartnerKey(const AuditZeile& z, bool ersetzt) {
-  return Audit_Key({z.Plg.view(), z.Oso.view(), z.Osa.view(), z.Pnr.view(), z.Bdt.view()},
-                   {z.Osv, z.Osw, ersetzt ? z.Osv : kAktInaktiv});
+  return Audit_Key({z.Bdt.view()}, {z.wert.Plg, z.wert.Oso, z.wert.Osa, z.wert.Pnr, z.Osv, z.Osw,
+                                    ersetzt ? z.Osv : kAktInaktiv});
 }
 
 std::string ZeilenKey(const AuditZeile& z) {
-  return Audit_Key({z.Plg.view(), z.Eso.view(), z.Esa.view(), z.Pnr.view(), z.Bdt.view()},
-                   {z.Szv, z.Asw, z.Akt});
+  return Audit_Key({z.Bdt.view()},
+                   {z.wert.Plg, z.wert.Eso, z.wert.Esa, z.wert.Pnr, z.Szv, z.Asw, z.Akt});
 }
 
 std::string Quelle(const AuditZeile& z, bool ersetzt) {
@@ -32,8 +33,9 @@ std::string Quelle(const AuditZeile& z, bool ersetzt) {
 
 void Pruefen(const AuditKontext& k, std::size_t i) {
   const AuditZeile& z = k.d.zeilen[i];
-  const bool ersetzt = z.Sts == "O";
-  const bool ersetzend = z.Sts == "U" || (z.Sts == "M" && !z.Oso.empty() && !(z.Oso == kAuditNull));
+  const bool ersetzt = z.status == AuditStatus::Ersetzt;
+  const bool ersetzend = z.status == AuditStatus::Umgesetzt ||
+                         (z.status == AuditStatus::Manuell && z.quelle);
   if (!ersetzt && !ersetzend) return;
 
   if (ersetzt && z.Akt != kAktInaktiv) {
@@ -49,7 +51,9 @@ void Pruefen(const AuditKontext& k, std::size_t i) {
     return;
   }
   const AuditZeile& p = k.d.zeilen[it->second];
-  const bool passt = ersetzt ? (p.Sts == "U" || p.Sts == "M") : p.Sts == "O";
+  const bool passt = ersetzt ? (p.status == AuditStatus::Umgesetzt ||
+                                p.status == AuditStatus::Manuell)
+                             : p.status == AuditStatus::Ersetzt;
   if (!passt) {
     k.Melden(BefundArt::Paar, Audit_ZeilenSchluessel(z),
              "partner " + Quelle(z, ersetzt) + " has status " + Audit_Wert(p.Sts.view()));

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr const char* kErfOptimierung = "OPTIMIERUNG";
 constexpr double kKostenToleranz = 0.005;  // costs are stored to six decimals
 
 bool OhneFaktor(int32_t asw) { return asw == 3 || asw == 4; }
@@ -22,9 +21,9 @@ Schluessel SummenSchluessel(const std::string& plg, const AuditSumme& s) {
   return k;
 }
 
-std::string SlotKey(std::string_view eso, std::string_view esa, std::string_view bdt, int32_t szv,
-                    int32_t asw) {
-  return Audit_Key({eso, esa, bdt}, {szv, asw});
+// A slot and day by the value numbers of its location and position.
+std::string SlotKey(int32_t eso, int32_t esa, std::string_view bdt, int32_t szv, int32_t asw) {
+  return Audit_Key({bdt}, {eso, esa, szv, asw});
 }
 
 std::string Kosten(double v) {
@@ -88,10 +87,12 @@ void Vorschlaege(const AuditKontext& k, const AuditSumme& s) {
   int32_t weg = 0, hin = 0;
   for (const AuditVorschlag& v : k.d.vorschlaege) {
     if (!(v.Bdt == s.Bdt)) continue;
-    if (v.Eso == s.Eso && v.Esa == s.Esa && v.Szv == s.Szv && v.Asw == s.Asw &&
-        v.Erf == kErfOptimierung)
+    if (Audit_Gleich(v.wert.Eso, s.wert.Eso) && Audit_Gleich(v.wert.Esa, s.wert.Esa) &&
+        v.Szv == s.Szv && v.Asw == s.Asw && v.optimierung)
       ++weg;
-    if (v.Oso == s.Eso && v.Osa == s.Esa && v.Osv == s.Szv && v.Osw == s.Asw) ++hin;
+    if (Audit_Gleich(v.wert.Oso, s.wert.Eso) && Audit_Gleich(v.wert.Osa, s.wert.Esa) &&
+        v.Osv == s.Szv && v.Osw == s.Asw)
+      ++hin;
   }
   if (weg == s.Ova && hin == s.Ove) return;
   k.Melden(BefundArt::SummeVorschlaege, SummenSchluessel(k.plg, s),
@@ -104,25 +105,26 @@ void Vorschlaege(const AuditKontext& k, const AuditSumme& s) {
 void Audit_SummenPruefen(const AuditKontext& k) {
   std::map<std::string, const AuditZaehlung*> zaehlung;
   for (const AuditZaehlung& z : k.d.zaehlungen) {
-    zaehlung[SlotKey(z.Eso.view(), z.Esa.view(), z.Bdt.view(), z.Szv, z.Asw)] = &z;
+    zaehlung[SlotKey(z.wert.Eso, z.wert.Esa, z.Bdt.view(), z.Szv, z.Asw)] = &z;
   }
   std::set<std::string> summe;                  // slot and day
   std::set<std::string> einheit_tag;            // location, position and day
   const AuditZaehlung keine{};
 
   for (const AuditSumme& s : k.d.summen) {
-    const std::string key = SlotKey(s.Eso.view(), s.Esa.view(), s.Bdt.view(), s.Szv, s.Asw);
+    const std::string key = SlotKey(s.wert.Eso, s.wert.Esa, s.Bdt.view(), s.Szv, s.Asw);
     summe.insert(key);
-    einheit_tag.insert(Audit_Key({s.Eso.view(), s.Esa.view(), s.Bdt.view()}));
+    einheit_tag.insert(Audit_Key({s.Bdt.view()}, {s.wert.Eso, s.wert.Esa}));
 
-    const std::string ttp = k.Tagtyp(s.Bdt.view());
-    if (!k.Slot(s.Eso.view(), s.Esa.view(), s.Ttp.view(), s.Szv, s.Asw)) {
+    const AuditTagtyp* tag = k.Tagtyp(s.Bdt.view());
+    const std::string ttp = tag ? std::string(Audit_Text(tag->Ptp.view())) : std::string();
+    const std::string eigener(Audit_Text(s.Ttp.view()));
+    if (!k.Slot(s.wert.Eso, s.wert.Esa, s.wert.Ttp, s.Szv, s.Asw)) {
       k.Melden(BefundArt::SummeSlot, SummenSchluessel(k.plg, s),
-               "no slot of day type '" + std::string(s.Ttp.c_str()) + "'");
-    } else if (!(s.Ttp == ttp)) {
+               "no slot of day type '" + eigener + "'");
+    } else if (!tag || !Audit_Gleich(s.wert.Ttp, tag->wert.Ptp)) {
       k.Melden(BefundArt::SummeSlot, SummenSchluessel(k.plg, s),
-               "day type '" + std::string(s.Ttp.c_str()) + "', the day's planning day type is '" +
-                   ttp + "'");
+               "day type '" + eigener + "', the day's planning day type is '" + ttp + "'");
     }
     auto it = zaehlung.find(key);
     const AuditZaehlung& z = it == zaehlung.end() ? keine : *it->second;
@@ -135,13 +137,14 @@ void Audit_SummenPruefen(const AuditKontext& k) {
   // day; plan rows counted for a slot of a unit need a summary row anyway.
   for (const AuditTagtyp& t : k.d.tage) {
     for (const AuditSlot& sl : k.d.slots) {
-      if (!(sl.Ttp == t.Ptp) || !k.einheit.count(Audit_Key({sl.Eso.view(), sl.Esa.view()})))
+      if (!Audit_Gleich(sl.wert.Ttp, t.wert.Ptp) ||
+          !k.einheit.count(Audit_Key({}, {sl.wert.Eso, sl.wert.Esa})))
         continue;
-      const std::string key = SlotKey(sl.Eso.view(), sl.Esa.view(), t.Dtm.view(), sl.Von, sl.Asw);
+      const std::string key = SlotKey(sl.wert.Eso, sl.wert.Esa, t.Dtm.view(), sl.Von, sl.Asw);
       if (summe.count(key)) continue;
       auto it = zaehlung.find(key);
       const int32_t ist = it == zaehlung.end() ? 0 : it->second->Ist;
-      const bool geplant = einheit_tag.count(Audit_Key({sl.Eso.view(), sl.Esa.view(), t.Dtm.view()}));
+      const bool geplant = einheit_tag.count(Audit_Key({t.Dtm.view()}, {sl.wert.Eso, sl.wert.Esa}));
       if (!geplant && ist == 0) continue;
       Schluessel s;
       s("PLG", k.plg)("ESO", sl.Eso.view())("ESA", sl.Esa.view())("DAT", t.Dtm.view())(

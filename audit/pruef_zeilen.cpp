@@ -1,8 +1,8 @@
 // The plan rows on their own: status, slot, person, duplicates and the
 // numbering of a person's rows of a day.
 #include <map>
-#include <set>
 #include <string>
+#include <utility>
 
 #include "audit/audit_kontext.h"
 
@@ -16,12 +16,13 @@ void StatusUndSlot(const AuditKontext& k, std::size_t i) {
     return;
   }
   if (!Audit_Aktiv(z)) return;
-  const std::string ttp = k.Tagtyp(z.Bdt.view());
-  if (ttp.empty()) {
+  const AuditTagtyp* tag = k.Tagtyp(z.Bdt.view());
+  if (!tag) {
     k.Melden(BefundArt::ZeileSlot, Audit_ZeilenSchluessel(z), "the day has no planning day type");
     return;
   }
-  const AuditSlot* s = k.Slot(z.Eso.view(), z.Esa.view(), ttp, z.Szv, z.Asw);
+  const std::string ttp(Audit_Text(tag->Ptp.view()));
+  const AuditSlot* s = k.Slot(z.wert.Eso, z.wert.Esa, tag->wert.Ptp, z.Szv, z.Asw);
   if (!s) {
     k.Melden(BefundArt::ZeileSlot, Audit_ZeilenSchluessel(z),
              "no slot of day type '" + ttp + "'");
@@ -32,10 +33,11 @@ void StatusUndSlot(const AuditKontext& k, std::size_t i) {
   if (z.Szb != s->Bis) {
     abweichung += " slot end " + std::to_string(z.Szb) + " (slot " + std::to_string(s->Bis) + ")";
   }
-  if (!(z.Bsz == s->Bsz)) {
-    abweichung += " slot code " + Audit_Wert(z.Bsz.view()) + " (slot '" + s->Bsz.c_str() + "')";
+  if (!Audit_Gleich(z.wert.Bsz, s->wert.Bsz)) {
+    abweichung += " slot code " + Audit_Wert(z.Bsz.view()) + " (slot " + Audit_Wert(s->Bsz.view()) +
+                  ")";
   }
-  if (!(z.Ttp == ttp)) {
+  if (!Audit_Gleich(z.wert.Ttp, tag->wert.Ptp)) {
     abweichung += " day type " + Audit_Wert(z.Ttp.view()) + " (day '" + ttp + "')";
   }
   if (!abweichung.empty()) {
@@ -58,7 +60,7 @@ void Doppelte(const AuditKontext& k) {
   for (std::size_t i = 0; i < k.d.zeilen.size(); ++i) {
     const AuditZeile& z = k.d.zeilen[i];
     if (!k.ImPlan(i) || !Audit_Aktiv(z)) continue;
-    gruppen[Audit_Key({z.Pnr.view(), z.Bdt.view(), z.Eso.view(), z.Esa.view()}, {z.Szv, z.Asw})]
+    gruppen[Audit_Key({z.Bdt.view()}, {z.wert.Pnr, z.wert.Eso, z.wert.Esa, z.Szv, z.Asw})]
         .push_back(i);
   }
   for (const auto& [key, zeilen] : gruppen) {
@@ -78,16 +80,18 @@ void Doppelte(const AuditKontext& k) {
 // their slot starts; of rows with the same slot start the first one read
 // gets the number, so one of them must carry it.
 void Nummern(const AuditKontext& k) {
-  std::set<std::pair<std::string, std::string>> tage;
+  std::map<std::pair<int32_t, std::string>, std::size_t> tage;  // person, day -> a row
   for (std::size_t i = 0; i < k.d.zeilen.size(); ++i) {
     const AuditZeile& z = k.d.zeilen[i];
-    if (k.ImPlan(i) && Audit_Planung(z)) tage.emplace(z.Pnr.c_str(), z.Bdt.c_str());
+    if (k.ImPlan(i) && Audit_Planung(z)) tage.emplace(std::pair(z.wert.Pnr, z.Bdt.c_str()), i);
   }
-  for (const auto& [pnr, bdt] : tage) {
+  for (const auto& [person_tag, erste] : tage) {
+    const auto& [pnr, bdt] = person_tag;
     std::map<int32_t, std::vector<int32_t>> nach_beginn;  // slot start -> numbers
-    for (std::size_t i : k.person.at(pnr)) {
+    for (std::size_t i : k.Zeilen(pnr)) {
       const AuditZeile& z = k.d.zeilen[i];
-      if (z.Bdt.view() != bdt || !Audit_StatusGueltig(z) || z.Sts == "D") continue;
+      if (z.Bdt.view() != bdt || !Audit_StatusGueltig(z) || z.status == AuditStatus::Dummy)
+        continue;
       nach_beginn[z.Szv].push_back(z.Bnr);
     }
     bool dicht = true;
@@ -105,7 +109,7 @@ void Nummern(const AuditKontext& k) {
     }
     if (dicht) continue;
     Schluessel s;
-    s("PNR", pnr)("DAT", bdt);
+    s("PNR", k.d.zeilen[erste].Pnr.view())("DAT", bdt);
     k.Melden(BefundArt::ZeileNummer, s,
              "numbers by slot start" + gefunden + ", expected 1.." + std::to_string(rang));
   }

@@ -6,11 +6,14 @@
 
 namespace {
 
-// The summary columns the report shows; the newer BsmOva and BsmOve last,
-// so that the older layout reads the same columns without them.
+// The summary columns the report shows, then the ranks of the row's
+// location and position and of its slot code (BerichtRang); the newer
+// BsmOva and BsmOve last, so that the older layout reads the same columns
+// without them.
 constexpr const char* kBsmSpalten =
     "SELECT {DT:BsmBdt}, BsmEso, BsmEsa, BsmBsz, BsmSzv, BsmSzb, BsmTtp, BsmSol, BsmMin, BsmMax,"
-    " BsmIst, BsmHtg, BsmHtv, BsmHtn, BsmFkt, BsmAsw, BsmKor";
+    " BsmIst, BsmHtg, BsmHtv, BsmHtn, BsmFkt, BsmAsw, BsmKor,"
+    " DENSE_RANK() OVER (ORDER BY BsmEso, BsmEsa), DENSE_RANK() OVER (ORDER BY BsmBsz)";
 constexpr const char* kBsmAuswahl =
     " FROM {S}.Kvs725Bsm WHERE BsmPlg = {0} AND BsmBdt BETWEEN {d1} AND {d2}"
     " ORDER BY BsmPlg, BsmEso, BsmEsa, BsmBdt, BsmSzv, BsmAsw";
@@ -41,9 +44,16 @@ const Statement kBerichtBdk("Bericht_Bdk_Open",
 Cursor g_BerichtCur;
 NewerColumns g_BerichtBsmNeu;
 
+// A summary row with its ranks.
+struct BsmZeile {
+  BsmSatz m;
+  BerichtRang rang;
+};
+
 struct BsmBinder {
   bool newer;
-  void operator()(Row& r, BsmSatz& m) const {
+  void operator()(Row& r, BsmZeile& z) const {
+    BsmSatz& m = z.m;
     r.text(m.Bdt);
     r.text(m.Eso);
     r.text(m.Esa);
@@ -61,6 +71,8 @@ struct BsmBinder {
     r.i32(m.Fkt);
     r.i32(m.Asw);
     r.i32(m.Kor);
+    r.i32(z.rang.Einheit);
+    r.i32(z.rang.Bsz);
     if (newer) {
       r.i32(m.Ova);
       r.i32(m.Ove);
@@ -126,7 +138,7 @@ int32_t AlleLesen(std::vector<R>* rows, Bind bind) {
   return rc == kRcNoRow ? kRcOk : rc;
 }
 
-int32_t BsmLesen(const char* plg, const char* von, const char* bis, std::vector<BsmSatz>* rows) {
+int32_t BsmLesen(const char* plg, const char* von, const char* bis, BerichtDaten* d) {
   bool newer = true;
   int32_t rc = Stmt_NewerFallback(g_BerichtBsmNeu, [&](bool n) {
     newer = n;
@@ -134,20 +146,27 @@ int32_t BsmLesen(const char* plg, const char* von, const char* bis, std::vector<
                        {P(plg), P(von), P(bis)});
   });
   if (rc != kRcOk && rc != kRcInfo) return rc;
-  return AlleLesen(rows, BsmBinder{newer});
+  std::vector<BsmZeile> rows;
+  rc = AlleLesen(&rows, BsmBinder{newer});
+  for (const BsmZeile& z : rows) {
+    d->Bsm.push_back(z.m);
+    d->BsmRang.push_back(z.rang);
+  }
+  return rc;
 }
 
 // The texts of every location and position that the summary rows name, in
-// their order (the rows come sorted by location and position).
+// their order (the rows come sorted by location and position, and the
+// server's rank says where the next one begins).
 int32_t EinheitenLesen(BerichtDaten* d) {
-  for (const BsmSatz& m : d->Bsm) {
-    if (!d->Einheiten.empty() && d->Einheiten.back().Eso == m.Eso &&
-        d->Einheiten.back().Esa == m.Esa) {
-      continue;
-    }
+  for (std::size_t i = 0; i < d->Bsm.size(); ++i) {
+    const BsmSatz& m = d->Bsm[i];
+    const int32_t rang = d->BsmRang[i].Einheit;
+    if (!d->Einheiten.empty() && d->Einheiten.back().Rang == rang) continue;
     BerichtEinheit e{};
     e.Eso = m.Eso;
     e.Esa = m.Esa;
+    e.Rang = rang;
     EsoSatz eso{};
     eso.EsoEso = m.Eso;
     int32_t rc = Eso_PKey_Read(&eso);
@@ -174,6 +193,7 @@ int32_t Bericht_Lesen(const char* plg, const char* von, const char* bis, Bericht
   d->Plg = PlgSatz{};
   d->Plg.PlgPlg = plg;
   d->Bsm.clear();
+  d->BsmRang.clear();
   d->Err.clear();
   d->Bdk.clear();
   d->Einheiten.clear();
@@ -183,7 +203,7 @@ int32_t Bericht_Lesen(const char* plg, const char* von, const char* bis, Bericht
   if (rc != kRcOk) return rc;
 
   *what = "Bericht_Bsm";
-  rc = BsmLesen(plg, von, bis, &d->Bsm);
+  rc = BsmLesen(plg, von, bis, d);
   if (rc != kRcOk) return rc;
 
   *what = "Bericht_Err";
@@ -205,10 +225,9 @@ int32_t Bericht_Lesen(const char* plg, const char* von, const char* bis, Bericht
   return kRcOk;
 }
 
-const BerichtEinheit* Bericht_Einheit(const BerichtDaten& d, std::string_view eso,
-                                      std::string_view esa) {
+const BerichtEinheit* Bericht_Einheit(const BerichtDaten& d, int32_t rang) {
   for (const BerichtEinheit& e : d.Einheiten) {
-    if (e.Eso.view() == eso && e.Esa.view() == esa) return &e;
+    if (e.Rang == rang) return &e;
   }
   return nullptr;
 }

@@ -34,8 +34,18 @@ struct BerichtFehler {
 
 // The texts of one location and position of the plan group.
 struct BerichtEinheit {
-  Text<5> Eso, Esa;
+  Text<5> Eso, Esa;         // as the first summary row of the unit spells them
   Text<50> EsoTxt, PgzTxt;  // empty when the row is missing
+  int32_t Rang = 0;         // BerichtRang::Einheit of its rows
+};
+
+// What the server says of a summary row's keys: its rank among the
+// locations and positions and among the slot codes of the rows read
+// (DENSE_RANK), equal for rows whose keys the server takes as one value
+// (SQL Server's usual collations take "E1", "e1" and "E1 " as one).
+struct BerichtRang {
+  int32_t Einheit = 0;  // location and position
+  int32_t Bsz = 0;      // slot code
 };
 
 struct BerichtDaten {
@@ -44,6 +54,7 @@ struct BerichtDaten {
   Text<14> Erstellt;          // time the report was made, YYYYMMDDHHMMSS
   PlgSatz Plg;                // the plan group row (texts and last stamps)
   std::vector<BsmSatz> Bsm;   // by location, position, day, slot start, kind
+  std::vector<BerichtRang> BsmRang;  // the ranks of each row of Bsm
   std::vector<BerichtFehler> Err;  // by kind, time, running number
   std::vector<BdkSatz> Bdk;   // by day, proposal key, sequence number
   std::vector<BerichtEinheit> Einheiten;  // every location/position of Bsm, in order
@@ -56,6 +67,6 @@ struct BerichtDaten {
 int32_t Bericht_Lesen(const char* plg, const char* von, const char* bis, BerichtDaten* out,
                       std::string* what);
 
-// The texts of location |eso| and position |esa|; nullptr when unknown.
-const BerichtEinheit* Bericht_Einheit(const BerichtDaten& d, std::string_view eso,
-                                      std::string_view esa);
+// The texts of the location and position of rank |rang|; nullptr when
+// unknown.
+const BerichtEinheit* Bericht_Einheit(const BerichtDaten& d, int32_t rang);

@@ -47,7 +47,7 @@ std::vector<std::string> Bericht_Kopf(const BerichtDaten& d) {
 }
 
 std::string Raster_Titel(const BerichtDaten& d, const Raster& r) {
-  const BerichtEinheit* e = Bericht_Einheit(d, r.Eso.view(), r.Esa.view());
+  const BerichtEinheit* e = Bericht_Einheit(d, r.Einheit);
   return Einheit_Text("Ort", r.Eso.view(), e ? e->EsoTxt.view() : std::string_view()) +
          " \u2013 " + Einheit_Text("Stelle", r.Esa.view(), e ? e->PgzTxt.view() : std::string_view());
 }

@@ -11,45 +11,51 @@
 
 namespace {
 
-bool GleicheSpalte(const RasterSpalte& s, const BsmSatz& m) {
-  return s.Szv == m.Szv && s.Szb == m.Szb && s.Asw == m.Asw && s.Bsz == m.Bsz;
+bool GleicheSpalte(const RasterSpalte& s, const BsmSatz& m, const BerichtRang& r) {
+  return s.Szv == m.Szv && s.Szb == m.Szb && s.Asw == m.Asw && s.BszRang == r.Bsz;
 }
 
+// Columns by start, end and kind, then by the server's order of the codes.
 auto SpaltenSchluessel(const RasterSpalte& s) {
-  return std::make_tuple(s.Szv, s.Szb, s.Asw, s.Bsz.view());
+  return std::make_tuple(s.Szv, s.Szb, s.Asw, s.BszRang);
 }
 
-// Builds the grid of the rows [first, last) of one location and position,
-// which come sorted by day.
-Raster EinRaster(const BsmSatz* first, const BsmSatz* last) {
+// Builds the grid of the rows [first, last) of |d| of one location and
+// position, which come sorted by day.
+Raster EinRaster(const BerichtDaten& d, std::size_t first, std::size_t last) {
   Raster r{};
-  r.Eso = first->Eso;
-  r.Esa = first->Esa;
-  for (const BsmSatz* m = first; m != last; ++m) {
-    auto hit = std::find_if(r.Spalten.begin(), r.Spalten.end(),
-                            [&](const RasterSpalte& s) { return GleicheSpalte(s, *m); });
+  r.Eso = d.Bsm[first].Eso;
+  r.Esa = d.Bsm[first].Esa;
+  r.Einheit = d.BsmRang[first].Einheit;
+  for (std::size_t i = first; i != last; ++i) {
+    const BsmSatz& m = d.Bsm[i];
+    auto hit = std::find_if(r.Spalten.begin(), r.Spalten.end(), [&](const RasterSpalte& s) {
+      return GleicheSpalte(s, m, d.BsmRang[i]);
+    });
     if (hit == r.Spalten.end()) {
       RasterSpalte s{};
-      s.Bsz = m->Bsz;
-      s.Szv = m->Szv;
-      s.Szb = m->Szb;
-      s.Asw = m->Asw;
+      s.Bsz = m.Bsz;
+      s.Szv = m.Szv;
+      s.Szb = m.Szb;
+      s.Asw = m.Asw;
+      s.BszRang = d.BsmRang[i].Bsz;
       r.Spalten.push_back(s);
     }
   }
   std::sort(r.Spalten.begin(), r.Spalten.end(), [](const RasterSpalte& a, const RasterSpalte& b) {
     return SpaltenSchluessel(a) < SpaltenSchluessel(b);
   });
-  for (const BsmSatz* m = first; m != last; ++m) {
-    if (r.Tage.empty() || !(r.Tage.back().Bdt == m->Bdt)) {
+  for (std::size_t i = first; i != last; ++i) {
+    const BsmSatz& m = d.Bsm[i];
+    if (r.Tage.empty() || !(r.Tage.back().Bdt == m.Bdt)) {
       RasterTag t{};
-      t.Bdt.assign(m->Bdt.view());
-      t.Ttp = m->Ttp;
+      t.Bdt.assign(m.Bdt.view());
+      t.Ttp = m.Ttp;
       t.Zellen.assign(r.Spalten.size(), nullptr);
       r.Tage.push_back(t);
     }
     for (std::size_t c = 0; c < r.Spalten.size(); ++c) {
-      if (GleicheSpalte(r.Spalten[c], *m)) r.Tage.back().Zellen[c] = m;
+      if (GleicheSpalte(r.Spalten[c], m, d.BsmRang[i])) r.Tage.back().Zellen[c] = &m;
     }
   }
   return r;
@@ -61,12 +67,11 @@ std::string Zahl(int32_t v) { return std::to_string(v); }
 
 std::vector<Raster> Raster_Bilden(const BerichtDaten& d) {
   std::vector<Raster> out;
-  const BsmSatz* rows = d.Bsm.data();
-  const std::size_t n = d.Bsm.size();
+  const std::size_t n = std::min(d.Bsm.size(), d.BsmRang.size());
   for (std::size_t i = 0; i < n;) {
     std::size_t j = i + 1;
-    while (j < n && rows[j].Eso == rows[i].Eso && rows[j].Esa == rows[i].Esa) ++j;
-    out.push_back(EinRaster(rows + i, rows + j));
+    while (j < n && d.BsmRang[j].Einheit == d.BsmRang[i].Einheit) ++j;
+    out.push_back(EinRaster(d, i, j));
     i = j;
   }
   return out;

@@ -14,8 +14,9 @@ struct BsmSatz;
 
 // One column: a requirement slot as the summary rows name it.
 struct RasterSpalte {
-  Text<3> Bsz;
+  Text<3> Bsz;      // as its first row spells it
   int32_t Szv, Szb, Asw;
+  int32_t BszRang;  // BerichtRang::Bsz of its rows
 };
 
 // One row: a day with the summary row of each column (nullptr where the
@@ -27,13 +28,16 @@ struct RasterTag {
 };
 
 struct Raster {
-  Text<5> Eso, Esa;
+  Text<5> Eso, Esa;                   // as its first row spells them
+  int32_t Einheit;                    // BerichtRang::Einheit of its rows
   std::vector<RasterSpalte> Spalten;  // by start, end, kind, code
   std::vector<RasterTag> Tage;        // by day; only days with rows
 };
 
 // The grids of every location and position of |d|, in the order of the
-// rows.  The grids point into d.Bsm.
+// rows: rows of one rank of location and position make one grid, and rows
+// of one slot (start, end, kind and rank of the code) one column.  The
+// grids point into d.Bsm.
 std::vector<Raster> Raster_Bilden(const BerichtDaten& d);
 
 // How many rows of |d| fall into each class of FktKlasse.

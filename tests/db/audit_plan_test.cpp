@@ -2,13 +2,21 @@
 // of both assignment kinds, an additional location, overlapping slots, a
 // night slot, too short rests, a missing qualification, a tight daily
 // maximum, daily messages and a kept manual correction, then the
-// optimisation's proposals with the recount of their summary rows.
+// optimisation's proposals with the recount of their summary rows.  Where
+// texts compare as on SQL Server, the plan with a key spelled otherwise in
+// some tables audits and reports as the plan spelled alike.
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
 #include "audit/audit.h"
 #include "optimise/driver.h"
 #include "plan/plangroup.h"
+#include "report/bericht.h"
+#include "report/inhalt.h"
+#include "report/legende.h"
+#include "report/raster.h"
 #include "store/structure.h"
 #include "tests/db/fixture_audit.h"
 #include "tests/db/fixture_logfile.h"
@@ -94,11 +102,73 @@ class AuditPlanTest : public PlanDbTest {
         std::to_string(akt) + ", " + std::to_string(bnr) + ", 1, 0, 300, 1, 0)");
   }
 
-  std::vector<Befund> Pruefen() {
+  std::vector<Befund> Pruefen(const std::string& plg = "G1") {
     std::vector<Befund> befunde;
     std::string fehler;
-    EXPECT_EQ(Einsatzplan_Pruefen("G1", "20270301", "20270305", &befunde, &fehler), 0) << fehler;
+    EXPECT_EQ(Einsatzplan_Pruefen(plg, "20270301", "20270305", &befunde, &fehler), 0) << fehler;
     return befunde;
+  }
+
+  // What the occupancy report of the period shows, with every key as the
+  // server compares it (upper case, without trailing blanks): per grid its
+  // unit and texts, columns and cells, then the count of each factor class
+  // and of the error-log entries and proposals.
+  std::string Berichtszahlen(const std::string& plg = "G1") {
+    BerichtDaten d;
+    std::string was;
+    EXPECT_EQ(Bericht_Lesen(plg.c_str(), "20270301", "20270305", &d, &was), 0) << was;
+    std::string out;
+    for (const Raster& r : Raster_Bilden(d)) {
+      out += "grid " + Vergleichbar(r.Eso.view()) + "/" + Vergleichbar(r.Esa.view()) + " " +
+             Vergleichbar(Raster_Titel(d, r)) + "\n columns";
+      for (const RasterSpalte& s : r.Spalten) {
+        out += " " + Vergleichbar(s.Bsz.view()) + ":" + std::to_string(s.Szv) + "-" +
+               std::to_string(s.Szb) + "/" + std::to_string(s.Asw);
+      }
+      for (const RasterTag& t : r.Tage) {
+        out += "\n " + std::string(t.Bdt.view()) + " " + Vergleichbar(t.Ttp.view());
+        for (const BsmSatz* m : t.Zellen) {
+          out += " |";
+          if (!m) continue;
+          for (const std::string& z : Zelle_Zeilen(*m)) out += " " + z;
+        }
+      }
+      out += "\n";
+    }
+    int32_t klassen[kFktKlassen];
+    Klassen_Zaehlen(d, klassen);
+    out += "classes";
+    for (int32_t n : klassen) out += " " + std::to_string(n);
+    return out + "\nerrors " + std::to_string(d.Err.size()) + " proposals " +
+           std::to_string(d.Bdk.size()) + "\n";
+  }
+
+  // The kind and key fields of each finding, keys as the server compares
+  // them, one line each, sorted.
+  static std::string Schluesselfelder(const std::vector<Befund>& befunde) {
+    std::vector<std::string> zeilen;
+    for (const Befund& b : befunde) {
+      std::string k;
+      for (std::size_t i = 0; i < b.schluessel.size(); ++i) {
+        const char c = b.schluessel[i];
+        if (c == '\'') continue;  // a value with a blank is quoted
+        if (c == ' ' && i + 1 < b.schluessel.size() && b.schluessel[i + 1] == '\'') continue;
+        k.push_back(c);
+      }
+      zeilen.push_back(std::string(Befund_Name(b.art)) + " " + Vergleichbar(k));
+    }
+    std::sort(zeilen.begin(), zeilen.end());
+    std::string out;
+    for (const std::string& z : zeilen) out += z + "\n";
+    return out;
+  }
+
+  // |t| as the server compares keys: case and trailing blanks left out.
+  static std::string Vergleichbar(std::string_view t) {
+    std::string s;
+    for (char c : t) s.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
   }
 };
 
@@ -149,6 +219,131 @@ DB_TEST(AuditPlanTest, LocationPlannedAgainIsClean) {
   EXPECT_EQ(Zeilen("BdpPnr = 'P8' AND BdpBdt = '2027-03-02' AND BdpEso = 'E2' AND BdpSts = ' '"), 1);
   const std::vector<Befund> befunde = Pruefen();
   EXPECT_TRUE(befunde.empty()) << Liste(befunde);
+}
+
+// One key of the planned and optimised fixture spelled otherwise in some
+// tables (each statement must change rows), or in the request.
+struct Schreibung {
+  const char* was;
+  std::vector<const char*> sql;
+  const char* plg = "G1";  // as the request spells the plan group
+};
+const Schreibung kSchreibungen[] = {
+    {"a location in some persons' plan rows, the correction pair's among them, lower case",
+     {"UPDATE {S}.Kvs730Bdp SET BdpEso = 'e1' WHERE BdpEso = 'E1' AND BdpPnr IN ('P1', 'P2', 'P4')"}},
+    {"the source location of the correction pair, trailing blank",
+     {"UPDATE {S}.Kvs730Bdp SET BdpOso = 'E1 ' WHERE BdpSts IN ('O', 'M')"}},
+    {"a person in the plan rows of some days, lower case",
+     {"UPDATE {S}.Kvs730Bdp SET BdpPnr = LOWER(BdpPnr) WHERE BdpPnr IN ('P1', 'P3', 'P5')"
+      " AND BdpBdt IN ('2027-03-02', '2027-03-04')",
+      "UPDATE {S}.Kvs730Bdp SET BdpPnr = 'P2 ' WHERE BdpPnr = 'P2' AND BdpSts = 'O'"}},
+    {"persons in their assignments, additional locations and qualifications",
+     {"UPDATE {S}.Kvs710Pbv SET PbvPnr = LOWER(PbvPnr) WHERE PbvPnr IN ('P1', 'P4', 'P8')",
+      "UPDATE {S}.Kvs711Peo SET PeoPnr = LOWER(PeoPnr) || ' '",
+      "UPDATE {S}.Kvs716Qzp SET QzpPnr = LOWER(QzpPnr) WHERE QzpPnr IN ('P1', 'P3', 'P4')"}},
+    {"locations in the group assignments, assignments and additional locations, lower case",
+     {"UPDATE {S}.Kvs712Pgz SET PgzEso = LOWER(PgzEso) WHERE PgzEso = 'E2'",
+      "UPDATE {S}.Kvs710Pbv SET PbvEso = LOWER(PbvEso) WHERE PbvPnr IN ('P1', 'P2', 'P5')",
+      "UPDATE {S}.Kvs711Peo SET PeoEso = LOWER(PeoEso)"}},
+    {"the position in the slots, trailing blank, and in the qualification needs, lower case",
+     {"UPDATE {S}.Kvs720Bss SET BssEsa = 'A1 '", "UPDATE {S}.Kvs717Qea SET QeaEsa = 'a1'"}},
+    {"the qualification of some persons and of the position's need",
+     {"UPDATE {S}.Kvs716Qzp SET QzpQfk = LOWER(QzpQfk) WHERE QzpPnr IN ('P1', 'P2', 'P3')",
+      "UPDATE {S}.Kvs717Qea SET QeaQfk = 'Q1 '"}},
+    {"the slot codes of the plan rows and of some summary rows, lower case",
+     {"UPDATE {S}.Kvs730Bdp SET BdpBsz = LOWER(BdpBsz)",
+      "UPDATE {S}.Kvs725Bsm SET BsmBsz = LOWER(BsmBsz) WHERE BsmBdt IN ('2027-03-02', "
+      "'2027-03-04')"}},
+    {"the day type of some slots, summary rows and plan rows",
+     {"UPDATE {S}.Kvs720Bss SET BssTtp = 'wt' WHERE BssEso = 'E1'",
+      "UPDATE {S}.Kvs725Bsm SET BsmTtp = 'Wt ' WHERE BsmEso = 'E2' OR BsmBdt = '2027-03-03'",
+      "UPDATE {S}.Kvs730Bdp SET BdpTtp = 'wt' WHERE BdpPnr IN ('P1', 'P4')"}},
+    {"the locations and positions of the summary rows of some days",
+     {"UPDATE {S}.Kvs725Bsm SET BsmEso = LOWER(BsmEso) WHERE BsmBdt >= '2027-03-03'",
+      "UPDATE {S}.Kvs725Bsm SET BsmEsa = BsmEsa || ' ' WHERE BsmBdt = '2027-03-02'"}},
+    {"the statuses of the correction pair, lower case",
+     {"UPDATE {S}.Kvs730Bdp SET BdpSts = LOWER(BdpSts) WHERE BdpSts IN ('O', 'M')"}},
+    {"no message code written as an empty text",
+     {"UPDATE {S}.Kvs730Bdp SET BdpFc1 = '' WHERE BdpFc1 = '   '",
+      "UPDATE {S}.Kvs730Bdp SET BdpFc3 = ' ' WHERE BdpFc3 = '   '"}},
+    {"the plan group of some plan rows, the replaced row's among them, lower case",
+     {"UPDATE {S}.Kvs730Bdp SET BdpPlg = 'g1' WHERE BdpSts = 'O' OR BdpBdt = '2027-03-02'"}},
+    {"the open proposals' keys and creator",
+     {"UPDATE {S}.Kvs735Bdk SET BdkPnr = LOWER(BdkPnr), BdkOso = LOWER(BdkOso),"
+      " BdkEsa = BdkEsa || ' ', BdkPlg = LOWER(BdkPlg), BdkErf = LOWER(BdkErf) WHERE BdkSta = 9"}},
+    {"the plan group as the request spells it", {}, "g1 "},
+};
+
+// Inconsistencies made in the planned fixture, each found as the kind named.
+const struct {
+  const char* art;
+  const char* sql;
+} kBrueche[] = {
+    {"check-qualification",
+     "UPDATE {S}.Kvs730Bdp SET BdpId1 = 1 WHERE BdpPnr = 'P1' AND BdpBdt = '2027-03-01'"},
+    {"row-slot",
+     "UPDATE {S}.Kvs730Bdp SET BdpSzb = 900 WHERE BdpPnr = 'P4' AND BdpBdt = '2027-03-02'"},
+    {"sum-missing", "DELETE FROM {S}.Kvs725Bsm WHERE BsmEso = 'E2' AND BsmBdt = '2027-03-04'"},
+    {"sum-count",
+     "UPDATE {S}.Kvs725Bsm SET BsmIst = BsmIst + 1 WHERE BsmEso = 'E1' AND BsmBdt = '2027-03-03'"
+     " AND BsmSzv = 480"},
+    {"pair-partner", "UPDATE {S}.Kvs730Bdp SET BdpOsv = 1000 WHERE BdpSts = 'M'"},
+    {"prop-slot",
+     "UPDATE {S}.Kvs735Bdk SET BdkOsv = 1 WHERE BdkSta = 9 AND BdkKey = (SELECT MIN(BdkKey)"
+     " FROM {S}.Kvs735Bdk WHERE BdkSta = 9)"},
+};
+
+DB_TEST(AuditPlanTest, AKeySpelledOtherwiseAuditsAndReportsAsSpelledAlike) {
+  if (!ComparesLikeSqlServer()) GTEST_SKIP() << "texts compare by their bytes here";
+  LogFile log;
+  g_Prm.PrmAkt = "AEN";
+  PlgSatz plg{};
+  plg.PlgPlg = "G1";
+  ASSERT_EQ(Plg_PKey_Read(&plg, 1), 0);
+  Einsatzplan_Erstellen(&plg, "", "");
+  PrmSatz kopie = g_Prm;
+  kopie.PrmOpt = 1;
+  Einsatzplan_Optimieren(&kopie, "G1", "", "", &g_Err);
+  ASSERT_GT(SqlInt("SELECT count(*) FROM {S}.Kvs735Bdk WHERE BdkSta = 9"), 0);
+  ASSERT_EQ(Zeilen("BdpSts IN ('O', 'M')"), 2);
+
+  // Clean as planned, then with the inconsistencies: every spelling gives
+  // the findings (kinds and keys) and the report of the plan spelled alike.
+  for (const bool kaputt : {false, true}) {
+    SCOPED_TRACE(kaputt ? "with inconsistencies" : "as planned");
+    if (kaputt) {
+      for (const auto& b : kBrueche) {
+        Statement st(Statement::AdHoc{}, "test", b.sql);
+        ASSERT_EQ(Stmt_Execute(st, {}), 0) << b.sql << "\n" << g_Diag.Msg;
+      }
+    }
+    const std::vector<Befund> alike = Pruefen();
+    if (!kaputt) {
+      ASSERT_TRUE(alike.empty()) << Liste(alike);
+    } else {
+      for (const auto& b : kBrueche) {
+        ASSERT_NE(Arten(alike).find(b.art), std::string::npos) << b.art << "\n" << Liste(alike);
+      }
+    }
+    const std::string schluessel = Schluesselfelder(alike);
+    const std::string zahlen = Berichtszahlen();
+    ASSERT_NE(zahlen.find("grid E2/A1"), std::string::npos) << zahlen;
+
+    for (const Schreibung& f : kSchreibungen) {
+      SCOPED_TRACE(f.was);
+      // Each case within a transaction that is rolled back afterwards.
+      ASSERT_EQ(Session_Begin(), 0);
+      for (const char* sql : f.sql) {
+        Statement st(Statement::AdHoc{}, "test", sql);
+        EXPECT_EQ(Stmt_Execute(st, {}), 0) << sql << "\n" << g_Diag.Msg;
+      }
+      const std::vector<Befund> befunde = Pruefen(f.plg);
+      EXPECT_EQ(Schluesselfelder(befunde), schluessel) << Liste(befunde);
+      EXPECT_EQ(Berichtszahlen(f.plg), zahlen);
+      ASSERT_EQ(Session_Rollback(), 0);
+    }
+    EXPECT_EQ(Schluesselfelder(Pruefen()), schluessel);
+  }
 }
 
 }  // namespace

@@ -158,12 +158,14 @@ TEST(AuditRuheVerletzt, MinimumRestByAssignmentKind) {
 }
 
 TEST(AuditZaehlMinuten, MessagesOfTheDay) {
+  // Whether Fc1 (whole day), Fc2 and Fc3 (first and second half) hold a
+  // message code.
   struct Case {
-    const char *fc1, *fc2, *fc3;
+    bool fc1, fc2, fc3;
     int64_t gezaehlt;
   } cases[] = {
-      {"   ", "   ", "   ", 481}, {"U  ", "   ", "   ", 0},   {"   ", "HV ", "   ", 240},
-      {"   ", "   ", "HN ", 240}, {"   ", "HV ", "HN ", 0},   {"\x01", "   ", "   ", 0},
+      {false, false, false, 481}, {true, false, false, 0}, {false, true, false, 240},
+      {false, false, true, 240},  {false, true, true, 0},  {true, true, true, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(Audit_ZaehlMinuten(481, c.fc1, c.fc2, c.fc3), c.gezaehlt);
 }

@@ -12,6 +12,7 @@
 
 #include "report/aufruf.h"
 #include "report/bericht.h"
+#include "report/inhalt.h"
 #include "report/legende.h"
 #include "report/maskieren.h"
 #include "report/raster.h"
@@ -165,6 +166,8 @@ TEST(RasterBilden, OneGridPerUnitColumnsBySlotRowsByDay) {
            Zeile("E1", "A1", "20270301", "F", 360, 840, 1),
            Zeile("E1", "A1", "20270303", "F", 360, 840, 2),
            Zeile("E1", "A2", "20270302", "N", 1320, 360, 1)};
+  // The server's ranks of unit and slot code.
+  d.BsmRang = {{1, 3}, {1, 1}, {1, 1}, {2, 2}};
   const std::vector<Raster> r = Raster_Bilden(d);
   ASSERT_EQ(r.size(), 2u);
   // Slots with the same start but another kind are columns of their own.
@@ -181,6 +184,40 @@ TEST(RasterBilden, OneGridPerUnitColumnsBySlotRowsByDay) {
   ASSERT_EQ(r[1].Tage.size(), 1u);
   EXPECT_EQ(r[1].Tage[0].Zellen, (std::vector<const BsmSatz*>{&d.Bsm[3]}));
   EXPECT_TRUE(Raster_Bilden(BerichtDaten{}).empty());
+}
+
+// Which rows share a grid or a column the server's ranks say, not the
+// spelling: "e1"/"A1 " is the unit E1/A1 where the server takes it as one.
+TEST(RasterBilden, RowsOfOneRankShareTheirGridAndColumn) {
+  BerichtDaten d;
+  d.Bsm = {Zeile("E1", "A1", "20270301", "F", 360, 840, 1),
+           Zeile("e1", "A1 ", "20270302", "f", 360, 840, 1),
+           Zeile("E1", "A1", "20270303", "F ", 360, 840, 1),
+           Zeile("E1", "A1", "20270303", "F", 840, 1320, 1)};
+  d.BsmRang = {{1, 1}, {1, 1}, {1, 1}, {1, 1}};
+  d.Einheiten = {BerichtEinheit{}};
+  d.Einheiten[0].Eso = "E1";
+  d.Einheiten[0].Esa = "A1";
+  d.Einheiten[0].PgzTxt = "Pflege";
+  d.Einheiten[0].Rang = 1;
+  const std::vector<Raster> r = Raster_Bilden(d);
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0].Eso, "E1");
+  EXPECT_EQ(Raster_Titel(d, r[0]), "Ort E1 \u2013 Stelle A1 Pflege");
+  ASSERT_EQ(r[0].Spalten.size(), 2u);
+  EXPECT_EQ(Spalte_Text(r[0].Spalten[0]), "F 06:00\u201314:00 (Art 1)");
+  ASSERT_EQ(r[0].Tage.size(), 3u);
+  EXPECT_EQ(r[0].Tage[1].Zellen, (std::vector<const BsmSatz*>{&d.Bsm[1], nullptr}));
+  EXPECT_EQ(r[0].Tage[2].Zellen, (std::vector<const BsmSatz*>{&d.Bsm[2], &d.Bsm[3]}));
+
+  // Ranked apart, as by a server that compares bytes, the other spellings
+  // make grids and columns of their own.
+  d.BsmRang = {{1, 1}, {2, 2}, {1, 3}, {1, 1}};
+  const std::vector<Raster> b = Raster_Bilden(d);
+  ASSERT_EQ(b.size(), 3u);
+  EXPECT_EQ(b[0].Spalten.size(), 1u);
+  EXPECT_EQ(b[1].Eso, "e1");
+  EXPECT_EQ(b[2].Spalten.size(), 2u);
 }
 
 TEST(ZelleZeilen, CountsThatAreNotZeroOnALineOfTheirOwn) {
