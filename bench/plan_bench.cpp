@@ -33,7 +33,7 @@
 #include "frame/statement.h"
 #include "plan/plangroup.h"
 #include "store/errlog.h"
-#include "store/runcache.h"
+#include "frame/runcache.h"
 #include "store/structure.h"
 #include "util/timeutil.h"
 

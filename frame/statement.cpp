@@ -1,6 +1,8 @@
 #include "frame/statement.h"
 
+#include <cctype>
 #include <cmath>
+#include <map>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -261,6 +263,8 @@ int32_t Run(const Statement& st, Params params, SQLHSTMT* out) {
     x = SQLExecute(h);
   }
   Zeit(st, start);
+  // Whatever the outcome: a failed write may have changed rows all the same.
+  if (st.writes != nullptr) ++*st.writes;
   *out = h;
   if (x == SQL_NO_DATA) return kRcNoRow;
   if (!SQL_SUCCEEDED(x)) {
@@ -293,12 +297,49 @@ int32_t FetchRow(const Statement& st, SQLHSTMT h, bool consult_diag, void (*read
 
 }  // namespace
 
+namespace {
+
+// The tables named in |st|'s text ({S}.X or {B}.X), and the one it writes.
+void TabellenLesen(Statement& st) {
+  const std::string& t = st.text;
+  std::size_t lead = t.find_first_not_of(" \t\n");
+  const std::string_view anfang =
+      lead == std::string::npos ? std::string_view() : std::string_view(t).substr(lead);
+  std::size_t geschrieben = std::string::npos;
+  for (const char* verb : {"INSERT INTO {S}.", "UPDATE {S}.", "DELETE FROM {S}."}) {
+    if (anfang.substr(0, std::strlen(verb)) == verb) geschrieben = lead + std::strlen(verb);
+  }
+  for (std::size_t i = 0; (i = t.find('{', i)) != std::string::npos; ++i) {
+    if (t.compare(i, 4, "{S}.") != 0 && t.compare(i, 4, "{B}.") != 0) continue;
+    std::size_t e = i + 4;
+    while (e < t.size() && (std::isalnum(static_cast<unsigned char>(t[e])) || t[e] == '_')) ++e;
+    if (e == i + 4) continue;
+    uint32_t* z = Tabelle_Zaehler(std::string_view(t).substr(i + 4, e - i - 4));
+    if (i + 4 == geschrieben) st.writes = z;
+    bool neu = true;
+    for (const uint32_t* x : st.tables) neu = neu && x != z;
+    if (neu) st.tables.push_back(z);
+  }
+}
+
+}  // namespace
+
+uint32_t* Tabelle_Zaehler(std::string_view table) {
+  static std::map<std::string, uint32_t, std::less<>> zaehler;
+  auto it = zaehler.find(table);
+  if (it == zaehler.end()) it = zaehler.emplace(std::string(table), 0).first;
+  return &it->second;
+}
+
 Statement::Statement(const char* n, std::string neutral) : name(n), text(std::move(neutral)) {
+  TabellenLesen(*this);
   Registry().push_back(this);
 }
 
 Statement::Statement(AdHoc, const char* n, std::string neutral)
-    : name(n), text(std::move(neutral)), registered(false) {}
+    : name(n), text(std::move(neutral)), registered(false) {
+  TabellenLesen(*this);
+}
 
 Statement::~Statement() {
   if (!registered) DropHandle(*this);
@@ -647,12 +688,29 @@ bool Bleibend(int32_t rc) { return rc == kRcOk || rc == kRcNoRow; }
 
 }  // namespace
 
-ResultImagePtr ResultCache::Find(Params params) const {
+void ResultCache::Pruefen(const Statement& st) {
+  for (const auto& [zaehler, wert] : stand_) {
+    if (*zaehler != wert) {
+      map_.clear();
+      stand_.clear();
+      break;
+    }
+  }
+  for (const uint32_t* z : st.tables) {
+    bool neu = true;
+    for (const auto& s : stand_) neu = neu && s.first != z;
+    if (neu) stand_.emplace_back(z, *z);
+  }
+}
+
+ResultImagePtr ResultCache::Find(const Statement& st, Params params) {
+  Pruefen(st);
   auto it = map_.find(Key(params));
   return it == map_.end() ? nullptr : it->second;
 }
 
-void ResultCache::Put(Params params, ResultImagePtr image) {
+void ResultCache::Put(const Statement& st, Params params, ResultImagePtr image) {
+  Pruefen(st);
   if (map_.size() >= limit_) map_.clear();
   map_[Key(params)] = std::move(image);
 }
@@ -660,7 +718,7 @@ void ResultCache::Put(Params params, ResultImagePtr image) {
 int32_t Stmt_ReadRowKept(ResultCache* cache, const Statement& st, Params params,
                          bool consult_diag, void (*read)(Row&, void*), void* ctx) {
   if (cache == nullptr) return Stmt_ReadRow(st, params, consult_diag, read, ctx);
-  ResultImagePtr image = cache->Find(params);
+  ResultImagePtr image = cache->Find(st, params);
   if (!image) {
     auto fresh = std::make_shared<ResultImage>();
     SQLHSTMT h = SQL_NULL_HSTMT;
@@ -681,7 +739,7 @@ int32_t Stmt_ReadRowKept(ResultCache* cache, const Statement& st, Params params,
     if (h != SQL_NULL_HSTMT) CloseResult(h);
     if (!Bleibend(rc)) return rc;
     fresh->rc = rc;
-    cache->Put(params, fresh);
+    cache->Put(st, params, fresh);
     if (rc != 0) return rc;
     // The row was read into the caller's copy while it was kept.
     return 0;
@@ -697,13 +755,13 @@ int32_t Cursor_OpenKept(ResultCache* cache, Cursor& c, const Statement& st, Para
                         void (*read)(Row&, void*), void* ctx) {
   if (cache == nullptr) return Cursor_Open(c, st, params);
   Cursor_Close(c);
-  ResultImagePtr image = cache->Find(params);
+  ResultImagePtr image = cache->Find(st, params);
   if (!image) {
     auto fresh = std::make_shared<ResultImage>();
     const int32_t rc = ReadToEnd(st, params, read, ctx, fresh.get());
     if (rc != 0 && rc != 1) return rc == kRcNoRow ? kRcFailed : rc;
     // A cursor that failed on the way is replayed this once, not kept.
-    if (fresh->end_rc == kRcNoRow) cache->Put(params, fresh);
+    if (fresh->end_rc == kRcNoRow) cache->Put(st, params, fresh);
     image = std::move(fresh);
   }
   c.st = &st;

@@ -61,6 +61,12 @@ struct Statement {
   const char* name;  // the operation that runs it, e.g. "Plg_PKey_Read"
   std::string text;  // neutral text with markers
 
+  // The write counter of the table the statement writes (INSERT INTO,
+  // UPDATE, DELETE FROM of {S}.X), or nullptr; and those of every table it
+  // names.  Read from the text when the statement is made.
+  uint32_t* writes = nullptr;
+  std::vector<const uint32_t*> tables;
+
   // Prepared handle of the current connection, the rendering it holds and
   // the parameter buffers bound to it (bound once, refilled per execution).
   mutable SQLHSTMT handle = SQL_NULL_HSTMT;
@@ -79,6 +85,12 @@ struct Statement {
   mutable uint64_t executions = 0;
   mutable uint64_t nanos = 0;
 };
+
+// The write counter of |table| (a table of the configured or the base
+// calendar's schema, by name): the statement layer moves it on after every
+// execution of a statement that writes the table, failed ones included,
+// since what they did is not known.  The pointer stays valid.
+uint32_t* Tabelle_Zaehler(std::string_view table);
 
 // Every statement defined in the program, in the order of their definition.
 const std::vector<const Statement*>& Statement_Alle();
@@ -172,18 +184,25 @@ struct ResultImage {
 };
 using ResultImagePtr = std::shared_ptr<const ResultImage>;
 
-// Kept results of one kind of read, by the values of their parameters.  A
-// result is kept only when a repetition would give it again: rows or no
-// row, never an error.  Beyond |limit| results the cache starts afresh.
+// Kept results of one kind of read |st|, by the values of their
+// parameters.  A result is kept only when a repetition would give it again:
+// rows or no row, never an error.  The cache empties itself when any table
+// that a statement it served names was written since (its write counter
+// moved), so that it never answers what the server would not.  Beyond
+// |limit| results it starts afresh.
 class ResultCache {
  public:
   explicit ResultCache(std::size_t limit = 4096) : limit_(limit) {}
-  ResultImagePtr Find(Params params) const;
-  void Put(Params params, ResultImagePtr image);
+  ResultImagePtr Find(const Statement& st, Params params);
+  void Put(const Statement& st, Params params, ResultImagePtr image);
 
  private:
+  // Empties the cache when a table it depends on was written; adds the
+  // tables of |st| to those it depends on.
+  void Pruefen(const Statement& st);
   std::size_t limit_;
   std::unordered_map<std::string, ResultImagePtr> map_;
+  std::vector<std::pair<const uint32_t*, uint32_t>> stand_;  // counter, value when filled
 };
 
 int32_t Stmt_Execute(const Statement& st, Params params);

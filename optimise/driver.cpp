@@ -10,7 +10,7 @@
 #include "store/errlog.h"
 #include "store/plancount.h"
 #include "store/plandetail.h"
-#include "store/runcache.h"
+#include "frame/runcache.h"
 #include "store/structure.h"
 #include "store/summary.h"
 

@@ -14,7 +14,7 @@
 #include "store/plandetail.h"
 #include "store/proposal.h"
 #include "store/requirement.h"
-#include "store/runcache.h"
+#include "frame/runcache.h"
 #include "store/summary.h"
 
 namespace {

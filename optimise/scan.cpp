@@ -14,7 +14,7 @@
 #include "store/person.h"
 #include "store/plandetail.h"
 #include "store/proposal.h"
-#include "store/runcache.h"
+#include "frame/runcache.h"
 #include "store/summary.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "store/person.h"
 #include "store/plandetail.h"
 #include "store/requirement.h"
-#include "store/runcache.h"
+#include "frame/runcache.h"
 #include "store/structure.h"
 #include "util/timeutil.h"
 

@@ -11,7 +11,7 @@
 #include "store/calendar.h"
 #include "store/plandetail.h"
 #include "store/requirement.h"
-#include "store/runcache.h"
+#include "frame/runcache.h"
 #include "store/summary.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "store/plancount.h"
 #include "store/proposal.h"
 #include "store/requirement.h"
-#include "store/runcache.h"
+#include "frame/runcache.h"
 #include "store/structure.h"
 #include "store/summary.h"
 

@@ -7,7 +7,7 @@
 
 #include "frame/rc.h"
 #include "store/person.h"
-#include "store/runcache.h"
+#include "frame/runcache.h"
 #include "util/timeutil.h"
 
 // What else could change the person's rows while the window is open:

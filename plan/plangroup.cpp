@@ -13,7 +13,7 @@
 #include "plan/staff.h"
 #include "store/calendar.h"
 #include "store/errlog.h"
-#include "store/runcache.h"
+#include "frame/runcache.h"
 #include "store/structure.h"
 #include "util/timeutil.h"
 

@@ -7,7 +7,7 @@
 #include "frame/runlog.h"
 #include "frame/text.h"
 #include "store/plandetail.h"
-#include "store/runcache.h"
+#include "frame/runcache.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "store/calendar.h"
 
 #include "frame/statement.h"
-#include "store/runcache.h"
+#include "frame/runcache.h"
 
 namespace {
 

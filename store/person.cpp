@@ -7,7 +7,7 @@
 
 #include "frame/statement.h"
 #include "store/calendar.h"
-#include "store/runcache.h"
+#include "frame/runcache.h"
 #include "util/timeutil.h"
 
 namespace {
@@ -510,16 +510,16 @@ void Person_TagVorlesen(const char* plg, const char* day) {
   ResultCache* pbv = RunCache_Tagesergebnisse(g_PbvPnrTag);
   Stmt_ReadGrouped<PnrSatz>(kPbvTagAlle, {P(plg), P(day)}, BindPbvTag,
                             [pbv, &d](std::string_view pnr, ResultImagePtr image) {
-                              pbv->Put({P(pnr), P(d)}, std::move(image));
+                              pbv->Put(kPbvPnrTag, {P(pnr), P(d)}, std::move(image));
                             });
   ResultCache* ztg = RunCache_Tagesergebnisse(g_ZtgAbzTag);
   Stmt_ReadGrouped<PnrSatz>(kZtgTagAlle, {P(plg), P(day)}, BindZtgTag,
                             [ztg, &p, &d](std::string_view pnr, ResultImagePtr image) {
-                              ztg->Put({P(p), P(pnr), P(d)}, std::move(image));
+                              ztg->Put(kZtgAbzTag, {P(p), P(pnr), P(d)}, std::move(image));
                             });
   ResultCache* ers = RunCache_Tagesergebnisse(g_ErsAzePnrKept);
   Stmt_ReadGrouped<PnrSatz>(kErsTagAlle, {P(plg), P(day)}, BindModell,
                             [ers, &d](std::string_view pnr, ResultImagePtr image) {
-                              ers->Put({P(pnr), P(d)}, std::move(image));
+                              ers->Put(kErsAzePnr, {P(pnr), P(d)}, std::move(image));
                             });
 }

@@ -8,7 +8,7 @@
 #include "frame/statement.h"
 #include "plan/occupancy.h"
 #include "store/plandetail.h"
-#include "store/runcache.h"
+#include "frame/runcache.h"
 
 namespace {
 

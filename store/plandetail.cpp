@@ -3,7 +3,7 @@
 #include <string>
 
 #include "frame/statement.h"
-#include "store/runcache.h"
+#include "frame/runcache.h"
 #include "plan/occupancy.h"
 #include "store/person.h"
 #include "store/plancount.h"
@@ -496,7 +496,7 @@ void Bdp_TagVorlesen(const char* plg, const char* day) {
       {P(""), P(day), P(int32_t{-1}), P(int32_t{1}), P(kBdpAktInaktiv), P(kKeinCode),
        P(kBdpStsDummy), P(kBdpStsErsetzt), P(plg)},
       BindUmfeld, [umfeld, &d](std::string_view pnr, ResultImagePtr image) {
-        umfeld->Put({P(pnr), P(d), P(int32_t{-1}), P(int32_t{1}), P(kBdpAktInaktiv),
+        umfeld->Put(kBdpUmfeld, {P(pnr), P(d), P(int32_t{-1}), P(int32_t{1}), P(kBdpAktInaktiv),
                      P(kKeinCode), P(kBdpStsDummy), P(kBdpStsErsetzt)},
                     std::move(image));
       });
@@ -504,7 +504,7 @@ void Bdp_TagVorlesen(const char* plg, const char* day) {
       kBdpPnrDatTag,
       {P(""), P(day), P(kBdpAktInaktiv), P(kBdpStsErsetzt), P(kBdpStsDummy), P(plg)}, BindBdp,
       [pnrdat, &d](std::string_view pnr, ResultImagePtr image) {
-        pnrdat->Put({P(pnr), P(d), P(kBdpAktInaktiv), P(kBdpStsErsetzt), P(kBdpStsDummy)},
+        pnrdat->Put(kBdpPnrDat, {P(pnr), P(d), P(kBdpAktInaktiv), P(kBdpStsErsetzt), P(kBdpStsDummy)},
                     std::move(image));
       });
 }

@@ -7,7 +7,7 @@
 
 #include "frame/statement.h"
 #include "store/plandetail.h"
-#include "store/runcache.h"
+#include "frame/runcache.h"
 #include "store/summary.h"
 
 namespace {

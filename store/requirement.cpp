@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "frame/statement.h"
-#include "store/runcache.h"
+#include "frame/runcache.h"
 #include "store/summary.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "frame/statement.h"
-#include "store/runcache.h"
+#include "frame/runcache.h"
 #include "util/timeutil.h"
 
 NewerColumns g_PlgNeueSpalten;

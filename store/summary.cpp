@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "frame/statement.h"
-#include "store/runcache.h"
+#include "frame/runcache.h"
 
 NewerColumns g_BsmNeueSpalten;
 

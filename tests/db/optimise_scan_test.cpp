@@ -5,7 +5,7 @@
 
 #include "frame/run.h"
 #include "optimise/scan.h"
-#include "store/runcache.h"
+#include "frame/runcache.h"
 #include "tests/db/fixture_optimise.h"
 
 namespace {

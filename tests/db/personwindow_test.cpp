@@ -9,7 +9,7 @@
 
 #include "frame/statement.h"
 #include "plan/staff.h"
-#include "store/runcache.h"
+#include "frame/runcache.h"
 #include "tests/db/fixture_logfile.h"
 #include "tests/db/fixture_plan.h"
 

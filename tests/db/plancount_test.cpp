@@ -13,7 +13,7 @@
 
 #include "plan/occupancy.h"
 #include "store/plandetail.h"
-#include "store/runcache.h"
+#include "frame/runcache.h"
 #include "tests/db/fixture_plan.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "store/plandetail.h"
-#include "store/runcache.h"
+#include "frame/runcache.h"
 #include "store/proposal.h"
 #include "store/summary.h"
 #include "tests/db/db_fixture.h"

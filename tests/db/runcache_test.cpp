@@ -21,7 +21,7 @@
 #include "frame/schema_setup.h"
 #include "plan/plangroup.h"
 #include "store/errlog.h"
-#include "store/runcache.h"
+#include "frame/runcache.h"
 #include "store/structure.h"
 #include "tests/db/db_fixture.h"
 #include "tests/db/fixture_logfile.h"

@@ -507,7 +507,7 @@ DB_TEST(StatementTest, GroupedReadKeepsWhatEachSingleReadGives) {
   std::vector<std::string> keys;
   auto keep = [&](std::string_view key, ResultImagePtr image) {
     keys.emplace_back(key);
-    kept.Put({P(key)}, std::move(image));
+    kept.Put(kEsoVonPlg, {P(key)}, std::move(image));
   };
   ASSERT_EQ(Stmt_ReadGrouped<EsoRow>(kEsoAlle, {P("X")}, BindEso, keep), 0);
   EXPECT_EQ(keys, (std::vector<std::string>{"G1", "G2"}));

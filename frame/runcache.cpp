@@ -1,4 +1,4 @@
-#include "store/runcache.h"
+#include "frame/runcache.h"
 
 namespace {
 
