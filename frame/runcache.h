@@ -15,6 +15,9 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <string_view>
+#include <vector>
 
 #include "frame/statement.h"
 
@@ -37,18 +40,42 @@ void RunCache_Leeren();
 uint32_t RunCache_Stand();
 
 // One cache: |T| is its content, emptied (value-initialised) whenever the
-// stamp moved on since it was last used.
+// stamp moved on since it was last used, or when a table it was read from
+// was written since (the statement layer counts every write of a table).
 template <class T>
 struct RunCache {
-  uint32_t stand = 0;
-  T inhalt{};
+  RunCache() = default;
+  // A copy of rows of |tables| (names such as "Kvs730Bdp").
+  RunCache(std::initializer_list<std::string_view> tables) {
+    for (const std::string_view t : tables) tabellen.push_back(Tabelle_Zaehler(t));
+  }
   T& Holen() {
-    if (stand != RunCache_Stand()) {
+    const uint64_t jetzt = TabellenStand();
+    if (stand != RunCache_Stand() || jetzt != tabellen_stand) {
       inhalt = T{};
       stand = RunCache_Stand();
+      tabellen_stand = jetzt;
     }
     return inhalt;
   }
+  // Empties the content now.
+  void Leeren() { stand = 0; }
+  // For a write that the content takes in itself: the tables' stand before
+  // it, then Nachziehen with that value after it.  The content stays only
+  // when it was current and the tables moved by exactly that one write.
+  uint64_t TabellenStand() const {
+    uint64_t n = 0;
+    for (const uint32_t* z : tabellen) n += *z;
+    return n;
+  }
+  void Nachziehen(uint64_t vorher) {
+    if (tabellen_stand == vorher && TabellenStand() == vorher + 1) tabellen_stand = vorher + 1;
+  }
+
+  uint32_t stand = 0;
+  uint64_t tabellen_stand = 0;
+  std::vector<const uint32_t*> tabellen;
+  T inhalt{};
 };
 
 // Results kept for one day of the optimisation only: |c| emptied and made

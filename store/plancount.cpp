@@ -185,14 +185,11 @@ int32_t Bdp_BszIndikatoren_Read(BssInfo* info) {
 
 namespace {
 
-// Whether the program writes no plan row until further notice, and the
-// counts read meanwhile.
+// Whether the program means to write no plan row for a while (the
+// optimisation), and the counts read meanwhile.  It is a hint of when
+// keeping counts is worth it: a plan row written all the same voids them.
 bool g_Fest = false;
 RunCache<ResultCache> g_FestZahlen;
-
-// Plan rows written so far (Bdp_Geschrieben): a grouped read made before
-// the last write is void.
-uint32_t g_Geschrieben = 0;
 
 // Forgets the day of the optimisation's grouped read (see below).
 void PlgTag_Vergessen();
@@ -202,12 +199,6 @@ void PlgTag_Vergessen();
 void Bdp_Unveraenderlich(bool fest) {
   g_Fest = fest;
   PlgTag_Vergessen();
-}
-
-void Bdp_Geschrieben() {
-  ++g_Geschrieben;
-  // What was kept while no plan row was to be written goes too.
-  g_FestZahlen = RunCache<ResultCache>{};
 }
 
 int32_t Bdp_BszAlles_Read(BssInfo* info) {
@@ -306,10 +297,9 @@ struct EinheitBereich {
   Text<5> plg, eso, esa;
   Text<8> von, bis;
   bool bekannt = false;
-  uint32_t geschrieben = 0;
   std::map<SlotTag, Gruppe> gruppen;
 };
-RunCache<EinheitBereich> g_Einheit;
+RunCache<EinheitBereich> g_Einheit{"Kvs730Bdp"};
 
 // A row of kBdpEinheit.
 struct EinheitZeile {
@@ -350,12 +340,11 @@ struct PlgTag {
   Text<8> tag;
   bool geladen = false;
   bool bekannt = false;
-  uint32_t geschrieben = 0;
   std::map<OrtSlot, Gruppe> gruppen;
 };
-RunCache<PlgTag> g_PlgTag;
+RunCache<PlgTag> g_PlgTag{"Kvs730Bdp"};
 
-void PlgTag_Vergessen() { g_PlgTag = RunCache<PlgTag>{}; }
+void PlgTag_Vergessen() { g_PlgTag.Leeren(); }
 
 struct PlgTagZeile {
   Text<5> eso, esa;
@@ -368,7 +357,6 @@ void PlgTag_Laden(PlgTag& t, const BssInfo& info) {
   t.plg = info.Plg;
   t.tag = info.Bdt;
   t.geladen = true;
-  t.geschrieben = g_Geschrieben;
   // A failed read leaves the day unknown: its slots are read one by one.
   if (Cursor_Open(g_BdpPlgTag, kBdpPlgTag,
                   {P(info.Plg), P(info.Bdt), P(kBdpStsErsetzt), P(kBdpStsDummy),
@@ -397,8 +385,7 @@ void PlgTag_Laden(PlgTag& t, const BssInfo& info) {
 
 bool AusPlgTag(BssInfo* info) {
   PlgTag& t = g_PlgTag.Holen();
-  if (!t.geladen || !(t.plg == info->Plg) || !(t.tag == info->Bdt) ||
-      t.geschrieben != g_Geschrieben) {
+  if (!t.geladen || !(t.plg == info->Plg) || !(t.tag == info->Bdt)) {
     PlgTag_Laden(t, *info);
   }
   if (!t.bekannt) return false;
@@ -411,7 +398,7 @@ bool AusPlgTag(BssInfo* info) {
 bool AusEinheit(BssInfo* info) {
   const EinheitBereich& e = g_Einheit.Holen();
   const std::string_view tag = info->Bdt.view();
-  if (!e.bekannt || e.geschrieben != g_Geschrieben || !(info->Plg == e.plg) ||
+  if (!e.bekannt || !(info->Plg == e.plg) ||
       !(info->Eso == e.eso) || !(info->Esa == e.esa) || tag < e.von.view() ||
       tag > e.bis.view()) {
     return false;
@@ -433,7 +420,6 @@ void Bdp_EinheitBereich(const char* plg, const char* eso, const char* esa, const
   e.esa.assign(esa);
   e.von.assign(von);
   e.bis.assign(bis);
-  e.geschrieben = g_Geschrieben;
   // A failed read leaves nothing known: every slot is then counted.
   if (Cursor_Open(g_BdpEinheit, kBdpEinheit,
                   {P(plg), P(eso), P(esa), P(von), P(bis), P(kBdpStsErsetzt), P(kBdpStsDummy),

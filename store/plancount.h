@@ -19,13 +19,10 @@ int32_t Bdp_BszIndikatoren_Read(BssInfo* info);
 // Both in one read: what the two reads give, 0, or the error (the record
 // then as it was).
 int32_t Bdp_BszAlles_Read(BssInfo* info);
-// Between Bdp_Unveraenderlich(true) and (false) the program writes no plan
-// row (the optimisation): while the caches are in use each slot and day is
-// then counted once.
+// Between Bdp_Unveraenderlich(true) and (false) the program means to write
+// no plan row (the optimisation): while the caches are in use each slot and
+// day is then counted once.  Any plan row written voids what was counted.
 void Bdp_Unveraenderlich(bool fest);
-// Called by every write of plan rows: the grouped reads below and the
-// counts kept meanwhile are void from then on.
-void Bdp_Geschrieben();
 
 // While the caches are in use and no plan row is written: the unit whose
 // slots of the days von..bis (YYYYMMDD) are counted next.  One read grouped

@@ -357,7 +357,6 @@ constexpr const char* kKeinCode = "   ";
 }  // namespace
 
 int32_t Bdp_Insert(const BdpSatz* rec) {
-  Bdp_Geschrieben();
   return MitZeile(*rec, [](Params p) { return Stmt_Execute(kBdpInsert, p); });
 }
 
@@ -366,7 +365,6 @@ int32_t Bdp_PKeyRead(BdpSatz* rec) {
 }
 
 int32_t Bdp_PKeyUpd(const BdpSatz* rec) {
-  Bdp_Geschrieben();
   return MitZeile(*rec, [](Params p) { return Stmt_Execute(kBdpPKeyUpd, p); });
 }
 
@@ -406,31 +404,26 @@ int32_t Bdp_EsaStsEQ_Read(BdpSatz* rec, bool* partner_outside) {
 int32_t Bdp_EsaStsEQ_Close() { return Cursor_Close(g_BdpEsaStsEQ); }
 
 int32_t Bdp_PlgDel(const char* plg, const char* von, const char* bis) {
-  Bdp_Geschrieben();
   return Stmt_Execute(kBdpPlgDel, {P(plg), P(von), P(bis)});
 }
 
 int32_t Bdp_PlgNoSts_Del(const char* plg, const char* von, const char* bis) {
-  Bdp_Geschrieben();
   return Stmt_Execute(kBdpPlgNoStsDel, {P(plg), P(von), P(bis), P(""), P(""), P(kBdpStsPlan),
                                         P(""), P(kBdpStsDummy)});
 }
 
 int32_t Bdp_EsoNoSts_Del(const char* plg, const char* eso, const char* von, const char* bis) {
-  Bdp_Geschrieben();
   return Stmt_Execute(kBdpEsoNoStsDel, {P(plg), P(von), P(bis), P(eso), P(""), P(kBdpStsPlan),
                                         P(""), P(kBdpStsDummy)});
 }
 
 int32_t Bdp_EsaNoSts_Del(const char* plg, const char* eso, const char* esa, const char* von,
                          const char* bis) {
-  Bdp_Geschrieben();
   return Stmt_Execute(kBdpEsaNoStsDel, {P(plg), P(von), P(bis), P(eso), P(esa), P(kBdpStsPlan),
                                         P(""), P(kBdpStsDummy)});
 }
 
 int32_t Bdp_PKeyDel(const BdpSatz* rec) {
-  Bdp_Geschrieben();
   return MitZeile(*rec, [](Params p) { return Stmt_Execute(kBdpPKeyDel, p); });
 }
 
