@@ -89,7 +89,8 @@ const Statement kPeoBereich("Bss_PersonBereich",
 
 Cursor g_BssBssTtp;
 
-// The run writes the slots only with Bss_Mwt_Upd, which empties these.
+// The slots of a location and a slot by its key; the mean value written
+// by Bss_Mwt_Upd voids them, as every write of the slots does.
 RunCache<ResultCache> g_BssEsoTtp;
 RunCache<ResultCache> g_BssPKey;
 
@@ -281,8 +282,6 @@ int32_t Bss_PlgCur_Close() {
 }
 
 int32_t Bss_Mwt_Upd(const BssSatz* rec) {
-  g_BssEsoTtp.Holen() = ResultCache{};
-  g_BssPKey.Holen() = ResultCache{};
   return Stmt_Execute(kBssMwtUpd, {P(rec->Plg), P(rec->Eso), P(rec->Esa), P(rec->Ttp),
                                    P(rec->Von), P(rec->Asw), P(rec->Mwt)});
 }

@@ -75,12 +75,11 @@ const Statement kPgzEsoCur("Pgz_EsoCur_Open",
     "SELECT PgzPlg, PgzEso, PgzEsa, PgzTxt, PgzKst, PgzAzk, PgzRzk, PgzSta FROM {S}.Kvs712Pgz"
     " WHERE PgzPlg = {0} AND PgzEso = {1} ORDER BY PgzPlg, PgzEso, PgzEsa");
 
-// The plan group rows, read for every placement for their check switches;
-// the run writes them only with Plg_PKey_Upd, which empties every cache
-// (the calendars of the plan group hang on it as well).
+// The plan group rows, read for every placement for their check switches,
+// and the group assignments, read for every person the optimisation
+// examines; the run's writes of them void what is kept (as they void the
+// calendars of the plan group, whose reads name the plan group table).
 RunCache<ResultCache> g_PlgKey;
-// The group assignments, read for every person the optimisation examines;
-// written only by Pgz_PKey_Upd.
 RunCache<ResultCache> g_PgzKey;
 
 Cursor g_PlgCur;
@@ -171,7 +170,6 @@ int32_t Plg_PKey_Upd(const PlgSatz* rec) {
   Conv_TsSatz2Db(rec->PlgDat.c_str(), dat);
   Conv_TsSatz2Db(rec->PlgPdt.c_str(), pdt);
   Conv_TsSatz2Db(rec->PlgBeg.c_str(), beg);
-  RunCache_Leeren();
   return Stmt_Execute(kPlgPKeyUpd,
                       {P(rec->PlgPlg), P(rec->PlgTxt), P(rec->PlgKal), P(rec->PlgHzt),
                        P(rec->PlgSta), P(dat), P(rec->PlgErf), P(pdt), P(rec->PlgPlr), P(beg),
@@ -228,7 +226,6 @@ int32_t Pgz_PKey_Upd(const PgzSatz* rec) {
   Text<19> dat, pdt;
   Conv_TsSatz2Db(rec->PgzDat.c_str(), dat);
   Conv_TsSatz2Db(rec->PgzPdt.c_str(), pdt);
-  g_PgzKey.Holen() = ResultCache{};
   return Stmt_Execute(kPgzPKeyUpd, {P(rec->PgzPlg), P(rec->PgzEso), P(rec->PgzEsa),
                                     P(rec->PgzTxt), P(rec->PgzKst), P(rec->PgzAzk),
                                     P(rec->PgzRzk), P(rec->PgzSta), P(dat), P(rec->PgzErf),
