@@ -110,7 +110,8 @@ struct OffenerTag {
   Text<10> tag;
   std::map<std::string, int32_t> person, weg, hin;
 };
-OffenerTag g_Tag;
+// Any write of the proposals but the inserts it counts voids it.
+RunCache<OffenerTag> g_Tag{"Kvs735Bdk"};
 constexpr std::size_t kTagVorschlaegeMax = 100000;
 
 std::string Schluessel(std::initializer_list<std::string_view> texte, int32_t a, int32_t b) {
@@ -131,19 +132,28 @@ int32_t Gezaehlt(const std::map<std::string, int32_t>& m, const std::string& k) 
 }
 
 // Whether the counts of |day| are known without a read.
-bool TagBekannt(const Text<10>& day) { return g_Tag.leer && RunCache_Aktiv() && g_Tag.tag == day; }
+bool TagBekannt(const Text<10>& day) {
+  const OffenerTag& t = g_Tag.Holen();
+  return t.leer && RunCache_Aktiv() && t.tag == day;
+}
 
-void TagVergessen() { g_Tag = OffenerTag{}; }
+void TagVergessen() { g_Tag.Leeren(); }
 
-void Eingefuegt(const BdkSatz& b) {
-  if (!g_Tag.leer || b.Sta != kBdkStaOffen) return;
-  if (!(b.Bdt == g_Tag.tag) || g_Tag.person.size() >= kTagVorschlaegeMax) {
-    TagVergessen();
-    return;
+// Counts the proposal |b| just inserted; |vorher| is the proposals' write
+// stand before the insert.
+void Eingefuegt(const BdkSatz& b, uint64_t vorher) {
+  g_Tag.Nachziehen(vorher);
+  OffenerTag& t = g_Tag.Holen();
+  if (!t.leer) return;
+  if (b.Sta == kBdkStaOffen) {
+    if (!(b.Bdt == t.tag) || t.person.size() >= kTagVorschlaegeMax) {
+      TagVergessen();
+      return;
+    }
+    ++t.person[Schluessel({b.Pnr.view(), b.Eso.view(), b.Esa.view()}, b.Szv, 0)];
+    if (b.Erf == kBdkErfOptimierung) ++t.weg[Schluessel({b.Eso.view(), b.Esa.view()}, b.Szv, b.Asw)];
+    ++t.hin[Schluessel({b.Oso.view(), b.Osa.view()}, b.Osv, b.Osw)];
   }
-  ++g_Tag.person[Schluessel({b.Pnr.view(), b.Eso.view(), b.Esa.view()}, b.Szv, 0)];
-  if (b.Erf == kBdkErfOptimierung) ++g_Tag.weg[Schluessel({b.Eso.view(), b.Esa.view()}, b.Szv, b.Asw)];
-  ++g_Tag.hin[Schluessel({b.Oso.view(), b.Osa.view()}, b.Osv, b.Osw)];
 }
 
 }  // namespace
@@ -151,6 +161,7 @@ void Eingefuegt(const BdkSatz& b) {
 void Bdk_TagBeginnen(const char* day) {
   TagVergessen();
   if (!RunCache_Aktiv()) return;
+  OffenerTag& tag = g_Tag.Holen();
   struct Tag { int32_t offen = -1, pnr = -1, eso = -1, esa = -1; } t{};
   if (Stmt_ReadOne(kBdkTagOffen, {P(kBdkStaOffen), P(day)}, &t, [](Row& r, Tag& x) {
         r.i32(x.offen);
@@ -161,13 +172,14 @@ void Bdk_TagBeginnen(const char* day) {
       t.offen != 0 || t.pnr != 0 || t.eso != 0 || t.esa != 0) {
     return;
   }
-  g_Tag.leer = true;
-  g_Tag.tag.assign(day);
+  tag.leer = true;
+  tag.tag.assign(day);
 }
 
 void Bdk_TagBeenden() { TagVergessen(); }
 
 int32_t Bdk_Insert(const BdkSatz* b) {
+  const uint64_t vorher = g_Tag.TabellenStand();
   const int32_t rc = Stmt_Execute(kBdkInsert,
                       {P(b->Key), P(b->Lfd), P(b->Pnr), P(b->Bdt), P(b->Eso), P(b->Esa),
                        P(b->Szv), P(b->Szb), P(b->Bsz), P(b->Jhr), P(b->Mon), P(b->Woc),
@@ -177,20 +189,16 @@ int32_t Bdk_Insert(const BdkSatz* b) {
                        P(b->Sta), P(""), P(b->Txt), P(b->Erf), P(b->Azt), P(b->Id1),
                        P(b->Id2), P(b->Id3), P(b->Id4), P(b->Id5), P(b->Id6), P(b->Id7),
                        P(b->Id8), P(b->Akt), P(b->Rnd), P(b->Osw), P(b->Zvo), P(b->Zbi)});
-  // A failed insert may or may not have left its row.
-  if (rc == 0) {
-    Eingefuegt(*b);
-  } else {
-    TagVergessen();
-  }
+  // A failed insert may or may not have left its row: the day is read again.
+  if (rc == 0) Eingefuegt(*b, vorher);
   return rc;
 }
 
 int32_t Bdk_isPnrVerplant(const BdpSatz* row, int32_t* count) {
   *count = 0;
   if (TagBekannt(row->Bdt)) {
-    *count = Gezaehlt(g_Tag.person, Schluessel({row->Pnr.view(), row->Eso.view(), row->Esa.view()},
-                                               row->Szv, 0));
+    *count = Gezaehlt(g_Tag.Holen().person,
+                      Schluessel({row->Pnr.view(), row->Eso.view(), row->Esa.view()}, row->Szv, 0));
     return 0;
   }
   // A failed fetch gives its own result, not the server's number.
@@ -205,8 +213,9 @@ int32_t Bdk_SlotCounts_Read(const BsmSatz* rec, int32_t* away, int32_t* into) {
                     P(rec->Szv),  P(rec->Asw),      P(kBdkStaOffen),
                     P(kBdkErfOptimierung)};
   if (TagBekannt(rec->Bdt)) {
-    *away = Gezaehlt(g_Tag.weg, Schluessel({rec->Eso.view(), rec->Esa.view()}, rec->Szv, rec->Asw));
-    *into = Gezaehlt(g_Tag.hin, Schluessel({rec->Eso.view(), rec->Esa.view()}, rec->Szv, rec->Asw));
+    const std::string slot = Schluessel({rec->Eso.view(), rec->Esa.view()}, rec->Szv, rec->Asw);
+    *away = Gezaehlt(g_Tag.Holen().weg, slot);
+    *into = Gezaehlt(g_Tag.Holen().hin, slot);
     return 0;
   }
   if (RunCache_Aktiv()) {

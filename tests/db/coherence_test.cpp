@@ -1,0 +1,197 @@
+// A kept result never answers what the server would not: after a write of
+// the run, each kept read gives what a fresh read of the server gives.  The
+// statement layer counts the writes of every table; every statement of the
+// program that writes a table is counted.
+#include <functional>
+#include <string>
+
+#include "frame/runcache.h"
+#include "store/plandetail.h"
+#include "store/proposal.h"
+#include "store/requirement.h"
+#include "store/structure.h"
+#include "store/summary.h"
+#include "tests/db/db_fixture.h"
+
+namespace {
+
+// Every statement of the program that writes names the table it writes,
+// so that no write escapes the counters.
+TEST(Coherence, EveryWriteOfTheProgramIsCounted) {
+  for (const Statement* st : Statement_Alle()) {
+    const std::string& t = st->text;
+    const std::size_t lead = t.find_first_not_of(" \t\n");
+    const std::string verb = lead == std::string::npos ? "" : t.substr(lead, 6);
+    if (verb == "INSERT" || verb == "UPDATE" || verb == "DELETE") {
+      EXPECT_NE(st->writes, nullptr) << st->name << ": " << t.substr(0, 60);
+    }
+  }
+}
+
+// A plan row of G1/E1/A1 480 on 2027-03-01 for |pnr|, as plan creation
+// writes it.
+BdpSatz Zeile(const char* pnr) {
+  BdpSatz b{};
+  b.Pnr = pnr;
+  b.Bdt = "20270301";
+  b.Eso = "E1";
+  b.Esa = "A1";
+  b.Plg = "G1";
+  b.Bsz = "F";
+  b.Szv = 480;
+  b.Szb = 960;
+  b.Ztv = 480;
+  b.Ztb = 960;
+  b.Asw = 1;
+  b.Akt = 480;
+  b.Sts = " ";
+  b.Fc1 = "   ";
+  b.Fc2 = "   ";
+  b.Fc3 = "   ";
+  b.Rnd = 1;
+  return b;
+}
+
+BsmSatz Slot() {
+  BsmSatz m{};
+  m.Plg = "G1";
+  m.Eso = "E1";
+  m.Esa = "A1";
+  m.Bdt = "20270301";
+  m.Szv = 480;
+  m.Asw = 1;
+  return m;
+}
+
+// The persons of the slot, as the optimisation reads them.
+std::string Personen() {
+  const BsmSatz m = Slot();
+  std::string s = std::to_string(Bdp_BszPnr_Open(&m));
+  BdpSatz r{};
+  while (Bdp_BszPnr_Read(&r) == 0) {
+    s += std::string(" ") + r.Pnr.c_str();
+    r = BdpSatz{};
+  }
+  Bdp_BszPnr_Close();
+  return s;
+}
+
+// The open proposals away from P1's row, as the optimisation counts them.
+std::string OffeneVorschlaege() {
+  const BdpSatz row = Zeile("P1");
+  int32_t n = -1;
+  const int32_t rc = Bdk_isPnrVerplant(&row, &n);
+  return std::to_string(rc) + ":" + std::to_string(n);
+}
+
+// The slot by its key.
+std::string SlotMittelwert() {
+  BssSatz b{};
+  b.Plg = "G1";
+  b.Eso = "E1";
+  b.Esa = "A1";
+  b.Ttp = "WT";
+  b.Von = 480;
+  b.Asw = 1;
+  const int32_t rc = Bss_PKeyRead(&b);
+  return std::to_string(rc) + ":" + std::to_string(b.Mwt);
+}
+
+class CoherenceTest : public DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    if (HasFatalFailure()) return;
+    const BdpSatz p1 = Zeile("P1");
+    ASSERT_EQ(Bdp_Insert(&p1), 0);
+    Sql("INSERT INTO {S}.Kvs720Bss (BssPlg, BssEso, BssEsa, BssTtp, BssBsz, BssVon, BssBis, BssTxt,"
+        " BssSol, BssMin, BssMax, BssMwt, BssVtg, BssAtg, BssKgw, BssKmw, BssAsw) VALUES ('G1',"
+        " 'E1', 'A1', 'WT', 'F', 480, 960, 'Slot', 1, 1, 2, 0, 0, 0, 0, 0, 1)");
+  }
+  void TearDown() override {
+    Bdp_BszPnr_Behalten(false);
+    Bdk_TagBeenden();
+    RunCache_Beenden();
+    DbTest::TearDown();
+  }
+};
+
+// Each write of the run after a kept read of what it changes: the kept read
+// then answers as the server does.
+DB_TEST(CoherenceTest, AKeptReadAnswersAsTheServerAfterEveryWrite) {
+  struct Fall {
+    const char* name;
+    std::function<void()> keep;  // starts keeping (the optimisation's switches)
+    std::function<std::string()> read;
+    std::function<int32_t()> write;
+  } faelle[] = {
+      {"a plan row inserted among the kept persons of its slot",
+       [] { Bdp_BszPnr_Behalten(true); }, Personen,
+       [] {
+         const BdpSatz p2 = Zeile("P2");
+         return Bdp_Insert(&p2);
+       }},
+      {"a plan row deleted among the kept persons of its slot",
+       [] { Bdp_BszPnr_Behalten(true); }, Personen,
+       [] {
+         const BdpSatz p1 = Zeile("P1");
+         return Bdp_PKeyDel(&p1);
+       }},
+      {"the proposals of a kept day deleted",
+       [] {
+         // The day begins without open proposals; the one written on it
+         // is counted.
+         Bdk_TagBeginnen("20270301");
+         BdkSatz b{};
+         b.Key = "OPTVS1";
+         b.Lfd = 1;
+         b.Pnr = "P1";
+         b.Bdt = "20270301";
+         b.Eso = "E1";
+         b.Esa = "A1";
+         b.Szv = 480;
+         b.Plg = "G1";
+         b.Sta = kBdkStaOffen;
+         b.Erf = kBdkErfOptimierung;
+         EXPECT_EQ(Bdk_Insert(&b), 0);
+       },
+       OffeneVorschlaege,
+       [] { return Bdk_PlgDel("G1", "20270301", "20270301"); }},
+      {"the mean value of a kept slot written",
+       [] {}, SlotMittelwert,
+       [] {
+         BssSatz b{};
+         b.Plg = "G1";
+         b.Eso = "E1";
+         b.Esa = "A1";
+         b.Ttp = "WT";
+         b.Von = 480;
+         b.Asw = 1;
+         b.Mwt = 2.5;
+         return Bss_Mwt_Upd(&b);
+       }},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    // Without caches: what the server answers after the write.  The write
+    // is undone by a rollback, so that each case starts alike.
+    ASSERT_EQ(Session_Begin(), 0);
+    RunCache_Beginnen();
+    f.keep();
+    const std::string vorher = f.read();
+    EXPECT_EQ(f.read(), vorher);  // kept: read once
+    EXPECT_EQ(f.write(), 0);
+    const std::string kept = f.read();
+    Bdp_BszPnr_Behalten(false);
+    Bdk_TagBeenden();
+    RunCache_Beenden();
+    const std::string fresh = f.read();
+    ASSERT_EQ(Session_Rollback(), 0);
+    EXPECT_NE(fresh, vorher) << "the write must change what the read gives";
+    EXPECT_EQ(kept, fresh);
+  }
+}
+
+DB_SUITE(CoherenceTest);
+
+}  // namespace
