@@ -1,17 +1,32 @@
-// Per-run caches: what a plan group run cannot change (calendar days,
-// breaks, employment periods, slots, ...) is read once and kept for the
-// rest of the run instead of being read again for every person, day and
-// slot.
+// Per-run caches: what a plan group run reads again and again (calendar
+// days, breaks, slots, the persons of a slot, the counts of a day, ...) is
+// read once and kept instead of being read again for every person, day
+// and slot.
 //
 // Lifetime: a plan group run (plan creation, then the optimisation) opens
 // a cache scope with RunCache_Beginnen and closes it with RunCache_Beenden;
 // both empty every cache.  Outside a scope, or with the run-wide switch
 // off, no cache is used and every statement runs as it would without them.
-// Caches are filled lazily.  Where the program itself writes what a cache
-// holds, the write empties the caches (RunCache_Leeren).  Plan detail rows
-// are written by the run and are not cached here; only the rows of the
-// person being planned are kept while that person is planned, together
-// with the rows written for it (plan/personwindow.h).
+// Caches are filled lazily.
+//
+// What keeps a copy right is the statement layer: it counts the writes of
+// every table (frame/statement.h, Tabelle_Zaehler), a ResultCache empties
+// itself once a table that its statements name was written, and a RunCache
+// names the tables it was read from.  A copy that takes its own write in
+// (Nachziehen) stays only when that write was the one write since.
+//
+// | kept copy | where | what it holds | for how long | what voids it |
+// |---|---|---|---|---|
+// | every `RunCache<ResultCache>` | store/calendar, structure, requirement, person, plancount, plandetail | results of one kind of read, by parameters | the run; the day reads of the optimisation one day | a write of any table their statements name |
+// | `g_Quali` | store/person | the qualification answers of the person being planned | the person | a write of Kvs716Qzp |
+// | `g_Person`, `g_Einheit` | store/requirement | a person's count of additional locations; a unit's days with target overrides | the person; the unit | a write of Kvs711Peo; of Kvs724Bsa |
+// | `g_Einheit`, `g_PlgTag` | store/plancount | slot counts grouped by day and slot: of a unit's period; of a plan group's day | the unit; the day | a write of Kvs730Bdp |
+// | `g_Tag` | store/proposal | the open proposals written on a day that began without any | the day | a write of Kvs735Bdk other than its own inserts |
+// | `g_Vorgeschlagen` | optimise/proposal | the plan rows this optimisation proposed a move away from | the run | a write of Kvs735Bdk other than its own inserts |
+// | `g_Modell` | store/summary | the plan group's summary rows of the optimisation's day | the day | by hand: read again after any summary write but its key update, a failed update, or the older layout |
+// | `g_Fenster` | plan/personwindow | the rows of the person being planned | the person | by hand: the placements report their inserts, a failed insert reads it again |
+// | `g_Tag` | plan/renumber | the numbering of a person's day | the day | by hand: the placements report themselves |
+// | `g_Leer` | optimise/scan | searches for over-occupied partners that found none | until a row turns over-occupied | by hand (Bsm_UeberZuwachs) |
 #pragma once
 
 #include <cstdint>

@@ -25,14 +25,15 @@ constexpr const char* kVorschlagPrefix = "OPTVS";
 constexpr const char* kStsUmbesetzung = "U";
 
 // While the caches are in use: the plan rows (person, slot and day) that
-// this optimisation wrote an open proposal away from.  Bdk_isPnrVerplant
+// this optimisation wrote an open proposal away from; any other write of
+// the proposals voids it.  Bdk_isPnrVerplant
 // counts such a proposal, so another one for the row is refused anyway:
 // the examination of the person, which only goes into the refused
 // proposal, is left out.
 struct Vorgeschlagen {
   std::set<std::string> zeilen;
 };
-RunCache<Vorgeschlagen> g_Vorgeschlagen;
+RunCache<Vorgeschlagen> g_Vorgeschlagen{"Kvs735Bdk"};
 constexpr std::size_t kVorgeschlagenMax = 100000;
 
 std::string Zeilenschluessel(const BdpSatz* row) {
@@ -141,6 +142,8 @@ int32_t Erstelle_Umbesetzungsvorschlag(PnrSatz* person, const BssSatz* slot, con
   if (anzahl > 0) return 0;
 
   bdk.Fnr = person->Fnr;
+  g_Vorgeschlagen.Holen();
+  const uint64_t vorher = g_Vorgeschlagen.TabellenStand();
   rc = Bdk_Insert(&bdk);
   if (rc != kRcOk) {
     Log_Printf("-Fehler: Erstelle_Umbesetzungsvorschlag()->Bdk_Insert() RC: %ld! PLG: %s PNR: %s "
@@ -153,6 +156,8 @@ int32_t Erstelle_Umbesetzungsvorschlag(PnrSatz* person, const BssSatz* slot, con
     return 0;
   }
   if (RunCache_Aktiv()) {
+    // The proposal just written is the one write the set takes in.
+    g_Vorgeschlagen.Nachziehen(vorher);
     std::set<std::string>& zeilen = g_Vorgeschlagen.Holen().zeilen;
     if (zeilen.size() >= kVorgeschlagenMax) zeilen.clear();
     zeilen.insert(schluessel);

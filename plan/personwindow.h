@@ -1,4 +1,4 @@
-// The person window: while the caches are in use (store/runcache.h), the
+// The person window: while the caches are in use (frame/runcache.h), the
 // placement checks of plan creation take the rows around a placement from
 // one read of the person's rows over the whole planning range (Bdp_Fenster)
 // instead of reading them for every placement (Bdp_Umfeld).

@@ -8,7 +8,7 @@
 // position are not used.  Failed updates and a failed read are logged.
 void BdpBnr_Upd(const char* pnr, const char* day, const char* eso, const char* esa);
 
-// While the caches are in use (store/runcache.h), what plan creation learns
+// While the caches are in use (frame/runcache.h), what plan creation learns
 // of the rows of the person and day it places, so that the renumbering
 // reads and writes nothing where nothing would change: BdpBnr_TagBeginnen
 // before the day's placements, BdpBnr_Vorgefunden with the number of rows

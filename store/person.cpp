@@ -160,7 +160,7 @@ struct QualiBereich {
   };
   std::vector<Antwort> antworten;
 };
-RunCache<QualiBereich> g_Quali;
+RunCache<QualiBereich> g_Quali{"Kvs716Qzp"};
 
 Cursor g_PbvEsoEsa;
 Cursor g_ZtgAbzPnr;

@@ -173,11 +173,12 @@ struct BsmSatz;
 // execution result; Read: 0 row, 100 end, -1 when not open, else the error.
 int32_t Bdp_BszPnr_Open(const BsmSatz* slot);
 // Between Bdp_BszPnr_Behalten(true) and (false), while the caches are in
-// use, the program writes no plan row: the rows of a slot (Bdp_BszPnr_Open),
-// of a person around a day (Bdp_Umfeld_Open) and of a person's day
-// (Bdp_PnrDat_Open) are read once, and Bdp_TagVorlesen reads the last two
-// for every person with a plan row of plan group |plg| on |day| in one read
-// each.
+// use, the program means to write no plan row (the optimisation): the rows
+// of a slot (Bdp_BszPnr_Open), of a person around a day (Bdp_Umfeld_Open)
+// and of a person's day (Bdp_PnrDat_Open) are then kept, and
+// Bdp_TagVorlesen reads the last two for every person with a plan row of
+// plan group |plg| on |day| in one read each.  A plan row written all the
+// same voids what was kept.
 void Bdp_BszPnr_Behalten(bool an);
 void Bdp_TagVorlesen(const char* plg, const char* day);
 int32_t Bdp_BszPnr_Read(BdpSatz* rec);

@@ -100,7 +100,7 @@ struct PersonBereich {
   Text<8> pnr, von, bis;
   int32_t anzahl = -1;
 };
-RunCache<PersonBereich> g_Person;
+RunCache<PersonBereich> g_Person{"Kvs711Peo"};
 
 // Whether the slot cursor of |pnr| on |day| gives the location's own slots only.
 bool NurEigeneSlots(const char* pnr, const char* day) {
@@ -139,7 +139,7 @@ struct EinheitBereich {
   bool bekannt = false;
   std::vector<Text<8>> tage;
 };
-RunCache<EinheitBereich> g_Einheit;
+RunCache<EinheitBereich> g_Einheit{"Kvs724Bsa"};
 
 }  // namespace
 

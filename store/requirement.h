@@ -37,7 +37,7 @@ int32_t Bss_BssTtp_Open(const char* plg, const char* eso, const char* esa, const
                         const char* pnr, const char* day);
 int32_t Bss_BssTtp_Read(BssSatz* rec);
 int32_t Bss_BssTtp_Close();
-// While the caches are in use (store/runcache.h): the person whose days
+// While the caches are in use (frame/runcache.h): the person whose days
 // von..bis (YYYYMMDD) the next cursors ask for, with the number of its
 // additional locations valid on any of those days (Person_Zahlen_Read), or
 // -1 to have it read.  When none is, the cursor gives the location's own
