@@ -116,10 +116,9 @@ void AddBesetzung(PnrSatz* person, const BssSatz* slot, ErrSatz* err) {
     row.Bnr = BdpBnr_Nummer(row.Pnr.c_str(), row.Bdt.c_str(), row.Szv);
     const int32_t rc = Bdp_Insert(&row);
     if (rc == kRcOk) BdpBnr_Platziert(row.Pnr.c_str(), row.Bdt.c_str(), row.Szv, row.Bnr);
-    // The person window holds the row too; after a failed insert it cannot
-    // tell whether the row is there.
+    // The person window holds the row too; after a failed insert it is
+    // read again, as after any write it does not take in.
     if (rc == kRcOk) PersonFenster_Eingefuegt(row);
-    if (rc != kRcOk && rc != kRcDuplicateKey) PersonFenster_Veraltet();
     if (rc != kRcOk && rc != kRcDuplicateKey && Bdp_PKeyRead(&vorhanden) == kRcNoRow) melden(rc);
     // A slot of another location (an additional location of the person)
     // belongs to another unit, whose summary rows are counted again later.

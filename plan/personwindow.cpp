@@ -39,12 +39,21 @@ struct Fenster {
   Zustand zustand = Zustand::Zu;
   Text<8> pnr, von, bis;
   std::vector<BdpFenster> zeilen;  // in the order of Bdp_Fenster
+  uint32_t stand = 0;              // the plan rows' writes when it was exact
 };
 RunCache<Fenster> g_Fenster;
+
+// The plan rows' write counter: an exact window that missed a write of
+// them is read again.
+const uint32_t* const g_BdpStand = Tabelle_Zaehler("Kvs730Bdp");
 
 Fenster* Offen() {
   if (!RunCache_Aktiv()) return nullptr;
   Fenster& f = g_Fenster.Holen();
+  if (f.zustand == Zustand::Exakt && f.stand != *g_BdpStand) {
+    f.zustand = Zustand::Lesen;
+    f.zeilen.clear();
+  }
   return f.zustand == Zustand::Zu ? nullptr : &f;
 }
 
@@ -97,6 +106,7 @@ void Lesen(Fenster& f) {
     vorher = z.Zeile.Bdt.c_str();
   }
   f.zustand = Zustand::Exakt;
+  f.stand = *g_BdpStand;
 }
 
 // Whether a message code of a written row equals three blanks on every
@@ -221,9 +231,17 @@ bool PersonFenster_Umfeld(const PnrSatz* p, std::vector<BdpUmfeld>* rows) {
 }
 
 void PersonFenster_Eingefuegt(const BdpSatz& row) {
-  Fenster* f = Offen();
-  // A window still to be read will find the row itself.
-  if (f == nullptr || f->zustand != Zustand::Exakt) return;
+  if (!RunCache_Aktiv()) return;
+  Fenster* f = &g_Fenster.Holen();
+  // A window still to be read will find the row itself; one that missed
+  // another write than this insert is read again.
+  if (f->zustand != Zustand::Exakt) return;
+  if (*g_BdpStand != f->stand + 1) {
+    f->zustand = Zustand::Lesen;
+    f->zeilen.clear();
+    return;
+  }
+  f->stand = *g_BdpStand;
   BdpFenster z{};
   long at = -1;
   if (row.Pnr == f->pnr && Datum_Gueltig(row.Bdt.c_str()) &&
@@ -243,9 +261,3 @@ void PersonFenster_Eingefuegt(const BdpSatz& row) {
   }
 }
 
-void PersonFenster_Veraltet() {
-  Fenster* f = Offen();
-  if (f == nullptr || f->zustand != Zustand::Exakt) return;
-  f->zustand = Zustand::Lesen;
-  f->zeilen.clear();
-}

@@ -5,10 +5,11 @@
 //
 // Lifetime: PersonFenster_Beginnen when a person's planning starts (the
 // rows are read at the first placement), PersonFenster_Beenden when it
-// ends.  Every row plan creation writes for the person meanwhile is added
-// (PersonFenster_Eingefuegt); where that cannot be done exactly, or a write
-// failed so that it is not known whether a row was written, the window is
-// read anew at its next use (PersonFenster_Veraltet).  A window that cannot
+// ends.  A row plan creation inserts for the person meanwhile is added
+// (PersonFenster_Eingefuegt) when that insert was the one write of plan
+// rows since the window was exact; after any other write of plan rows
+// (the statement layer counts them), or where the row cannot be added
+// exactly, the window is read anew at its next use.  A window that cannot
 // be kept (a read failed, too many rows, rows whose order or day it cannot
 // tell) answers nothing, and the rows are read per placement as without it.
 #pragma once
@@ -29,7 +30,5 @@ void PersonFenster_Beenden();
 // not answer for that person and day.
 bool PersonFenster_Umfeld(const PnrSatz* p, std::vector<BdpUmfeld>* rows);
 
-// A row plan creation has written.
+// A row plan creation has just inserted.
 void PersonFenster_Eingefuegt(const BdpSatz& row);
-// A write whose outcome is unknown: the window is read anew.
-void PersonFenster_Veraltet();

@@ -29,6 +29,7 @@ uint64_t Ausgefuehrt(const char* name) {
 struct Lauf {
   std::vector<std::string> bdp, err, log;
   uint64_t umfeld = 0, fenster = 0;
+  uint64_t andere = 0;  // writes of plan rows other than inserts
 };
 
 // A row of the person planned before the run.
@@ -125,6 +126,11 @@ class PersonWindowTest : public PlanDbTest {
     RunCache_Schalten(true);
     l.umfeld = Ausgefuehrt("Bdp_Umfeld") + Ausgefuehrt("Bdp_VorNchBsz");
     l.fenster = Ausgefuehrt("Bdp_Fenster");
+    for (const Statement* st : Statement_Alle()) {
+      if (st->writes == Tabelle_Zaehler("Kvs730Bdp") && std::string(st->name) != "Bdp_Insert") {
+        l.andere += st->executions;
+      }
+    }
     l.bdp = Inhalt("Kvs730Bdp",
                    {"BdpPnr", "{DT:BdpBdt}", "BdpEso", "BdpEsa", "BdpBsz", "BdpSzv", "BdpSzb",
                     "BdpJhr", "BdpMon", "BdpWoc", "BdpJwc", "BdpTag", "BdpTtp", "BdpZtv",
@@ -200,7 +206,10 @@ DB_TEST(PersonWindowTest, RowsAtTheEdgesAndOfEveryKindCountAsReadPerPlacement) {
   for (const Case& c : cases) {
     const Lauf mit = Beide({c.row}, c.what);
     EXPECT_EQ(mit.umfeld, 0u) << c.what;
-    EXPECT_EQ(mit.fenster, 1u) << c.what;
+    // Read once, and again at most after each write of plan rows other
+    // than its placements (the renumbering of a day).
+    EXPECT_GE(mit.fenster, 1u) << c.what;
+    EXPECT_LE(mit.fenster, 1u + mit.andere) << c.what;
     EXPECT_EQ(Indikatoren(c.day), c.ids) << c.what;
   }
   // All of them at once, and a day planned twice over (two rows numbered).
@@ -244,7 +253,8 @@ DB_TEST(PersonWindowTest, ARowTyingWithAnotherLocationsRowIsReadAnew) {
                           {"2027-03-03", "E9", T(8), T(10), T(8), " ", "   "}},
                          "a tie at another location");
   EXPECT_EQ(mit.umfeld, 0u);
-  EXPECT_EQ(mit.fenster, 2u);
+  EXPECT_GE(mit.fenster, 2u);
+  EXPECT_LE(mit.fenster, 2u + mit.andere);
   EXPECT_EQ(Indikatoren("2027-03-03", T(8)), "000100");
   EXPECT_EQ(Indikatoren("2027-03-03", T(12)), "001100");
   EXPECT_EQ(Indikatoren("2027-03-04", T(12)), "000000");
