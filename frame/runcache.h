@@ -86,6 +86,9 @@ struct RunCache {
   void Nachziehen(uint64_t vorher) {
     if (tabellen_stand == vorher && TabellenStand() == vorher + 1) tabellen_stand = vorher + 1;
   }
+  // The same where the write just made is reported afterwards: the content
+  // stays when that was the one write since it was current.
+  void Nachziehen() { Nachziehen(tabellen_stand); }
 
   uint32_t stand = 0;
   uint64_t tabellen_stand = 0;

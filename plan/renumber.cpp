@@ -14,6 +14,7 @@ namespace {
 // The person and day being placed: rows to number found before the first
 // placement (-1 unknown), rows written since, the slot start of the last
 // one, and whether they came in ascending slot start numbered 1, 2, ...
+// Any write of plan rows but the placements it is told of voids it.
 struct Tag {
   Text<8> pnr, day;
   int32_t vorgefunden = -1;
@@ -21,7 +22,7 @@ struct Tag {
   int32_t letzter_szv = 0;
   bool geordnet = true;
 };
-RunCache<Tag> g_Tag;
+RunCache<Tag> g_Tag{"Kvs730Bdp"};
 
 bool DieserTag(const Tag& t, const char* pnr, const char* day) {
   return !t.pnr.empty() && t.pnr == pnr && t.day == day;
@@ -101,6 +102,7 @@ int32_t BdpBnr_Nummer(const char* pnr, const char* day, int32_t szv) {
 
 void BdpBnr_Platziert(const char* pnr, const char* day, int32_t szv, int32_t bnr) {
   if (!RunCache_Aktiv()) return;
+  g_Tag.Nachziehen();
   Tag& t = g_Tag.Holen();
   if (!DieserTag(t, pnr, day)) return;
   if (bnr != t.platziert + 1 || (t.platziert > 0 && szv <= t.letzter_szv)) t.geordnet = false;
