@@ -358,6 +358,7 @@ struct TagModell {
   Text<10> tag;
   std::vector<TagZeile> zeilen;  // in key order
   std::unordered_map<std::string, uint32_t> position;  // by ZeilenSchluessel
+  uint32_t stand = 0;  // the summaries' writes when the rows were current
 };
 
 // The key of a row within its plan group and day, as the bytes it holds.
@@ -374,10 +375,19 @@ std::string ZeilenSchluessel(const BsmSatz& m) {
 }
 TagModell g_Modell;
 
+// The summaries' write counter: rows that missed a write of them are read
+// again.
+const uint32_t* const g_BsmStand = Tabelle_Zaehler("Kvs725Bsm");
+
 void Modell_Vergessen() {
   const bool an = g_Modell.an;
   g_Modell = TagModell{};
   g_Modell.an = an;
+}
+
+// Forgets the day when a summary row was written since it was current.
+void Modell_Pruefen() {
+  if (g_Modell.versucht && g_Modell.stand != *g_BsmStand) Modell_Vergessen();
 }
 
 struct TagLesen {
@@ -389,10 +399,12 @@ struct TagLesen {
 // read now if they are not.
 bool Modell_Bereit(const char* plg, const char* eso, const char* esa, const char* tag) {
   if (!g_Modell.an || !RunCache_Aktiv()) return false;
+  Modell_Pruefen();
   TagModell& t = g_Modell;
   if (t.versucht && t.plg == plg && t.eso == eso && t.esa == esa && t.tag == tag) return t.geladen;
   Modell_Vergessen();
   t.versucht = true;
+  t.stand = *g_BsmStand;
   t.plg.assign(plg);
   t.eso.assign(eso);
   t.esa.assign(esa);
@@ -439,6 +451,7 @@ bool GleicheZeile(const BsmSatz& a, const BsmSatz& b) {
 
 // The position of the row with |m|'s key, or -1.
 int32_t Modell_Finden(const BsmSatz& m) {
+  Modell_Pruefen();
   if (!g_Modell.geladen || !(m.Plg == g_Modell.plg) || !(m.Bdt == g_Modell.tag)) return -1;
   const auto it = g_Modell.position.find(ZeilenSchluessel(m));
   if (it == g_Modell.position.end() || !GleicheZeile(g_Modell.zeilen[it->second].m, m)) return -1;
@@ -663,7 +676,6 @@ int32_t UebC_Oeffnen(BsmCursor& c, char stufe, const BsmSatz* u) {
 }  // namespace
 
 int32_t Bsm_Insert(const BsmSatz* rec) {
-  if (g_Modell.geladen) Modell_Vergessen();
   return MitZeile(*rec, [](Params p) {
     return Stmt_NewerFallback(g_BsmNeueSpalten,
                               [&](bool neu) { return Stmt_Execute(kInsert.fuer(neu), p); });
@@ -682,15 +694,19 @@ int32_t Bsm_PKeyRead(BsmSatz* rec) {
 
 int32_t Bsm_PKeyUpd(const BsmSatz* rec) {
   bool neu = true;
+  Modell_Pruefen();
+  const uint32_t vorher = *g_BsmStand;
   const int32_t rc = MitZeile(*rec, [&neu](Params p) {
     return Stmt_NewerFallback(g_BsmNeueSpalten, [&](bool n) {
       neu = n;
       return Stmt_Execute(kPKeyUpd.fuer(n), p);
     });
   });
-  // The day in memory holds the row as written, or is read again.  BsmDat
-  // there keeps the time read: nothing asks for it.
-  if (g_Modell.geladen) {
+  // The day in memory takes the row in as written when this update was the
+  // one write since it was current; else it is read again.  BsmDat there
+  // keeps the time read: nothing asks for it.
+  if (g_Modell.geladen && g_Modell.stand == vorher && *g_BsmStand == vorher + 1) {
+    g_Modell.stand = *g_BsmStand;
     const int32_t i = Modell_Finden(*rec);
     if (i >= 0 && rc == kRcOk && neu && g_Modell.neu) {
       const Text<14> dat = g_Modell.zeilen[i].m.Dat;
@@ -709,18 +725,15 @@ void Bsm_TagImSpeicher(bool an) {
 }
 
 int32_t Bsm_PlgDel(const char* plg, const char* von, const char* bis) {
-  if (g_Modell.geladen) Modell_Vergessen();
   return Stmt_Execute(kPlgDel, {P(plg), P(von), P(bis)});
 }
 
 int32_t Bsm_EsoDel(const char* plg, const char* eso, const char* von, const char* bis) {
-  if (g_Modell.geladen) Modell_Vergessen();
   return Stmt_Execute(kEsoDel, {P(plg), P(eso), P(von), P(bis)});
 }
 
 int32_t Bsm_EsaDel(const char* plg, const char* eso, const char* esa, const char* von,
                    const char* bis) {
-  if (g_Modell.geladen) Modell_Vergessen();
   return Stmt_Execute(kEsaDel, {P(plg), P(eso), P(esa), P(von), P(bis)});
 }
 
