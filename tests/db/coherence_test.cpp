@@ -97,6 +97,19 @@ std::string SlotMittelwert() {
   return std::to_string(rc) + ":" + std::to_string(b.Mwt);
 }
 
+// The under-occupied rows of the plan group's day, as the optimisation's
+// scan reads them.
+std::string Unterbesetzt() {
+  std::string s = std::to_string(Bsm_PlgUntC_Open("G1", "20270301"));
+  BsmSatz m{};
+  while (Bsm_PlgUntC_Read(&m) == 0) {
+    s += " " + std::to_string(m.Szv);
+    m = BsmSatz{};
+  }
+  Bsm_PlgUntC_Close();
+  return s;
+}
+
 class CoherenceTest : public DbTest {
  protected:
   void SetUp() override {
@@ -107,14 +120,21 @@ class CoherenceTest : public DbTest {
     Sql("INSERT INTO {S}.Kvs720Bss (BssPlg, BssEso, BssEsa, BssTtp, BssBsz, BssVon, BssBis, BssTxt,"
         " BssSol, BssMin, BssMax, BssMwt, BssVtg, BssAtg, BssKgw, BssKmw, BssAsw) VALUES ('G1',"
         " 'E1', 'A1', 'WT', 'F', 480, 960, 'Slot', 1, 1, 2, 0, 0, 0, 0, 0, 1)");
+    for (const char* szv : {"480", "720"}) {
+      Sql(std::string("INSERT INTO {S}.Kvs725Bsm (BsmBdt, BsmEso, BsmEsa, BsmSzv, BsmPlg, BsmAsw,"
+                      " BsmFkt) VALUES ('2027-03-01', 'E1', 'A1', ") + szv + ", 'G1', 1, -50)");
+    }
   }
   void TearDown() override {
+    Bsm_TagImSpeicher(false);
     Bdp_BszPnr_Behalten(false);
     Bdk_TagBeenden();
     RunCache_Beenden();
     DbTest::TearDown();
   }
 };
+
+constexpr const char* kSummenTag = "the summary rows of the day in memory deleted";
 
 // Each write of the run after a kept read of what it changes: the kept read
 // then answers as the server does.
@@ -157,6 +177,8 @@ DB_TEST(CoherenceTest, AKeptReadAnswersAsTheServerAfterEveryWrite) {
        },
        OffeneVorschlaege,
        [] { return Bdk_PlgDel("G1", "20270301", "20270301"); }},
+      {kSummenTag, [] {}, Unterbesetzt,
+       [] { return Bsm_EsaDel("G1", "E1", "A1", "20270301", "20270301"); }},
       {"the mean value of a kept slot written",
        [] {}, SlotMittelwert,
        [] {
@@ -173,6 +195,7 @@ DB_TEST(CoherenceTest, AKeptReadAnswersAsTheServerAfterEveryWrite) {
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.name);
+    Bsm_TagImSpeicher(f.name == std::string(kSummenTag));
     // Without caches: what the server answers after the write.  The write
     // is undone by a rollback, so that each case starts alike.
     ASSERT_EQ(Session_Begin(), 0);
@@ -184,6 +207,7 @@ DB_TEST(CoherenceTest, AKeptReadAnswersAsTheServerAfterEveryWrite) {
     const std::string kept = f.read();
     Bdp_BszPnr_Behalten(false);
     Bdk_TagBeenden();
+    Bsm_TagImSpeicher(false);
     RunCache_Beenden();
     const std::string fresh = f.read();
     ASSERT_EQ(Session_Rollback(), 0);
