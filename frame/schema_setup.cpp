@@ -10,7 +10,7 @@ namespace {
 
 // The base calendar statements name their table with {S}: Basis_Create runs
 // them with the calendar's schema as the configured one.
-const Statement kBakRange("Basis_Create",
+const Statement kBakRange("Basis_Range",
     "SELECT {DT:min(BakDtm)}, {DT:max(BakDtm)} FROM {S}.Kvs133Bak");
 const Statement kBakInsert("Basis_Create",
     "INSERT INTO {S}.Kvs133Bak (BakDtm, BakJhr, BakMon, BakTag, BakWch, BakWtg, BakJtg)"

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "frame/text.h"
+#include "store/plancount.h"
 
 struct BsmSatz;
 struct BssSatz;
@@ -13,31 +14,16 @@ struct KalSatz;
 struct PgzSatz;
 struct PnrSatz;
 
-// Counts of one slot on one day.  The caller sets the key fields and clears
-// the counts; the counted rows are the slot's plan rows of the day whose
-// status is neither "O" nor "D".
-struct BssInfo {
-  Text<8> Bdt;
-  Text<5> Plg, Eso, Esa;
-  Text<3> Ttp;
-  int32_t Asw, Von, Bis;
-  int32_t ANZAZTEQ, ANZAZTOL, Ist;
-  int32_t ANZHTG, ANZHTV, ANZHTN;
-  int32_t ANZKOR, ANZSST;
-  int32_t Id1, Id2, Id3, Id4, Id5, Id6, Id7, Id8;
-  double SUMKOS, SUMKO2;
-};
-
 // Writes the summary rows of the unit for every day of the plan period.
 void BesetzSum_Ermitteln(const PgzSatz* unit);
 // Fills |out| completely for slot, calendar day and counts.
 void BsmSatz_Init(BsmSatz* out, const BssSatz* slot, const KalSatz* day, const BssInfo* info);
 // Sets Fkt from the record's other fields.
 void Faktor_Ermitteln(BsmSatz* rec);
-// Recounts a stored summary row and writes it back; 1 stored, 0 failed.
 // The slot and day of a summary row, with cleared counts, as Fill_BssInfo
 // takes them.
 BssInfo BssInfo_Slot(const BsmSatz& m);
+// Recounts a stored summary row and writes it back; 1 stored, 0 failed.
 int32_t Update_BsmSatz(BsmSatz rec);
 // Ova and Ove from the open proposals; 1, or 0 when the count failed.
 int32_t checkOptimierungsVorschlaege(BsmSatz* rec);

@@ -20,9 +20,9 @@ constexpr const char* kErrDeleteSql =
     " AND (ErrBdt BETWEEN {d2} AND {d3} OR ErrBdt IS NULL OR ErrBdt < {NOW})";
 
 // One statement per scope: plan group, location, position of a location.
-const Statement kErrDeletePlg("Err_Delete", kErrDeleteSql);
-const Statement kErrDeleteEso("Err_Delete", std::string(kErrDeleteSql) + " AND ErrEso = {4}");
-const Statement kErrDeleteEsa("Err_Delete",
+const Statement kErrDeletePlg("Err_Delete_Plg", kErrDeleteSql);
+const Statement kErrDeleteEso("Err_Delete_Eso", std::string(kErrDeleteSql) + " AND ErrEso = {4}");
+const Statement kErrDeleteEsa("Err_Delete_Esa",
                               std::string(kErrDeleteSql) + " AND ErrEso = {4} AND ErrEsa = {5}");
 
 }  // namespace

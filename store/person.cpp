@@ -65,7 +65,7 @@ const Statement kErsAzePnr("Ers_AzePnr",
 // the single read, in its order.
 constexpr const char* kTagPersonen =
     "(SELECT BdpPnr FROM {S}.Kvs730Bdp WHERE BdpPlg = {0} AND BdpBdt = {d1})";
-const Statement kPbvTagAlle("Pbv_PnrTag_Read",
+const Statement kPbvTagAlle("Pbv_PnrTag_Tag",
     std::string("SELECT DENSE_RANK() OVER (ORDER BY PbvPnr), PbvPnr, PbvZrm, PbvEso, PbvEsa, PbvAwp, PbvSst FROM {S}.Kvs710Pbv"
                 " WHERE PbvPnr IN ") + kTagPersonen +
         " AND PbvGvo <= {d1} AND (PbvGbi >= {d1} OR PbvGbi IS NULL)"
@@ -75,10 +75,10 @@ std::string ZtgJoinAlle() {
   j.replace(j.find("ZtgPnr = {1}"), 12, std::string("ZtgPnr IN ") + kTagPersonen);
   return j;
 }
-const Statement kZtgTagAlle("Ztg_AbzTag_Read",
+const Statement kZtgTagAlle("Ztg_AbzTag_Tag",
     "SELECT DENSE_RANK() OVER (ORDER BY ZtgPnr), ZtgPnr, ZtgAzt, ZtgKst, Ka2Ttp, Ka2Ptp, AzvKev, AzvKeb, AzvGlv, AzvGlb" +
         ZtgJoinAlle() + " AND ZtgVon = {d1} ORDER BY ZtgPnr, ZtgVon, ZtgAzt, AzvGvo");
-const Statement kErsTagAlle("Ers_AzePnr",
+const Statement kErsTagAlle("Ers_AzePnr_Tag",
     std::string("SELECT DENSE_RANK() OVER (ORDER BY ZtgPnr), ZtgPnr, AzvKev, AzvKeb, AzvGlv,"
                 " AzvGlb FROM {S}.Kvs329Ztg, {S}.Kvs140Azv, {S}.Kvs162Ers WHERE ZtgPnr IN ") +
         kTagPersonen +

@@ -6,7 +6,6 @@
 #include <tuple>
 
 #include "frame/statement.h"
-#include "plan/occupancy.h"
 #include "store/plandetail.h"
 #include "frame/runcache.h"
 
@@ -84,7 +83,7 @@ std::string AllesSpalten(const Marken& m) {
   return s;
 }
 
-const Statement kBdpBszAlles("Bdp_BszZahlen_Read",
+const Statement kBdpBszAlles("Bdp_BszAlles_Read",
     "SELECT " + AllesSpalten({"{4}", "{6}", "{7}", "{8}", "{9}", "{10}", "{11}", "{12}"}) +
     " FROM {S}.Kvs730Bdp" + kBszKey);
 

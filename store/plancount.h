@@ -7,7 +7,23 @@
 
 #include <cstdint>
 
-struct BssInfo;
+#include "frame/text.h"
+
+// Counts of one slot on one day.  The caller sets the key fields and clears
+// the counts; the counted rows are the slot's plan rows of the day whose
+// status is neither "O" nor "D".
+struct BssInfo {
+  Text<8> Bdt;
+  Text<5> Plg, Eso, Esa;
+  Text<3> Ttp;
+  int32_t Asw, Von, Bis;
+  int32_t ANZAZTEQ, ANZAZTOL, Ist;
+  int32_t ANZHTG, ANZHTV, ANZHTN;
+  int32_t ANZKOR, ANZSST;
+  int32_t Id1, Id2, Id3, Id4, Id5, Id6, Id7, Id8;
+  double SUMKOS, SUMKO2;
+};
+
 
 // ANZKOR, ANZAZTEQ, ANZAZTOL, ANZHTG, ANZHTV, ANZHTN, ANZSST, SUMKOS, SUMKO2
 // and Ist := ANZAZTEQ + ANZAZTOL; 100 when the slot has no plan row on the

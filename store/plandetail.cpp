@@ -4,9 +4,9 @@
 
 #include "frame/statement.h"
 #include "frame/runcache.h"
-#include "plan/occupancy.h"
 #include "store/person.h"
 #include "store/plancount.h"
+#include "store/summary.h"
 
 namespace {
 
@@ -256,7 +256,7 @@ const Statement kBdpPnrDat("Bdp_PnrDat",
         " WHERE BdpPnr = {0} AND BdpBdt = {d1} AND BdpAkt <> {2}"
         " AND BdpSts <> {3} AND BdpSts <> {4}"
         " ORDER BY BdpPnr, BdpBdt, BdpSzv, BdpSzb");
-const Statement kBdpPnrDatTag("Bdp_PnrDat",
+const Statement kBdpPnrDatTag("Bdp_PnrDat_Tag",
     "SELECT DENSE_RANK() OVER (ORDER BY BdpPnr), BdpPnr, " + kBdpSpalten + " FROM {S}.Kvs730Bdp WHERE " + MitPlg(kTagPersonen, 5) +
         " AND BdpBdt = {d1} AND BdpAkt <> {2} AND BdpSts <> {3} AND BdpSts <> {4}"
         " ORDER BY BdpPnr, BdpBdt, BdpSzv, BdpSzb");
@@ -286,7 +286,7 @@ const Statement kBdpUmfeld("Bdp_Umfeld",
     std::string("SELECT ") + kUmfeldSpalten +
     " FROM {S}.Kvs730Bdp WHERE BdpPnr = {0} AND BdpBdt >= {d1+2} AND BdpBdt <= {d1+3}" +
     std::string(kVorNchOrder));
-const Statement kBdpUmfeldTag("Bdp_Umfeld",
+const Statement kBdpUmfeldTag("Bdp_Umfeld_Tag",
     std::string("SELECT DENSE_RANK() OVER (ORDER BY BdpPnr), BdpPnr, ") + kUmfeldSpalten + " FROM {S}.Kvs730Bdp WHERE " +
         MitPlg(kTagPersonen, 8) + " AND BdpBdt >= {d1+2} AND BdpBdt <= {d1+3}" +
         std::string(kVorNchOrder));
@@ -616,8 +616,6 @@ int32_t Bdp_BszKos_Close() { return Cursor_Close(g_BdpBszKos); }
 //
 // Read by the optimisation while its two summary cursors stay open; the
 // proposal and summary writes run in between on the same connection.
-
-#include "store/summary.h"
 
 namespace {
 

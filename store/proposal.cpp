@@ -56,11 +56,11 @@ const Statement kBdkPnrVerplant("Bdk_isPnrVerplant",
 
 // {0} location, {1} position, {2} day, {3} slot start, {4} assignment kind,
 // {5} status, {6} creator.
-const Statement kBdkWeg("Bdk_SlotCounts_Read",
+const Statement kBdkWeg("Bdk_SlotCountWeg_Read",
     "SELECT count(*) FROM {S}.Kvs735Bdk"
     " WHERE BdkSta = {5} AND BdkEso = {0} AND BdkEsa = {1} AND BdkBdt = {d2}"
     " AND BdkSzv = {3} AND BdkAsw = {4} AND BdkErf = {6}");
-const Statement kBdkHin("Bdk_SlotCounts_Read",
+const Statement kBdkHin("Bdk_SlotCountHin_Read",
     "SELECT count(*) FROM {S}.Kvs735Bdk"
     " WHERE BdkSta = {5} AND BdkOso = {0} AND BdkOsa = {1} AND BdkBdt = {d2}"
     " AND BdkOsv = {3} AND BdkOsw = {4}");

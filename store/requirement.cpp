@@ -61,7 +61,7 @@ const Statement kBssBssTtp("Bss_BssTtp",
 // While the caches are in use: the slots of a location alone, kept per
 // unit and day type.  A person without an additional location that could
 // be valid on the day gets exactly these from the statement above.
-const Statement kBssEsoTtp("Bss_BssTtp",
+const Statement kBssEsoTtp("Bss_EsoTtp",
     std::string("SELECT ") + kBssSpalten + " FROM {S}.Kvs720Bss"
     " WHERE BssPlg = {0} AND BssEso = {1} AND BssEsa = {2} AND BssTtp = {3}"
     " ORDER BY BssPlg, BssEso, BssEsa, BssTtp, BssVon, BssAsw");
@@ -71,7 +71,7 @@ const Statement kBssEsoTtp("Bss_BssTtp",
 // every location of the plan group: the location's own slots, and those of
 // the other locations among the person's additional locations.  Disjoint,
 // so nothing is lost or doubled; the order is the same.
-const Statement kBssBssTtpUnion("Bss_BssTtp",
+const Statement kBssBssTtpUnion("Bss_BssTtp_Union",
     std::string("SELECT ") + kBssSpalten + " FROM {S}.Kvs720Bss"
     " WHERE BssPlg = {0} AND BssEso = {1} AND BssEsa = {2} AND BssTtp = {3}"
     " UNION ALL SELECT " + kBssSpalten + " FROM {S}.Kvs720Bss"
@@ -239,7 +239,7 @@ const Statement kBssMwtUpd("Bss_Mwt_Upd",
     " AND BssVon = {4} AND BssAsw = {5}");
 
 // The same slots, and whether each has a mean value (not NULL).
-const Statement kBssPlgCurMwt("Bss_PlgCur_Open",
+const Statement kBssPlgCurMwt("Bss_PlgCurMwt_Open",
     std::string("SELECT ") + kBssSpalten + ", CASE WHEN BssMwt IS NULL THEN 0 ELSE 1 END"
     " FROM {S}.Kvs720Bss WHERE BssPlg = {0} ORDER BY BssEso, BssEsa, BssTtp, BssVon, BssAsw");
 
