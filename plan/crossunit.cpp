@@ -65,27 +65,10 @@ void Fremdbesetzung_Nachzaehlen() {
     if (Bsm_PKeyRead(&m) != kRcOk) continue;
     const BsmSatz gelesen = m;
 
-    BssInfo info = BssInfo_Slot(m);
-    if (Fill_BssInfo(&info) != kRcOk) continue;
-    m.Ist = info.Ist;
-    m.Htg = info.ANZHTG;
-    m.Htv = info.ANZHTV;
-    m.Htn = info.ANZHTN;
-    m.Kor = info.ANZKOR;
-    m.Kos = info.SUMKOS;
-    m.Ko2 = info.SUMKO2;
-    m.Id1 = info.Id1;
-    m.Id2 = info.Id2;
-    m.Id3 = info.Id3;
-    m.Id4 = info.Id4;
-    m.Id5 = info.Id5;
-    m.Id6 = info.Id6;
-    m.Id7 = info.Id7;
-    m.Id8 = info.Id8;
-    if (m.Asw != 3 && m.Asw != 4) {
-      checkOptimierungsVorschlaege(&m);
-      Faktor_Ermitteln(&m);
-    }
+    // The other unit's rows bring their placement indicators: the sums are
+    // counted again too.  A failed count leaves the row as it is.
+    if (BsmSatz_Zaehlen(&m, true) != kRcOk) continue;
+    BsmSatz_Faktor(&m);
     // A row that another unit's rows did not change is not written again
     // (it would differ in its write time only).
     if (RunCache_Aktiv() && Unveraendert(gelesen, m)) continue;

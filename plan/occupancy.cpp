@@ -210,24 +210,41 @@ BssInfo BssInfo_Slot(const BsmSatz& m) {
   return info;
 }
 
+int32_t BsmSatz_Zaehlen(BsmSatz* m, bool indikatoren) {
+  BssInfo info = BssInfo_Slot(*m);
+  const int32_t rc = Fill_BssInfo(&info);  // a failed count leaves the cleared counts
+  m->Ist = info.Ist;
+  m->Htg = info.ANZHTG;
+  m->Htv = info.ANZHTV;
+  m->Htn = info.ANZHTN;
+  m->Kor = info.ANZKOR;
+  m->Kos = info.SUMKOS;
+  m->Ko2 = info.SUMKO2;
+  if (indikatoren) {
+    m->Id1 = info.Id1;
+    m->Id2 = info.Id2;
+    m->Id3 = info.Id3;
+    m->Id4 = info.Id4;
+    m->Id5 = info.Id5;
+    m->Id6 = info.Id6;
+    m->Id7 = info.Id7;
+    m->Id8 = info.Id8;
+  }
+  return rc;
+}
+
+void BsmSatz_Faktor(BsmSatz* m) {
+  if (OhneFaktor(m->Asw)) return;
+  checkOptimierungsVorschlaege(m);
+  Faktor_Ermitteln(m);
+}
+
 int32_t Update_BsmSatz(BsmSatz m) {
   const int32_t fkt_vorher = m.Fkt;
-  BssInfo info = BssInfo_Slot(m);
-  Fill_BssInfo(&info);  // a failed count leaves the cleared counts
-
-  // The indicator sums, the targets and the calendar columns stay.
-  m.Ist = info.Ist;
-  m.Htg = info.ANZHTG;
-  m.Htv = info.ANZHTV;
-  m.Htn = info.ANZHTN;
-  m.Kor = info.ANZKOR;
-  m.Kos = info.SUMKOS;
-  m.Ko2 = info.SUMKO2;
-
-  if (!OhneFaktor(m.Asw)) {
-    checkOptimierungsVorschlaege(&m);
-    Faktor_Ermitteln(&m);
-  }
+  // The indicator sums, the targets and the calendar columns stay; the
+  // result of the count is not needed.
+  BsmSatz_Zaehlen(&m, false);
+  BsmSatz_Faktor(&m);
 
   // A row that turns over-occupied can be found by searches that found none.
   if (fkt_vorher <= 0 && m.Fkt > 0) Bsm_UeberZuwachs();

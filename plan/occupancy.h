@@ -23,7 +23,16 @@ void Faktor_Ermitteln(BsmSatz* rec);
 // The slot and day of a summary row, with cleared counts, as Fill_BssInfo
 // takes them.
 BssInfo BssInfo_Slot(const BsmSatz& m);
-// Recounts a stored summary row and writes it back; 1 stored, 0 failed.
+// The recount of a stored summary row in place: its counts and sums (Ist,
+// Htg, Htv, Htn, Kor, Kos, Ko2), and the indicator sums Id1..Id8 only with
+// |indikatoren|, from its plan rows; the result of the count (a failed one
+// leaves them 0).
+int32_t BsmSatz_Zaehlen(BsmSatz* rec, bool indikatoren);
+// Ova, Ove and the factor of a recounted row, unless its assignment kind
+// has no factor.
+void BsmSatz_Faktor(BsmSatz* rec);
+// Recounts a stored summary row (the indicator sums stay) and writes it
+// back; 1 stored, 0 failed.
 int32_t Update_BsmSatz(BsmSatz rec);
 // Ova and Ove from the open proposals; 1, or 0 when the count failed.
 int32_t checkOptimierungsVorschlaege(BsmSatz* rec);
