@@ -823,9 +823,6 @@ int32_t Stmt_ReadGrouped(const Statement& batch, Params params, void (*read)(Row
   return rc;
 }
 
-bool NewerColumns::available() const { return cleared_in_ != Session_Generation(); }
-
-void NewerColumns::clear() { cleared_in_ = Session_Generation(); }
 
 std::string Sql_WeitereSchreibweisen(std::initializer_list<std::string_view> selects) {
   std::string u;

@@ -41,6 +41,7 @@
 #include <sqlext.h>
 
 #include "frame/dialect.h"
+#include "frame/newer_columns.h"
 #include "frame/rc.h"
 #include "frame/text.h"
 
@@ -321,31 +322,6 @@ int32_t Cursor_Open(ResultCache* cache, Cursor& c, const Statement& st, Params p
                            (*x->bind)(row, x->scratch);
                          },
                          &ctx);
-}
-
-// The run-wide newer-column flag of one table: set while the table is taken
-// to have its newer columns.  A 207 clears it for the rest of the
-// connection; every new connection starts with it set again.
-class NewerColumns {
- public:
-  bool available() const;
-  void clear();
-
- private:
-  uint32_t cleared_in_ = 0;  // connection generation of the clear; 0 = never
-};
-
-// Runs |run(newer)| with the newer column list while |flag| is set; when
-// that fails with 207 (missing column) clears the flag and runs the older
-// list in the same call.  Any other error is returned as it is.
-template <class Run>
-int32_t Stmt_NewerFallback(NewerColumns& flag, Run run) {
-  if (flag.available()) {
-    int32_t rc = run(true);
-    if (rc != kRcMissingColumn) return rc;
-    flag.clear();
-  }
-  return run(false);
 }
 
 // Neutral text of a scalar subquery: how many more spellings (by their

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "frame/statement.h"
+#include "frame/newer_columns.h"
 #include "frame/text.h"
 
 struct PlgSatz {

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "frame/statement.h"
+#include "frame/newer_columns.h"
 #include "frame/text.h"
 
 struct BsmSatz {
