@@ -1,4 +1,6 @@
 // The run driver: command line, run request, plan groups of the run.
+// It is the top of the program, above plan/ and optimise/; the rest of
+// frame/ is its bottom, below store/.
 #pragma once
 
 #include <cstdint>
