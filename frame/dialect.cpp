@@ -296,8 +296,8 @@ std::vector<std::string> Dialect_SessionSetUp(Dialect d, const SessionLimits& li
     case Dialect::SqlServer:
       // Asserted rather than left to the server's user options or a login
       // trigger: "no row touched" rests on the row counts, every statement
-      // commits by itself, and an autocommitted write must not close the
-      // open cursors.  A lock wait past the limit fails with 1222.
+      // commits by itself, and no commit closes a cursor.  A lock wait past
+      // the limit fails with 1222.
       return {"SET NOCOUNT OFF", "SET IMPLICIT_TRANSACTIONS OFF", "SET CURSOR_CLOSE_ON_COMMIT OFF",
               "SET LOCK_TIMEOUT " +
                   (limits.lock_wait_ms ? std::to_string(limits.lock_wait_ms) : std::string("-1"))};

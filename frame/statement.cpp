@@ -2,11 +2,11 @@
 
 #include <cctype>
 #include <cmath>
-#include <map>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <map>
 
 #include "frame/odbc_handle.h"
 #include "frame/session.h"
@@ -295,10 +295,6 @@ int32_t FetchRow(const Statement& st, SQLHSTMT h, bool consult_diag, void (*read
   return ErrorFrom(h, f);
 }
 
-}  // namespace
-
-namespace {
-
 // The tables named in |st|'s text ({S}.X or {B}.X), and the one it writes.
 void TabellenLesen(Statement& st) {
   const std::string& t = st.text;
@@ -568,8 +564,7 @@ void KeepColumns(const std::string& kinds, Row& row) {
       double v = 0;
       row.f64(v);
     } else {
-      Text<1023> v{};
-      row.text(v);
+      row.keep_text();
     }
   }
 }
@@ -821,16 +816,6 @@ int32_t Stmt_ReadGrouped(const Statement& batch, Params params, void (*read)(Row
   CloseResult(h);
   if (rc == kRcOk) close_group();
   return rc;
-}
-
-
-std::string Sql_WeitereSchreibweisen(std::initializer_list<std::string_view> selects) {
-  std::string u;
-  for (const std::string_view sel : selects) {
-    if (!u.empty()) u += " UNION ALL ";
-    u.append(sel);
-  }
-  return "(SELECT count(DISTINCT {BYTES:k}) - count(DISTINCT k) FROM (" + u + ") u)";
 }
 
 RenderedSql Stmt_Render(const Statement& st, Dialect d, std::string_view schema) {

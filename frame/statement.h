@@ -156,6 +156,12 @@ class Row {
   // A 19-character YYYY-MM-DD HH:MM:SS column into its 14-digit field.
   void ts(Text<14>& f);
   void skip() { ++col_; }
+  // Reads the next column as text only to keep it (a row kept without a
+  // binder).
+  void keep_text() {
+    std::string_view v;
+    ReadText(&v);
+  }
 
  private:
   // Reads the next column as text into the row's buffer (or gives the kept
@@ -323,13 +329,6 @@ int32_t Cursor_Open(ResultCache* cache, Cursor& c, const Statement& st, Params p
                          },
                          &ctx);
 }
-
-// Neutral text of a scalar subquery: how many more spellings (by their
-// bytes) than values (as the server compares texts) the union of |selects|
-// holds, each a SELECT of one text column named k.  0 where every value is
-// spelled one way, so that comparing those texts by their bytes agrees
-// with the server.
-std::string Sql_WeitereSchreibweisen(std::initializer_list<std::string_view> selects);
 
 // Renders |st| for a dialect without a connection (tools and tests).
 RenderedSql Stmt_Render(const Statement& st, Dialect d, std::string_view schema);

@@ -1,5 +1,6 @@
 #include "store/proposal.h"
 
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -83,6 +84,19 @@ const Statement kBdkEsaDel("Bdk_EsaDel",
     "DELETE FROM {S}.Kvs735Bdk WHERE BdkPlg = {0} AND BdkBdt >= {d3} AND BdkBdt <= {d4}"
     " AND ((BdkEso = {1} AND BdkEsa = {2}) OR (BdkOso = {1} AND BdkOsa = {2}))");
 
+// Neutral text of a scalar subquery: how many more spellings (by their
+// bytes) than values (as the server compares texts) the union of |selects|
+// holds, each a SELECT of one text column named k; 0 where every value is
+// spelled one way.
+std::string WeitereSchreibweisen(std::initializer_list<std::string_view> selects) {
+  std::string u;
+  for (const std::string_view sel : selects) {
+    if (!u.empty()) u += " UNION ALL ";
+    u.append(sel);
+  }
+  return "(SELECT count(DISTINCT {BYTES:k}) - count(DISTINCT k) FROM (" + u + ") u)";
+}
+
 // {0} status, {1} day: the open proposals of the day, and how many more
 // spellings than values the keys of the day's plan and summary rows have
 // (persons; locations; positions), counted by their bytes and as the server
@@ -90,13 +104,13 @@ const Statement kBdkEsaDel("Bdk_EsaDel",
 // bytes as the server compares them.
 const Statement kBdkTagOffen("Bdk_TagOffen",
     "SELECT (SELECT count(*) FROM {S}.Kvs735Bdk WHERE BdkSta = {0} AND BdkBdt = {d1}), " +
-        Sql_WeitereSchreibweisen({"SELECT BdpPnr AS k FROM {S}.Kvs730Bdp WHERE BdpBdt = {d1}"}) +
+        WeitereSchreibweisen({"SELECT BdpPnr AS k FROM {S}.Kvs730Bdp WHERE BdpBdt = {d1}"}) +
         ", " +
-        Sql_WeitereSchreibweisen({"SELECT BdpEso AS k FROM {S}.Kvs730Bdp WHERE BdpBdt = {d1}",
-                                  "SELECT BsmEso FROM {S}.Kvs725Bsm WHERE BsmBdt = {d1}"}) +
+        WeitereSchreibweisen({"SELECT BdpEso AS k FROM {S}.Kvs730Bdp WHERE BdpBdt = {d1}",
+                              "SELECT BsmEso FROM {S}.Kvs725Bsm WHERE BsmBdt = {d1}"}) +
         ", " +
-        Sql_WeitereSchreibweisen({"SELECT BdpEsa AS k FROM {S}.Kvs730Bdp WHERE BdpBdt = {d1}",
-                                  "SELECT BsmEsa FROM {S}.Kvs725Bsm WHERE BsmBdt = {d1}"}));
+        WeitereSchreibweisen({"SELECT BdpEsa AS k FROM {S}.Kvs730Bdp WHERE BdpBdt = {d1}",
+                              "SELECT BsmEsa FROM {S}.Kvs725Bsm WHERE BsmBdt = {d1}"}));
 
 void BindZahl(Row& r, int32_t& n) { r.i32(n); }
 

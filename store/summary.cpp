@@ -705,7 +705,7 @@ int32_t Bsm_PKeyUpd(const BsmSatz* rec) {
   // The day in memory takes the row in as written when this update was the
   // one write since it was current; else it is read again.  BsmDat there
   // keeps the time read: nothing asks for it.
-  if (g_Modell.geladen && g_Modell.stand == vorher && *g_BsmStand == vorher + 1) {
+  if (g_Modell.geladen && *g_BsmStand == vorher + 1) {
     g_Modell.stand = *g_BsmStand;
     const int32_t i = Modell_Finden(*rec);
     if (i >= 0 && rc == kRcOk && neu && g_Modell.neu) {

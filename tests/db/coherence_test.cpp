@@ -84,8 +84,8 @@ std::string OffeneVorschlaege() {
   return std::to_string(rc) + ":" + std::to_string(n);
 }
 
-// The slot by its key.
-std::string SlotMittelwert() {
+// The key of the slot G1/E1/A1 WT 480.
+BssSatz SlotSchluessel() {
   BssSatz b{};
   b.Plg = "G1";
   b.Eso = "E1";
@@ -93,6 +93,12 @@ std::string SlotMittelwert() {
   b.Ttp = "WT";
   b.Von = 480;
   b.Asw = 1;
+  return b;
+}
+
+// The slot by its key.
+std::string SlotMittelwert() {
+  BssSatz b = SlotSchluessel();
   const int32_t rc = Bss_PKeyRead(&b);
   return std::to_string(rc) + ":" + std::to_string(b.Mwt);
 }
@@ -182,13 +188,7 @@ DB_TEST(CoherenceTest, AKeptReadAnswersAsTheServerAfterEveryWrite) {
       {"the mean value of a kept slot written",
        [] {}, SlotMittelwert,
        [] {
-         BssSatz b{};
-         b.Plg = "G1";
-         b.Eso = "E1";
-         b.Esa = "A1";
-         b.Ttp = "WT";
-         b.Von = 480;
-         b.Asw = 1;
+         BssSatz b = SlotSchluessel();
          b.Mwt = 2.5;
          return Bss_Mwt_Upd(&b);
        }},
