@@ -350,7 +350,7 @@ int32_t Audit_Lesen(const char* plg, const char* von, const char* bis, AuditDate
   Audit_TagNummer(von, &t_von);
   Audit_TagNummer(bis, &t_bis);
   const std::string vor = Audit_TagText(t_von - 1), nach = Audit_TagText(t_bis + 1);
-  const Params p = {P(plg),          P(von),         P(bis),          P(vor),
+  const Param p[] = {P(plg),          P(von),         P(bis),          P(vor),
                     P(nach),         P(kBdkStaOffen), P(kStsPlanung), P(kStsDummy),
                     P(kStsManuell),  P(kStsUmgesetzt), P(kStsErsetzt), P(kKeinCode),
                     P(kKeinOrt),     P(kErfOptimierung)};

@@ -135,7 +135,32 @@ struct BoundParam {
   SQLLEN ind = 0;
 };
 
-using Params = std::initializer_list<Param>;
+// The parameters of one execution, {0} first: a braced list at the call,
+// or an array that outlives the call.  It refers to them and copies
+// nothing, so a named Params must not be made from a braced list (the
+// list would end with its statement); name an array of Param instead.
+class Params {
+ public:
+  Params() = default;
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winit-list-lifetime"  // a view of the list, as said above
+#endif
+  Params(std::initializer_list<Param> list) : data_(list.begin()), size_(list.size()) {}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+  Params(const Param* data, std::size_t size) : data_(data), size_(size) {}
+  template <std::size_t N>
+  Params(const Param (&array)[N]) : data_(array), size_(N) {}
+  const Param* begin() const { return data_; }
+  const Param* end() const { return data_ + size_; }
+  std::size_t size() const { return size_; }
+
+ private:
+  const Param* data_ = nullptr;
+  std::size_t size_ = 0;
+};
 
 // Reads the columns of one fetched row, left to right.  A row is read from
 // the statement handle (and, when |record| is given, kept there as the

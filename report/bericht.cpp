@@ -6,43 +6,35 @@
 
 namespace {
 
-// The summary columns the report shows, then the ranks of the row's
-// location and position and of its slot code (BerichtRang); the newer
-// BsmOva and BsmOve last, so that the older layout reads the same columns
-// without them.
-constexpr const char* kBsmSpalten =
-    "SELECT {DT:BsmBdt}, BsmEso, BsmEsa, BsmBsz, BsmSzv, BsmSzb, BsmTtp, BsmSol, BsmMin, BsmMax,"
-    " BsmIst, BsmHtg, BsmHtv, BsmHtn, BsmFkt, BsmAsw, BsmKor,"
-    " DENSE_RANK() OVER (ORDER BY BsmEso, BsmEsa), DENSE_RANK() OVER (ORDER BY BsmBsz)";
-constexpr const char* kBsmAuswahl =
-    " FROM {S}.Kvs725Bsm WHERE BsmPlg = {0} AND BsmBdt BETWEEN {d1} AND {d2}"
-    " ORDER BY BsmPlg, BsmEso, BsmEsa, BsmBdt, BsmSzv, BsmAsw";
-const Statement kBerichtBsmNeu("Bericht_Bsm_Open",
-                               std::string(kBsmSpalten) + ", BsmOva, BsmOve" + kBsmAuswahl);
-const Statement kBerichtBsmAlt("Bericht_Bsm_Open", std::string(kBsmSpalten) + kBsmAuswahl);
+// Whole summary rows, then the ranks of the row's location and position
+// and of its slot code (BerichtRang).
+std::string BsmText(bool neu) {
+  return "SELECT " + Bsm_SelectListe(neu) +
+         ", DENSE_RANK() OVER (ORDER BY BsmEso, BsmEsa), DENSE_RANK() OVER (ORDER BY BsmBsz)"
+         " FROM {S}.Kvs725Bsm WHERE BsmPlg = {0} AND BsmBdt BETWEEN {d1} AND {d2}"
+         " ORDER BY BsmPlg, BsmEso, BsmEsa, BsmBdt, BsmSzv, BsmAsw";
+}
+const Statement kBerichtBsmNeu("Bericht_Bsm_Open", BsmText(true));
+const Statement kBerichtBsmAlt("Bericht_Bsm_Open", BsmText(false));
 
 // The entries of plan creation and optimisation for the period, with the
 // entries without a day (stored as 1900-01-01, or NULL): a run removes
 // those of its plan group and kind before it writes its own.
 const Statement kBerichtErr("Bericht_Err_Open",
-    "SELECT ErrKng, {TS:ErrDat}, ErrLfn, ErrPnr, ErrEso, ErrEsa, ErrKnz, {DT:ErrBdt}, ErrZtv,"
-    " ErrZtb, ErrFnr, ErrErf, ErrJbd, ErrJbk FROM {S}.Kvs746Err"
+    "SELECT " + Err_SelectListe() + " FROM {S}.Kvs746Err"
     " WHERE ErrPlg = {0} AND ErrKng IN ({1}, {2})"
     " AND (ErrBdt BETWEEN {d3} AND {d4} OR ErrBdt IS NULL OR ErrBdt = {d5})"
     " ORDER BY ErrKng, ErrDat, ErrLfn");
 
 // Open re-assignment proposals of the period.
 const Statement kBerichtBdk("Bericht_Bdk_Open",
-    "SELECT BdkKey, BdkLfd, BdkPnr, {DT:BdkBdt}, BdkEso, BdkEsa, BdkSzv, BdkSzb, BdkBsz,"
-    " BdkTtp, BdkOso, BdkOsa, BdkOsv, BdkOsb, BdkOsz, BdkPlg, BdkAsw, BdkSts, BdkFnr, BdkSta,"
-    " BdkTxt, BdkErf, BdkOsw FROM {S}.Kvs735Bdk"
+    "SELECT " + Bdk_SelectListe() + " FROM {S}.Kvs735Bdk"
     " WHERE BdkPlg = {0} AND BdkSta = {1} AND BdkBdt BETWEEN {d2} AND {d3}"
     " ORDER BY BdkBdt, BdkKey, BdkLfd");
 
-// The report's own cursors and newer-column flag: it runs on a connection
-// of its own and never shares them with planning.
+// The report's own cursor: it runs on a connection of its own and never
+// shares it with planning.
 Cursor g_BerichtCur;
-NewerColumns g_BerichtBsmNeu;
 
 // A summary row with its ranks.
 struct BsmZeile {
@@ -53,75 +45,11 @@ struct BsmZeile {
 struct BsmBinder {
   bool newer;
   void operator()(Row& r, BsmZeile& z) const {
-    BsmSatz& m = z.m;
-    r.text(m.Bdt);
-    r.text(m.Eso);
-    r.text(m.Esa);
-    r.text(m.Bsz);
-    r.i32(m.Szv);
-    r.i32(m.Szb);
-    r.text(m.Ttp);
-    r.i32(m.Sol);
-    r.i32(m.Min);
-    r.i32(m.Max);
-    r.i32(m.Ist);
-    r.i32(m.Htg);
-    r.i32(m.Htv);
-    r.i32(m.Htn);
-    r.i32(m.Fkt);
-    r.i32(m.Asw);
-    r.i32(m.Kor);
+    Bsm_Lesen(r, z.m, newer);
     r.i32(z.rang.Einheit);
     r.i32(z.rang.Bsz);
-    if (newer) {
-      r.i32(m.Ova);
-      r.i32(m.Ove);
-    }
   }
 };
-
-void BindErr(Row& r, BerichtFehler& e) {
-  r.text(e.Kng);
-  r.ts(e.Dat);
-  r.i32(e.Lfn);
-  r.text(e.Pnr);
-  r.text(e.Eso);
-  r.text(e.Esa);
-  r.text(e.Knz);
-  r.text(e.Bdt);
-  r.i32(e.Ztv);
-  r.i32(e.Ztb);
-  r.i32(e.Fnr);
-  r.text(e.Erf);
-  r.text(e.Jbd);
-  r.text(e.Jbk);
-}
-
-void BindBdk(Row& r, BdkSatz& b) {
-  r.text(b.Key);
-  r.i32(b.Lfd);
-  r.text(b.Pnr);
-  r.text(b.Bdt);
-  r.text(b.Eso);
-  r.text(b.Esa);
-  r.i32(b.Szv);
-  r.i32(b.Szb);
-  r.text(b.Bsz);
-  r.text(b.Ttp);
-  r.text(b.Oso);
-  r.text(b.Osa);
-  r.i32(b.Osv);
-  r.i32(b.Osb);
-  r.text(b.Osz);
-  r.text(b.Plg);
-  r.i32(b.Asw);
-  r.text(b.Sts);
-  r.i32(b.Fnr);
-  r.i32(b.Sta);
-  r.text(b.Txt);
-  r.text(b.Erf);
-  r.i32(b.Osw);
-}
 
 // Reads every row of the open cursor into |rows|, each into a cleared
 // record (a NULL column reads as empty or 0), and closes it.
@@ -140,7 +68,7 @@ int32_t AlleLesen(std::vector<R>* rows, Bind bind) {
 
 int32_t BsmLesen(const char* plg, const char* von, const char* bis, BerichtDaten* d) {
   bool newer = true;
-  int32_t rc = Stmt_NewerFallback(g_BerichtBsmNeu, [&](bool n) {
+  int32_t rc = Stmt_NewerFallback(g_BsmNeueSpalten, [&](bool n) {
     newer = n;
     return Cursor_Open(g_BerichtCur, n ? kBerichtBsmNeu : kBerichtBsmAlt,
                        {P(plg), P(von), P(bis)});
@@ -209,13 +137,13 @@ int32_t Bericht_Lesen(const char* plg, const char* von, const char* bis, Bericht
   *what = "Bericht_Err";
   rc = Cursor_Open(g_BerichtCur, kBerichtErr, {P(plg), P("PLANG"), P("PLANO"), P(von), P(bis), P("")});
   if (rc != kRcOk && rc != kRcInfo) return rc;
-  rc = AlleLesen(&d->Err, BindErr);
+  rc = AlleLesen(&d->Err, Err_Lesen);
   if (rc != kRcOk) return rc;
 
   *what = "Bericht_Bdk";
   rc = Cursor_Open(g_BerichtCur, kBerichtBdk, {P(plg), P(kBdkStaOffen), P(von), P(bis)});
   if (rc != kRcOk && rc != kRcInfo) return rc;
-  rc = AlleLesen(&d->Bdk, BindBdk);
+  rc = AlleLesen(&d->Bdk, Bdk_Lesen);
   if (rc != kRcOk) return rc;
 
   *what = "Eso_PKey_Read/Pgz_PKey_Read";

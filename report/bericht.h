@@ -14,23 +14,10 @@
 #include <vector>
 
 #include "frame/text.h"
+#include "store/errlog.h"
 #include "store/proposal.h"
 #include "store/structure.h"
 #include "store/summary.h"
-
-// One error-log row as the report shows it (ErrDat included).
-struct BerichtFehler {
-  Text<5> Kng;
-  Text<14> Dat;  // YYYYMMDDHHMMSS; empty when NULL
-  int32_t Lfn;
-  Text<8> Pnr;
-  Text<5> Eso, Esa, Knz;
-  Text<8> Bdt;  // YYYYMMDD; 19000101 for an entry without a day
-  int32_t Ztv, Ztb, Fnr;
-  Text<50> Erf;
-  Text<14> Jbd;
-  Text<32> Jbk;
-};
 
 // The texts of one location and position of the plan group.
 struct BerichtEinheit {
@@ -55,7 +42,7 @@ struct BerichtDaten {
   PlgSatz Plg;                // the plan group row (texts and last stamps)
   std::vector<BsmSatz> Bsm;   // by location, position, day, slot start, kind
   std::vector<BerichtRang> BsmRang;  // the ranks of each row of Bsm
-  std::vector<BerichtFehler> Err;  // by kind, time, running number
+  std::vector<ErrSatz> Err;  // by kind, time, running number
   std::vector<BdkSatz> Bdk;   // by day, proposal key, sequence number
   std::vector<BerichtEinheit> Einheiten;  // every location/position of Bsm, in order
 };

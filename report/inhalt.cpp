@@ -57,13 +57,13 @@ std::vector<std::string> Fehler_Titel() {
           "Eingetragen"};
 }
 
-std::vector<std::string> Fehler_Felder(const BerichtFehler& e) {
-  return {std::string(e.Kng.view()),  std::to_string(e.Fnr),
-          Fehler_Bedeutung(e.Fnr),    std::string(e.Pnr.view()),
-          std::string(e.Eso.view()),  std::string(e.Esa.view()),
-          std::string(e.Knz.view()),  Tag_Text(e.Bdt.view()),
-          Zeitspanne(e.Ztv, e.Ztb),   std::to_string(e.Lfn),
-          Zeitstempel_Text(e.Dat.view())};
+std::vector<std::string> Fehler_Felder(const ErrSatz& e) {
+  return {std::string(e.ErrKng.view()),  std::to_string(e.ErrFnr),
+          Fehler_Bedeutung(e.ErrFnr),    std::string(e.ErrPnr.view()),
+          std::string(e.ErrEso.view()),  std::string(e.ErrEsa.view()),
+          std::string(e.ErrKnz.view()),  Tag_Text(e.ErrBdt.view()),
+          Zeitspanne(e.ErrZtv, e.ErrZtb),   std::to_string(e.ErrLfn),
+          Zeitstempel_Text(e.ErrDat.view())};
 }
 
 std::vector<std::string> Vorschlag_Titel() {

@@ -8,7 +8,7 @@
 struct BdkSatz;
 struct BerichtDaten;
 struct BerichtEinheit;
-struct BerichtFehler;
+struct ErrSatz;
 struct Raster;
 
 // "Besetzungsbericht Plangruppe KN – Klinik Nord".
@@ -23,7 +23,7 @@ std::string Raster_Titel(const BerichtDaten& d, const Raster& r);
 // person, location, position, code, day, times, running number, time of
 // the entry.
 std::vector<std::string> Fehler_Titel();
-std::vector<std::string> Fehler_Felder(const BerichtFehler& e);
+std::vector<std::string> Fehler_Felder(const ErrSatz& e);
 
 // Column titles and fields of a proposal: day, person, from slot (location,
 // position, code, times, kind), to slot, error number, key, creator, text.

@@ -143,7 +143,7 @@ std::string Bericht_Html(const BerichtDaten& d) {
     out += "<p class=\"keine\">Keine Eintr\u00e4ge.</p>\n";
   } else {
     std::vector<std::vector<std::string>> zeilen;
-    for (const BerichtFehler& e : d.Err) zeilen.push_back(Fehler_Felder(e));
+    for (const ErrSatz& e : d.Err) zeilen.push_back(Fehler_Felder(e));
     Tabelle(out, "fehler", Fehler_Titel(), zeilen);
   }
 

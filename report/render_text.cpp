@@ -130,7 +130,7 @@ std::string Bericht_Text(const BerichtDaten& d) {
     out += "Keine Eintr\u00e4ge.\n";
   } else {
     std::vector<Zeile> zeilen;
-    for (const BerichtFehler& e : d.Err) zeilen.push_back(Einzeilig(Fehler_Felder(e)));
+    for (const ErrSatz& e : d.Err) zeilen.push_back(Einzeilig(Fehler_Felder(e)));
     Tabelle(out, Einzeilig(Fehler_Titel()), zeilen);
   }
 

@@ -3,14 +3,36 @@
 
 #include <string>
 
+#include "frame/columns.h"
 #include "frame/statement.h"
 
 namespace {
 
-const Statement kErrInsert("Err_Insert",
-    "INSERT INTO {S}.Kvs746Err (ErrPlg, ErrKng, ErrDat, ErrLfn, ErrPnr, ErrEso, ErrEsa, ErrKnz,"
-    " ErrBdt, ErrZtv, ErrZtb, ErrFnr, ErrErf, ErrJbd, ErrJbk)"
-    " VALUES ({0}, {1}, {NOW}, {2}, {3}, {4}, {5}, {6}, {d7}, {8}, {9}, {10}, {11}, {12}, {13})");
+struct ErrSpalten {
+  using Satz = ErrSatz;
+  template <class R, class F>
+  static void Jede(R& e, F&& f) {
+    f(Spalte{"ErrPlg"}, e.ErrPlg);
+    f(Spalte{"ErrKng"}, e.ErrKng);
+    f(Spalte{"ErrDat", Spalte::kZeitpunkt}, e.ErrDat);
+    f(Spalte{"ErrLfn"}, e.ErrLfn);
+    f(Spalte{"ErrPnr"}, e.ErrPnr);
+    f(Spalte{"ErrEso"}, e.ErrEso);
+    f(Spalte{"ErrEsa"}, e.ErrEsa);
+    f(Spalte{"ErrKnz"}, e.ErrKnz);
+    f(Spalte{"ErrBdt", Spalte::kDatum}, e.ErrBdt);
+    f(Spalte{"ErrZtv"}, e.ErrZtv);
+    f(Spalte{"ErrZtb"}, e.ErrZtb);
+    f(Spalte{"ErrFnr"}, e.ErrFnr);
+    f(Spalte{"ErrErf"}, e.ErrErf);
+    f(Spalte{"ErrJbd"}, e.ErrJbd);
+    f(Spalte{"ErrJbk"}, e.ErrJbk);
+  }
+};
+
+const std::vector<Spalte>& kErr = Spalten<ErrSpalten>();
+
+const Statement kErrInsert("Err_Insert", Spalten_Insert("Kvs746Err", kErr));
 
 // The rows of a plan group and kind that a new run replaces: a day in the
 // period, no day, or a day before now (which takes in today and the base
@@ -28,11 +50,7 @@ const Statement kErrDeleteEsa("Err_Delete_Esa",
 }  // namespace
 
 int32_t Err_Insert(const ErrSatz* rec) {
-  return Stmt_Execute(kErrInsert,
-                      {P(rec->ErrPlg), P(rec->ErrKng), P(rec->ErrLfn), P(rec->ErrPnr),
-                       P(rec->ErrEso), P(rec->ErrEsa), P(rec->ErrKnz), P(rec->ErrBdt),
-                       P(rec->ErrZtv), P(rec->ErrZtb), P(rec->ErrFnr), P(rec->ErrErf),
-                       P(rec->ErrJbd), P(rec->ErrJbk)});
+  return Stmt_Execute(kErrInsert, SpaltenWerte::Von<ErrSpalten>(*rec).params());
 }
 
 int32_t Err_Delete(const char* plg, const char* kind, const char* von, const char* bis,
@@ -42,3 +60,6 @@ int32_t Err_Delete(const char* plg, const char* kind, const char* von, const cha
   const Statement& st = ohneEso ? kErrDeletePlg : ohneEsa ? kErrDeleteEso : kErrDeleteEsa;
   return Stmt_Execute(st, {P(plg), P(kind), P(von), P(bis), P(eso), P(esa)});
 }
+
+std::string Err_SelectListe() { return Spalten_Select(Spalten<ErrSpalten>()); }
+void Err_Lesen(Row& r, ErrSatz& e) { Spalten_Lesen<ErrSpalten>(r, e); }

@@ -4,12 +4,16 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "frame/text.h"
+
+class Row;
 
 struct ErrSatz {
   Text<5> ErrPlg;
   Text<5> ErrKng;
+  Text<14> ErrDat;  // YYYYMMDDHHMMSS as read; the server's time on insert
   int32_t ErrLfn;
   Text<8> ErrPnr;
   Text<5> ErrEso;
@@ -23,6 +27,10 @@ struct ErrSatz {
 };
 
 int32_t Err_Insert(const ErrSatz* rec);
+// The select list of a whole error-log row and its reader, for readers with
+// statements of their own.
+std::string Err_SelectListe();
+void Err_Lesen(Row& r, ErrSatz& e);
 // Deletes the rows of plan group and kind whose day lies in von..bis, that
 // have no day, or whose day lies before now; narrowed to location |eso|
 // when it is not empty, and further to position |esa| when both are given.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "frame/columns.h"
 #include "frame/statement.h"
 #include "frame/runcache.h"
 #include "store/person.h"
@@ -11,171 +12,91 @@
 namespace {
 
 // ---- the 49 columns ---------------------------------------------------------
-//
-// Every statement lists the columns in this order.  The insert, the key
-// update and the key conditions all take the row's values as parameters
-// {0} .. {48}, one per column in this order (BdpBdt as a date); BdpDat is
-// never a parameter, the server's time is written instead.
 
-enum class Art { Wert, Datum, Zeitpunkt };
-struct Spalte {
-  const char* name;
-  Art art;
+struct BdpSpalten {
+  using Satz = BdpSatz;
+  template <class R, class F>
+  static void Jede(R& b, F&& f) {
+    f(Spalte{"BdpPnr"}, b.Pnr);
+    f(Spalte{"BdpBdt", Spalte::kDatum}, b.Bdt);
+    f(Spalte{"BdpEso"}, b.Eso);
+    f(Spalte{"BdpEsa"}, b.Esa);
+    f(Spalte{"BdpBsz"}, b.Bsz);
+    f(Spalte{"BdpSzv"}, b.Szv);
+    f(Spalte{"BdpSzb"}, b.Szb);
+    f(Spalte{"BdpJhr"}, b.Jhr);
+    f(Spalte{"BdpMon"}, b.Mon);
+    f(Spalte{"BdpWoc"}, b.Woc);
+    f(Spalte{"BdpJwc"}, b.Jwc);
+    f(Spalte{"BdpTag"}, b.Tag);
+    f(Spalte{"BdpTtp"}, b.Ttp);
+    f(Spalte{"BdpZtv"}, b.Ztv);
+    f(Spalte{"BdpZtb"}, b.Ztb);
+    f(Spalte{"BdpKst"}, b.Kst);
+    f(Spalte{"BdpFc1"}, b.Fc1);
+    f(Spalte{"BdpFc2"}, b.Fc2);
+    f(Spalte{"BdpFc3"}, b.Fc3);
+    f(Spalte{"BdpOso"}, b.Oso);
+    f(Spalte{"BdpOsa"}, b.Osa);
+    f(Spalte{"BdpOsv"}, b.Osv);
+    f(Spalte{"BdpOsb"}, b.Osb);
+    f(Spalte{"BdpOsz"}, b.Osz);
+    f(Spalte{"BdpPlg"}, b.Plg);
+    f(Spalte{"BdpAsw"}, b.Asw);
+    f(Spalte{"BdpSts"}, b.Sts);
+    f(Spalte{"BdpFnr"}, b.Fnr);
+    f(Spalte{"BdpSta"}, b.Sta);
+    f(Spalte{"BdpDat", Spalte::kZeitpunkt}, b.Dat);
+    f(Spalte{"BdpTxt"}, b.Txt);
+    f(Spalte{"BdpErf"}, b.Erf);
+    f(Spalte{"BdpAzt"}, b.Azt);
+    f(Spalte{"BdpId1"}, b.Id1);
+    f(Spalte{"BdpId2"}, b.Id2);
+    f(Spalte{"BdpId3"}, b.Id3);
+    f(Spalte{"BdpId4"}, b.Id4);
+    f(Spalte{"BdpId5"}, b.Id5);
+    f(Spalte{"BdpId6"}, b.Id6);
+    f(Spalte{"BdpId7"}, b.Id7);
+    f(Spalte{"BdpId8"}, b.Id8);
+    f(Spalte{"BdpRnd"}, b.Rnd);
+    f(Spalte{"BdpAkt"}, b.Akt);
+    f(Spalte{"BdpBnr"}, b.Bnr);
+    f(Spalte{"BdpAwp"}, b.Awp);
+    f(Spalte{"BdpPau"}, b.Pau);
+    f(Spalte{"BdpBzt"}, b.Bzt);
+    f(Spalte{"BdpOsw"}, b.Osw);
+    f(Spalte{"BdpKos"}, b.Kos);
+  }
 };
 
-constexpr Spalte kSpalten[] = {
-    {"BdpPnr", Art::Wert}, {"BdpBdt", Art::Datum}, {"BdpEso", Art::Wert},
-    {"BdpEsa", Art::Wert}, {"BdpBsz", Art::Wert},  {"BdpSzv", Art::Wert},
-    {"BdpSzb", Art::Wert}, {"BdpJhr", Art::Wert},  {"BdpMon", Art::Wert},
-    {"BdpWoc", Art::Wert}, {"BdpJwc", Art::Wert},  {"BdpTag", Art::Wert},
-    {"BdpTtp", Art::Wert}, {"BdpZtv", Art::Wert},  {"BdpZtb", Art::Wert},
-    {"BdpKst", Art::Wert}, {"BdpFc1", Art::Wert},  {"BdpFc2", Art::Wert},
-    {"BdpFc3", Art::Wert}, {"BdpOso", Art::Wert},  {"BdpOsa", Art::Wert},
-    {"BdpOsv", Art::Wert}, {"BdpOsb", Art::Wert},  {"BdpOsz", Art::Wert},
-    {"BdpPlg", Art::Wert}, {"BdpAsw", Art::Wert},  {"BdpSts", Art::Wert},
-    {"BdpFnr", Art::Wert}, {"BdpSta", Art::Wert},  {"BdpDat", Art::Zeitpunkt},
-    {"BdpTxt", Art::Wert}, {"BdpErf", Art::Wert},  {"BdpAzt", Art::Wert},
-    {"BdpId1", Art::Wert}, {"BdpId2", Art::Wert},  {"BdpId3", Art::Wert},
-    {"BdpId4", Art::Wert}, {"BdpId5", Art::Wert},  {"BdpId6", Art::Wert},
-    {"BdpId7", Art::Wert}, {"BdpId8", Art::Wert},  {"BdpRnd", Art::Wert},
-    {"BdpAkt", Art::Wert}, {"BdpBnr", Art::Wert},  {"BdpAwp", Art::Wert},
-    {"BdpPau", Art::Wert}, {"BdpBzt", Art::Wert},  {"BdpOsw", Art::Wert},
-    {"BdpKos", Art::Wert},
-};
-static_assert(sizeof kSpalten / sizeof kSpalten[0] == 49);
+const std::vector<Spalte>& kBdp = Spalten<BdpSpalten>();
 
-// The value of column |i| in an insert or update.
-std::string Wert(int i) {
-  switch (kSpalten[i].art) {
-    case Art::Datum: return "{d" + std::to_string(i) + "}";
-    case Art::Zeitpunkt: return "{NOW}";
-    case Art::Wert: break;
-  }
-  return "{" + std::to_string(i) + "}";
-}
-
-// The select list of every full-row read.
-std::string SelectListe() {
-  std::string s;
-  for (const Spalte& c : kSpalten) {
-    if (!s.empty()) s += ", ";
-    switch (c.art) {
-      case Art::Datum: s += std::string("{DT:") + c.name + "}"; break;
-      case Art::Zeitpunkt: s += std::string("{TS:") + c.name + "}"; break;
-      case Art::Wert: s += c.name; break;
-    }
-  }
-  return s;
-}
-
-std::string InsertText() {
-  std::string names, values;
-  for (int i = 0; i < 49; ++i) {
-    if (i) {
-      names += ", ";
-      values += ", ";
-    }
-    names += kSpalten[i].name;
-    values += Wert(i);
-  }
-  return "INSERT INTO {S}.Kvs730Bdp (" + names + ") VALUES (" + values + ")";
-}
-
-// Row key, in the row parameters: Plg, Eso, Esa, Pnr, Bdt, Szv, Asw, Akt.
-constexpr const char* kKeyWhere =
-    " WHERE BdpPlg = {24} AND BdpEso = {2} AND BdpEsa = {3} AND BdpPnr = {0}"
-    " AND BdpBdt = {d1} AND BdpSzv = {5} AND BdpAsw = {25} AND BdpAkt = {42}";
-
-std::string UpdateText() {
-  std::string set;
-  for (int i = 0; i < 49; ++i) {
-    if (i) set += ", ";
-    set += kSpalten[i].name;
-    set += " = ";
-    set += Wert(i);
-  }
-  return "UPDATE {S}.Kvs730Bdp SET " + set + kKeyWhere;
-}
+// The row's key, in the row's own parameters.
+const std::string kKeyWhere = Spalten_Where(
+    kBdp, {"BdpPlg", "BdpEso", "BdpEsa", "BdpPnr", "BdpBdt", "BdpSzv", "BdpAsw", "BdpAkt"});
 
 // The 49 columns as every full-row read selects them, and the plain read.
-const std::string kBdpSpalten = SelectListe();
+const std::string kBdpSpalten = Spalten_Select(kBdp);
 const std::string kBdpSelect = "SELECT " + kBdpSpalten + " FROM {S}.Kvs730Bdp";
 
 // Binds the columns of kBdpSpalten.
-void BindBdp(Row& r, BdpSatz& b) {
-  r.text(b.Pnr);
-  r.text(b.Bdt);
-  r.text(b.Eso);
-  r.text(b.Esa);
-  r.text(b.Bsz);
-  r.i32(b.Szv);
-  r.i32(b.Szb);
-  r.i32(b.Jhr);
-  r.i32(b.Mon);
-  r.i32(b.Woc);
-  r.i32(b.Jwc);
-  r.i32(b.Tag);
-  r.text(b.Ttp);
-  r.i32(b.Ztv);
-  r.i32(b.Ztb);
-  r.text(b.Kst);
-  r.text(b.Fc1);
-  r.text(b.Fc2);
-  r.text(b.Fc3);
-  r.text(b.Oso);
-  r.text(b.Osa);
-  r.i32(b.Osv);
-  r.i32(b.Osb);
-  r.text(b.Osz);
-  r.text(b.Plg);
-  r.i32(b.Asw);
-  r.text(b.Sts);
-  r.i32(b.Fnr);
-  r.i32(b.Sta);
-  r.ts(b.Dat);
-  r.text(b.Txt);
-  r.text(b.Erf);
-  r.i32(b.Azt);
-  r.i32(b.Id1);
-  r.i32(b.Id2);
-  r.i32(b.Id3);
-  r.i32(b.Id4);
-  r.i32(b.Id5);
-  r.i32(b.Id6);
-  r.i32(b.Id7);
-  r.i32(b.Id8);
-  r.i32(b.Rnd);
-  r.i32(b.Akt);
-  r.i32(b.Bnr);
-  r.i32(b.Awp);
-  r.i32(b.Pau);
-  r.i32(b.Bzt);
-  r.i32(b.Osw);
-  r.f64(b.Kos);
-}
+void BindBdp(Row& r, BdpSatz& b) { Spalten_Lesen<BdpSpalten>(r, b); }
 
-// Calls |run| with the row's values as parameters {0} .. {48}.
+// Calls |run| with the row's values as its parameters.
 template <class Run>
 int32_t MitZeile(const BdpSatz& b, Run run) {
-  return run(Params{
-      P(b.Pnr), P(b.Bdt), P(b.Eso), P(b.Esa), P(b.Bsz), P(b.Szv), P(b.Szb),
-      P(b.Jhr), P(b.Mon), P(b.Woc), P(b.Jwc), P(b.Tag), P(b.Ttp), P(b.Ztv),
-      P(b.Ztb), P(b.Kst), P(b.Fc1), P(b.Fc2), P(b.Fc3), P(b.Oso), P(b.Osa),
-      P(b.Osv), P(b.Osb), P(b.Osz), P(b.Plg), P(b.Asw), P(b.Sts), P(b.Fnr),
-      P(b.Sta), P(""), P(b.Txt), P(b.Erf), P(b.Azt), P(b.Id1), P(b.Id2),
-      P(b.Id3), P(b.Id4), P(b.Id5), P(b.Id6), P(b.Id7), P(b.Id8), P(b.Rnd),
-      P(b.Akt), P(b.Bnr), P(b.Awp), P(b.Pau), P(b.Bzt), P(b.Osw), P(b.Kos),
-  });
+  return run(SpaltenWerte::Von<BdpSpalten>(b).params());
 }
 
 // ---- statements -------------------------------------------------------------
 
-const Statement kBdpInsert("Bdp_Insert", InsertText());
+const Statement kBdpInsert("Bdp_Insert", Spalten_Insert("Kvs730Bdp", kBdp));
 
 const Statement kBdpPKeyRead("Bdp_PKeyRead",
     kBdpSelect + kKeyWhere + " ORDER BY BdpPnr, BdpBdt");
 
-const Statement kBdpPKeyUpd("Bdp_PKeyUpd", UpdateText());
+const Statement kBdpPKeyUpd("Bdp_PKeyUpd",
+    "UPDATE {S}.Kvs730Bdp SET " + Spalten_Set(kBdp) + kKeyWhere);
 
 // ---- removal of an earlier plan ---------------------------------------------
 

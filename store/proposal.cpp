@@ -6,6 +6,7 @@
 #include <string_view>
 #include <tuple>
 
+#include "frame/columns.h"
 #include "frame/statement.h"
 #include "store/plandetail.h"
 #include "frame/runcache.h"
@@ -13,41 +14,65 @@
 
 namespace {
 
-// The 48 columns in the order of the insert; the row's values are the
-// parameters {0} .. {47} in this order.  BdkBdt passes as a date, BdkDat is
-// the server's time, BdkZvo and BdkZbi are plain texts.
-constexpr const char* kSpalten[] = {
-    "BdkKey", "BdkLfd", "BdkPnr", "BdkBdt", "BdkEso", "BdkEsa", "BdkSzv", "BdkSzb",
-    "BdkBsz", "BdkJhr", "BdkMon", "BdkWoc", "BdkJwc", "BdkTtp", "BdkTag", "BdkZtv",
-    "BdkZtb", "BdkKst", "BdkFc1", "BdkFc2", "BdkFc3", "BdkOso", "BdkOsa", "BdkOsv",
-    "BdkOsb", "BdkOsz", "BdkPlg", "BdkAsw", "BdkSts", "BdkFnr", "BdkSta", "BdkDat",
-    "BdkTxt", "BdkErf", "BdkAzt", "BdkId1", "BdkId2", "BdkId3", "BdkId4", "BdkId5",
-    "BdkId6", "BdkId7", "BdkId8", "BdkAkt", "BdkRnd", "BdkOsw", "BdkZvo", "BdkZbi",
-};
-static_assert(sizeof kSpalten / sizeof kSpalten[0] == 48);
-constexpr int kBdt = 3;
-constexpr int kDat = 31;
-
-std::string InsertText() {
-  std::string names, values;
-  for (int i = 0; i < 48; ++i) {
-    if (i) {
-      names += ", ";
-      values += ", ";
-    }
-    names += kSpalten[i];
-    if (i == kBdt) {
-      values += "{d" + std::to_string(i) + "}";
-    } else if (i == kDat) {
-      values += "{NOW}";
-    } else {
-      values += "{" + std::to_string(i) + "}";
-    }
+// The 48 columns.  BdkZvo and BdkZbi are days kept as plain texts.
+struct BdkSpalten {
+  using Satz = BdkSatz;
+  template <class R, class F>
+  static void Jede(R& b, F&& f) {
+    f(Spalte{"BdkKey"}, b.Key);
+    f(Spalte{"BdkLfd"}, b.Lfd);
+    f(Spalte{"BdkPnr"}, b.Pnr);
+    f(Spalte{"BdkBdt", Spalte::kDatum}, b.Bdt);
+    f(Spalte{"BdkEso"}, b.Eso);
+    f(Spalte{"BdkEsa"}, b.Esa);
+    f(Spalte{"BdkSzv"}, b.Szv);
+    f(Spalte{"BdkSzb"}, b.Szb);
+    f(Spalte{"BdkBsz"}, b.Bsz);
+    f(Spalte{"BdkJhr"}, b.Jhr);
+    f(Spalte{"BdkMon"}, b.Mon);
+    f(Spalte{"BdkWoc"}, b.Woc);
+    f(Spalte{"BdkJwc"}, b.Jwc);
+    f(Spalte{"BdkTtp"}, b.Ttp);
+    f(Spalte{"BdkTag"}, b.Tag);
+    f(Spalte{"BdkZtv"}, b.Ztv);
+    f(Spalte{"BdkZtb"}, b.Ztb);
+    f(Spalte{"BdkKst"}, b.Kst);
+    f(Spalte{"BdkFc1"}, b.Fc1);
+    f(Spalte{"BdkFc2"}, b.Fc2);
+    f(Spalte{"BdkFc3"}, b.Fc3);
+    f(Spalte{"BdkOso"}, b.Oso);
+    f(Spalte{"BdkOsa"}, b.Osa);
+    f(Spalte{"BdkOsv"}, b.Osv);
+    f(Spalte{"BdkOsb"}, b.Osb);
+    f(Spalte{"BdkOsz"}, b.Osz);
+    f(Spalte{"BdkPlg"}, b.Plg);
+    f(Spalte{"BdkAsw"}, b.Asw);
+    f(Spalte{"BdkSts"}, b.Sts);
+    f(Spalte{"BdkFnr"}, b.Fnr);
+    f(Spalte{"BdkSta"}, b.Sta);
+    f(Spalte{"BdkDat", Spalte::kZeitpunkt}, b.Dat);
+    f(Spalte{"BdkTxt"}, b.Txt);
+    f(Spalte{"BdkErf"}, b.Erf);
+    f(Spalte{"BdkAzt"}, b.Azt);
+    f(Spalte{"BdkId1"}, b.Id1);
+    f(Spalte{"BdkId2"}, b.Id2);
+    f(Spalte{"BdkId3"}, b.Id3);
+    f(Spalte{"BdkId4"}, b.Id4);
+    f(Spalte{"BdkId5"}, b.Id5);
+    f(Spalte{"BdkId6"}, b.Id6);
+    f(Spalte{"BdkId7"}, b.Id7);
+    f(Spalte{"BdkId8"}, b.Id8);
+    f(Spalte{"BdkAkt"}, b.Akt);
+    f(Spalte{"BdkRnd"}, b.Rnd);
+    f(Spalte{"BdkOsw"}, b.Osw);
+    f(Spalte{"BdkZvo"}, b.Zvo);
+    f(Spalte{"BdkZbi"}, b.Zbi);
   }
-  return "INSERT INTO {S}.Kvs735Bdk (" + names + ") VALUES (" + values + ")";
-}
+};
 
-const Statement kBdkInsert("Bdk_Insert", InsertText());
+const std::vector<Spalte>& kBdk = Spalten<BdkSpalten>();
+
+const Statement kBdkInsert("Bdk_Insert", Spalten_Insert("Kvs735Bdk", kBdk));
 
 // {0} person, {1} location, {2} position, {3} day, {4} slot start, {5} status.
 const Statement kBdkPnrVerplant("Bdk_isPnrVerplant",
@@ -194,15 +219,7 @@ void Bdk_TagBeenden() { TagVergessen(); }
 
 int32_t Bdk_Insert(const BdkSatz* b) {
   const uint64_t vorher = g_Tag.TabellenStand();
-  const int32_t rc = Stmt_Execute(kBdkInsert,
-                      {P(b->Key), P(b->Lfd), P(b->Pnr), P(b->Bdt), P(b->Eso), P(b->Esa),
-                       P(b->Szv), P(b->Szb), P(b->Bsz), P(b->Jhr), P(b->Mon), P(b->Woc),
-                       P(b->Jwc), P(b->Ttp), P(b->Tag), P(b->Ztv), P(b->Ztb), P(b->Kst),
-                       P(b->Fc1), P(b->Fc2), P(b->Fc3), P(b->Oso), P(b->Osa), P(b->Osv),
-                       P(b->Osb), P(b->Osz), P(b->Plg), P(b->Asw), P(b->Sts), P(b->Fnr),
-                       P(b->Sta), P(""), P(b->Txt), P(b->Erf), P(b->Azt), P(b->Id1),
-                       P(b->Id2), P(b->Id3), P(b->Id4), P(b->Id5), P(b->Id6), P(b->Id7),
-                       P(b->Id8), P(b->Akt), P(b->Rnd), P(b->Osw), P(b->Zvo), P(b->Zbi)});
+  const int32_t rc = Stmt_Execute(kBdkInsert, SpaltenWerte::Von<BdkSpalten>(*b).params());
   // A failed insert may or may not have left its row: the day is read again.
   if (rc == 0) Eingefuegt(*b, vorher);
   return rc;
@@ -223,7 +240,7 @@ int32_t Bdk_isPnrVerplant(const BdpSatz* row, int32_t* count) {
 }
 
 int32_t Bdk_SlotCounts_Read(const BsmSatz* rec, int32_t* away, int32_t* into) {
-  const Params p = {P(rec->Eso),  P(rec->Esa),      P(rec->Bdt),
+  const Param p[] = {P(rec->Eso),  P(rec->Esa),      P(rec->Bdt),
                     P(rec->Szv),  P(rec->Asw),      P(kBdkStaOffen),
                     P(kBdkErfOptimierung)};
   if (TagBekannt(rec->Bdt)) {
@@ -266,3 +283,6 @@ int32_t Bdk_EsaDel(const char* plg, const char* eso, const char* esa, const char
                    const char* bis) {
   return Stmt_Execute(kBdkEsaDel, {P(plg), P(eso), P(esa), P(von), P(bis)});
 }
+
+std::string Bdk_SelectListe() { return Spalten_Select(Spalten<BdkSpalten>()); }
+void Bdk_Lesen(Row& r, BdkSatz& b) { Spalten_Lesen<BdkSpalten>(r, b); }

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "frame/text.h"
 
+class Row;
 struct BdpSatz;
 struct BsmSatz;
 
@@ -42,6 +44,11 @@ struct BdkSatz {
   int32_t Akt, Rnd, Osw;
   Text<8> Zvo, Zbi;  // YYYYMMDD, stored as text
 };
+
+// The select list of a whole proposal row and its reader, for readers with
+// statements of their own.
+std::string Bdk_SelectListe();
+void Bdk_Lesen(Row& r, BdkSatz& b);
 
 // Inserts the row with all 48 columns; BdkDat is the server's time.
 int32_t Bdk_Insert(const BdkSatz* rec);

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "frame/columns.h"
 #include "frame/statement.h"
 #include "frame/runcache.h"
 
@@ -22,163 +23,80 @@ namespace {
 
 // ---- the 39 columns ---------------------------------------------------------
 //
-// Every statement lists the columns in this order; the last two are the
-// newer columns, so the older list is the first 37.  The insert, the key
-// update and the key condition take the row's values as parameters
-// {0} .. {38}, one per column in this order (BsmBdt as a date); BsmDat is
-// never a parameter, the server's time is written instead.
+// The last two are the newer columns, which an older schema lacks.  Day,
+// location, position and slot start make the row what it is; the key
+// update sets every other column, the key columns BsmPlg and BsmAsw to the
+// values the condition matches.
 
-enum class Art { Wert, Datum, Zeitpunkt };
-struct Spalte {
-  const char* name;
-  Art art;
-  bool fest;  // part of the row's identity: the key update never sets it
+struct BsmSpalten {
+  using Satz = BsmSatz;
+  template <class R, class F>
+  static void Jede(R& m, F&& f) {
+    f(Spalte{"BsmBdt", Spalte::kDatum, true}, m.Bdt);
+    f(Spalte{"BsmEso", Spalte::kWert, true}, m.Eso);
+    f(Spalte{"BsmEsa", Spalte::kWert, true}, m.Esa);
+    f(Spalte{"BsmBsz"}, m.Bsz);
+    f(Spalte{"BsmSzv", Spalte::kWert, true}, m.Szv);
+    f(Spalte{"BsmSzb"}, m.Szb);
+    f(Spalte{"BsmJhr"}, m.Jhr);
+    f(Spalte{"BsmMon"}, m.Mon);
+    f(Spalte{"BsmWoc"}, m.Woc);
+    f(Spalte{"BsmJwc"}, m.Jwc);
+    f(Spalte{"BsmTag"}, m.Tag);
+    f(Spalte{"BsmTtp"}, m.Ttp);
+    f(Spalte{"BsmSol"}, m.Sol);
+    f(Spalte{"BsmMin"}, m.Min);
+    f(Spalte{"BsmMax"}, m.Max);
+    f(Spalte{"BsmIst"}, m.Ist);
+    f(Spalte{"BsmPlg"}, m.Plg);
+    f(Spalte{"BsmHtg"}, m.Htg);
+    f(Spalte{"BsmHtv"}, m.Htv);
+    f(Spalte{"BsmHtn"}, m.Htn);
+    f(Spalte{"BsmKng"}, m.Kng);
+    f(Spalte{"BsmFkt"}, m.Fkt);
+    f(Spalte{"BsmAsw"}, m.Asw);
+    f(Spalte{"BsmSta"}, m.Sta);
+    f(Spalte{"BsmDat", Spalte::kZeitpunkt}, m.Dat);
+    f(Spalte{"BsmErf"}, m.Erf);
+    f(Spalte{"BsmId1"}, m.Id1);
+    f(Spalte{"BsmId2"}, m.Id2);
+    f(Spalte{"BsmId3"}, m.Id3);
+    f(Spalte{"BsmId4"}, m.Id4);
+    f(Spalte{"BsmId5"}, m.Id5);
+    f(Spalte{"BsmId6"}, m.Id6);
+    f(Spalte{"BsmId7"}, m.Id7);
+    f(Spalte{"BsmId8"}, m.Id8);
+    f(Spalte{"BsmKor"}, m.Kor);
+    f(Spalte{"BsmKos"}, m.Kos);
+    f(Spalte{"BsmKo2"}, m.Ko2);
+    f(Spalte{"BsmOva", Spalte::kWert, false, true}, m.Ova);
+    f(Spalte{"BsmOve", Spalte::kWert, false, true}, m.Ove);
+  }
 };
 
-constexpr Spalte kSpalten[] = {
-    {"BsmBdt", Art::Datum, true},  {"BsmEso", Art::Wert, true},  {"BsmEsa", Art::Wert, true},
-    {"BsmBsz", Art::Wert, false},  {"BsmSzv", Art::Wert, true},  {"BsmSzb", Art::Wert, false},
-    {"BsmJhr", Art::Wert, false},  {"BsmMon", Art::Wert, false}, {"BsmWoc", Art::Wert, false},
-    {"BsmJwc", Art::Wert, false},  {"BsmTag", Art::Wert, false}, {"BsmTtp", Art::Wert, false},
-    {"BsmSol", Art::Wert, false},  {"BsmMin", Art::Wert, false}, {"BsmMax", Art::Wert, false},
-    {"BsmIst", Art::Wert, false},  {"BsmPlg", Art::Wert, false}, {"BsmHtg", Art::Wert, false},
-    {"BsmHtv", Art::Wert, false},  {"BsmHtn", Art::Wert, false}, {"BsmKng", Art::Wert, false},
-    {"BsmFkt", Art::Wert, false},  {"BsmAsw", Art::Wert, false}, {"BsmSta", Art::Wert, false},
-    {"BsmDat", Art::Zeitpunkt, false}, {"BsmErf", Art::Wert, false},
-    {"BsmId1", Art::Wert, false},  {"BsmId2", Art::Wert, false}, {"BsmId3", Art::Wert, false},
-    {"BsmId4", Art::Wert, false},  {"BsmId5", Art::Wert, false}, {"BsmId6", Art::Wert, false},
-    {"BsmId7", Art::Wert, false},  {"BsmId8", Art::Wert, false}, {"BsmKor", Art::Wert, false},
-    {"BsmKos", Art::Wert, false},  {"BsmKo2", Art::Wert, false},
-    {"BsmOva", Art::Wert, false},  {"BsmOve", Art::Wert, false},
-};
-constexpr int kAlle = 39;
-constexpr int kAeltere = 37;  // without BsmOva and BsmOve
-static_assert(sizeof kSpalten / sizeof kSpalten[0] == kAlle);
+const std::vector<Spalte>& kBsm = Spalten<BsmSpalten>();
 
-// Number of columns of the newer (true) or older (false) list.
-constexpr int Anzahl(bool neu) { return neu ? kAlle : kAeltere; }
-
-// The value of column |i| in an insert or update.
-std::string Wert(int i) {
-  switch (kSpalten[i].art) {
-    case Art::Datum: return "{d" + std::to_string(i) + "}";
-    case Art::Zeitpunkt: return "{NOW}";
-    case Art::Wert: break;
-  }
-  return "{" + std::to_string(i) + "}";
-}
-
-// The select list of every full-row read.
-std::string SelectListe(bool neu) {
-  std::string s;
-  for (int i = 0; i < Anzahl(neu); ++i) {
-    const Spalte& c = kSpalten[i];
-    if (i) s += ", ";
-    switch (c.art) {
-      case Art::Datum: s += std::string("{DT:") + c.name + "}"; break;
-      case Art::Zeitpunkt: s += std::string("{TS:") + c.name + "}"; break;
-      case Art::Wert: s += c.name; break;
-    }
-  }
-  return s;
-}
+// The select list of every full-row read, with (true) or without the newer
+// columns.
+std::string SelectListe(bool neu) { return Spalten_Select(kBsm, neu); }
 
 std::string Select(bool neu) { return "SELECT " + SelectListe(neu) + " FROM {S}.Kvs725Bsm"; }
 
-std::string InsertText(bool neu) {
-  std::string names, values;
-  for (int i = 0; i < Anzahl(neu); ++i) {
-    if (i) {
-      names += ", ";
-      values += ", ";
-    }
-    names += kSpalten[i].name;
-    values += Wert(i);
-  }
-  return "INSERT INTO {S}.Kvs725Bsm (" + names + ") VALUES (" + values + ")";
-}
-
-// Row key, in the row parameters: Plg, Eso, Esa, Bdt, Szv, Asw.
-constexpr const char* kKeyWhere =
-    " WHERE BsmPlg = {16} AND BsmEso = {1} AND BsmEsa = {2} AND BsmBdt = {d0}"
-    " AND BsmSzv = {4} AND BsmAsw = {22}";
-
-// Sets every column but day, location, position and slot start; the key
-// columns BsmPlg and BsmAsw get the values the condition matches.
-std::string UpdateText(bool neu) {
-  std::string set;
-  for (int i = 0; i < Anzahl(neu); ++i) {
-    if (kSpalten[i].fest) continue;
-    if (!set.empty()) set += ", ";
-    set += kSpalten[i].name;
-    set += " = ";
-    set += Wert(i);
-  }
-  return "UPDATE {S}.Kvs725Bsm SET " + set + kKeyWhere;
-}
+// The row's key, in the row's own parameters.
+const std::string kKeyWhere =
+    Spalten_Where(kBsm, {"BsmPlg", "BsmEso", "BsmEsa", "BsmBdt", "BsmSzv", "BsmAsw"});
 
 // Binds the columns of SelectListe(neu).
-void BindBsm(Row& r, BsmSatz& m, bool neu) {
-  r.text(m.Bdt);
-  r.text(m.Eso);
-  r.text(m.Esa);
-  r.text(m.Bsz);
-  r.i32(m.Szv);
-  r.i32(m.Szb);
-  r.i32(m.Jhr);
-  r.i32(m.Mon);
-  r.i32(m.Woc);
-  r.i32(m.Jwc);
-  r.i32(m.Tag);
-  r.text(m.Ttp);
-  r.i32(m.Sol);
-  r.i32(m.Min);
-  r.i32(m.Max);
-  r.i32(m.Ist);
-  r.text(m.Plg);
-  r.i32(m.Htg);
-  r.i32(m.Htv);
-  r.i32(m.Htn);
-  r.i32(m.Kng);
-  r.i32(m.Fkt);
-  r.i32(m.Asw);
-  r.i32(m.Sta);
-  r.ts(m.Dat);
-  r.text(m.Erf);
-  r.i32(m.Id1);
-  r.i32(m.Id2);
-  r.i32(m.Id3);
-  r.i32(m.Id4);
-  r.i32(m.Id5);
-  r.i32(m.Id6);
-  r.i32(m.Id7);
-  r.i32(m.Id8);
-  r.i32(m.Kor);
-  r.f64(m.Kos);
-  r.f64(m.Ko2);
-  if (neu) {
-    r.i32(m.Ova);
-    r.i32(m.Ove);
-  }
-}
+void BindBsm(Row& r, BsmSatz& m, bool neu) { Spalten_Lesen<BsmSpalten>(r, m, neu); }
 
-struct BindNeu {
-  void operator()(Row& r, BsmSatz& m) const { BindBsm(r, m, true); }
-};
-struct BindAlt {
-  void operator()(Row& r, BsmSatz& m) const { BindBsm(r, m, false); }
-};
+using BindNeu = SpaltenBinder<BsmSpalten>;
+using BindAlt = SpaltenBinderAelter<BsmSpalten>;
 
-// Calls |run| with the row's values as parameters {0} .. {38}.
+// Calls |run| with the row's values as its parameters (the newer columns'
+// too, which the older texts leave unused).
 template <class Run>
 int32_t MitZeile(const BsmSatz& m, Run run) {
-  return run(Params{
-      P(m.Bdt), P(m.Eso), P(m.Esa), P(m.Bsz), P(m.Szv), P(m.Szb), P(m.Jhr), P(m.Mon),
-      P(m.Woc), P(m.Jwc), P(m.Tag), P(m.Ttp), P(m.Sol), P(m.Min), P(m.Max), P(m.Ist),
-      P(m.Plg), P(m.Htg), P(m.Htv), P(m.Htn), P(m.Kng), P(m.Fkt), P(m.Asw), P(m.Sta),
-      P(""), P(m.Erf), P(m.Id1), P(m.Id2), P(m.Id3), P(m.Id4), P(m.Id5), P(m.Id6),
-      P(m.Id7), P(m.Id8), P(m.Kor), P(m.Kos), P(m.Ko2), P(m.Ova), P(m.Ove),
-  });
+  return run(SpaltenWerte::Von<BsmSpalten>(m).params());
 }
 
 // ---- statements -------------------------------------------------------------
@@ -191,12 +109,14 @@ struct Paar {
   const Statement& fuer(bool n) const { return n ? neu : alt; }
 };
 
-const Paar kInsert{{"Bsm_Insert", InsertText(false)}, {"Bsm_Insert", InsertText(true)}};
+const Paar kInsert{{"Bsm_Insert", Spalten_Insert("Kvs725Bsm", kBsm, false)},
+                   {"Bsm_Insert", Spalten_Insert("Kvs725Bsm", kBsm, true)}};
 
 const Paar kPKeyRead{{"Bsm_PKeyRead", Select(false) + kKeyWhere},
                      {"Bsm_PKeyRead", Select(true) + kKeyWhere}};
 
-const Paar kPKeyUpd{{"Bsm_PKeyUpd", UpdateText(false)}, {"Bsm_PKeyUpd", UpdateText(true)}};
+const Paar kPKeyUpd{{"Bsm_PKeyUpd", "UPDATE {S}.Kvs725Bsm SET " + Spalten_Set(kBsm, false) + kKeyWhere},
+                    {"Bsm_PKeyUpd", "UPDATE {S}.Kvs725Bsm SET " + Spalten_Set(kBsm, true) + kKeyWhere}};
 
 const Statement kPlgDel("Bsm_PlgDel",
     "DELETE FROM {S}.Kvs725Bsm WHERE BsmPlg = {0} AND BsmBdt >= {d1} AND BsmBdt <= {d2}");
@@ -411,7 +331,7 @@ bool Modell_Bereit(const char* plg, const char* eso, const char* esa, const char
   t.tag.assign(tag);
   Cursor c;
   bool neu = true;
-  const Params params = {P(plg), P(tag), P(eso), P(esa)};
+  const Param params[] = {P(plg), P(tag), P(eso), P(esa)};
   int32_t rc = Stmt_NewerFallback(g_BsmNeueSpalten, [&](bool n) {
     neu = n;
     return Cursor_Open(c, kTag.fuer(n), params);
@@ -829,3 +749,6 @@ int32_t Bsm_EsoUebC_Close() { return Schliessen(g_EsoUebC); }
 int32_t Bsm_PlgUebC_Open(const BsmSatz* unter) { return UebC_Oeffnen(g_PlgUebC, 'P', unter); }
 int32_t Bsm_PlgUebC_Read(BsmSatz* rec) { return Lesen(g_PlgUebC, rec); }
 int32_t Bsm_PlgUebC_Close() { return Schliessen(g_PlgUebC); }
+
+std::string Bsm_SelectListe(bool neu) { return Spalten_Select(Spalten<BsmSpalten>(), neu); }
+void Bsm_Lesen(Row& r, BsmSatz& m, bool neu) { BindBsm(r, m, neu); }

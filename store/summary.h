@@ -10,9 +10,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "frame/newer_columns.h"
 #include "frame/text.h"
+
+class Row;
 
 struct BsmSatz {
   Text<10> Bdt;  // YYYYMMDD
@@ -34,6 +37,11 @@ struct BsmSatz {
 
 // Whether Kvs725Bsm has BsmOva and BsmOve.
 extern NewerColumns g_BsmNeueSpalten;
+
+// The select list of a whole summary row, with or without the newer
+// columns, and its reader, for readers with statements of their own.
+std::string Bsm_SelectListe(bool neu);
+void Bsm_Lesen(Row& r, BsmSatz& m, bool neu);
 
 // Inserts the row (BsmDat := now).
 int32_t Bsm_Insert(const BsmSatz* rec);

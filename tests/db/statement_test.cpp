@@ -218,7 +218,7 @@ DB_TEST(StatementTest, AnUpdateOrDeleteLeavesNoLockBehind) {
   struct Case {
     const char* what;
     const Statement* st;
-    Params params;
+    std::vector<Param> params;
     int32_t rc;
   };
   for (const char* mode : {"DELETE", "WAL"}) {
@@ -236,7 +236,7 @@ DB_TEST(StatementTest, AnUpdateOrDeleteLeavesNoLockBehind) {
     };
     int n = 0;
     for (const Case& c : cases) {
-      EXPECT_EQ(Stmt_Execute(*c.st, c.params), c.rc) << mode << ": " << c.what;
+      EXPECT_EQ(Stmt_Execute(*c.st, Params(c.params.data(), c.params.size())), c.rc) << mode << ": " << c.what;
       const std::string txt = "w" + std::to_string(++n);
       EXPECT_EQ(other.Exec("UPDATE Kvs705Eso SET EsoTxt = '" + txt + "' WHERE EsoEso = 'E2'"), "")
           << mode << ": " << c.what;
