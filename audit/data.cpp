@@ -1,9 +1,9 @@
-#include "audit/audit_data.h"
+#include "audit/data.h"
 
 #include <map>
 #include <utility>
 
-#include "audit/audit_rules.h"
+#include "audit/rules.h"
 #include "frame/statement.h"
 
 namespace {
