@@ -1,8 +1,8 @@
 #include "audit/audit.h"
 
-#include "audit/audit_data.h"
-#include "audit/audit_kontext.h"
-#include "audit/audit_rules.h"
+#include "audit/context.h"
+#include "audit/data.h"
+#include "audit/rules.h"
 #include "frame/rc.h"
 
 int32_t Einsatzplan_Pruefen(const std::string& plg, const std::string& von,

@@ -2,7 +2,7 @@
 // reports every inconsistency between the plan rows, the occupancy
 // summaries, the correction proposals and the data they were built from.
 // It writes nothing; its statements are all SELECTs, and its arithmetic is
-// its own (audit/audit_rules.h), not the planner's.
+// its own (audit/rules.h), not the planner's.
 //
 // What it checks:
 //   row-status      a plan row's status is none of " ", "D", "M", "U", "O".
@@ -29,7 +29,7 @@
 //   check-*         the indicators of plan-creation rows against the checks
 //                   at level 1 switched on now in the plan group row
 //                   (PlgQu1, PlgAr1, PlgRu1, PlgMe1), as far
-//                   as the stored rows decide them; see audit/pruef_indikatoren.cpp.
+//                   as the stored rows decide them; see audit/check_indicators.cpp.
 //   sum-slot        a summary row without its slot, or with a day type other
 //                   than the day's planning day type.
 //   sum-missing     a slot of a group assignment without its summary row on
@@ -52,7 +52,7 @@
 #include <string>
 #include <vector>
 
-#include "audit/befund.h"
+#include "audit/finding.h"
 
 // Audits plan group |plg| for the days |von| to |bis| (YYYYMMDD, |von| not
 // after |bis|) and appends the findings to |befunde|.  0 when the audit ran

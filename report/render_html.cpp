@@ -2,12 +2,12 @@
 #include <string>
 #include <vector>
 
-#include "report/bericht.h"
-#include "report/inhalt.h"
-#include "report/legende.h"
-#include "report/maskieren.h"
-#include "report/raster.h"
+#include "report/contents.h"
+#include "report/escape.h"
+#include "report/grid.h"
+#include "report/legend.h"
 #include "report/render.h"
+#include "report/report.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // dorvexaudit: checks the stored plan of one plan group and period for
 // inconsistencies, reading only (see audit/audit.h for what it checks and
-// audit/aufruf.h for the command line).
+// audit/command_line.h for the command line).
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "audit/aufruf.h"
+#include "audit/command_line.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);

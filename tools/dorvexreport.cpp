@@ -1,5 +1,5 @@
 // dorvexreport: the planner's occupancy report of one plan group and period,
-// as one self-contained HTML file or as plain text (report/aufruf.h has the
+// as one self-contained HTML file or as plain text (report/command_line.h has the
 // command line).  It only reads: the summary rows, the error-log entries
 // and the open proposals that plan creation and optimisation wrote.
 //
@@ -13,9 +13,9 @@
 
 #include "frame/rc.h"
 #include "frame/session.h"
-#include "report/aufruf.h"
-#include "report/bericht.h"
+#include "report/command_line.h"
 #include "report/render.h"
+#include "report/report.h"
 #include "util/timeutil.h"
 
 namespace {

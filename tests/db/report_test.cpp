@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "report/bericht.h"
-#include "report/maskieren.h"
+#include "report/escape.h"
 #include "report/render.h"
+#include "report/report.h"
 #include "tests/db/fixture_report.h"
 
 namespace {

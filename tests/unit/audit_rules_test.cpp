@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "audit/audit_rules.h"
-#include "audit/aufruf.h"
-#include "audit/befund.h"
+#include "audit/command_line.h"
+#include "audit/finding.h"
+#include "audit/rules.h"
 #include "frame/statement.h"
 
 namespace {

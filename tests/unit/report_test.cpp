@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "report/aufruf.h"
-#include "report/bericht.h"
-#include "report/inhalt.h"
-#include "report/legende.h"
-#include "report/maskieren.h"
-#include "report/raster.h"
+#include "report/command_line.h"
+#include "report/contents.h"
+#include "report/escape.h"
+#include "report/grid.h"
+#include "report/legend.h"
+#include "report/report.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Reading the occupancy report: read-only statements over the summary,
 // error-log and proposal tables of the configured schema.
-#include "report/bericht.h"
+#include "report/report.h"
 
 #include "frame/statement.h"
 

@@ -1,4 +1,4 @@
-#include "audit/befund.h"
+#include "audit/finding.h"
 
 namespace {
 

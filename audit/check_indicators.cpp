@@ -35,7 +35,7 @@
 #include <string>
 #include <vector>
 
-#include "audit/audit_kontext.h"
+#include "audit/context.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "audit/audit_kontext.h"
+#include "audit/context.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Shared texts of the occupancy report.
-#include "report/inhalt.h"
+#include "report/contents.h"
 
-#include "report/bericht.h"
-#include "report/legende.h"
-#include "report/raster.h"
+#include "report/grid.h"
+#include "report/legend.h"
+#include "report/report.h"
 
 namespace {
 

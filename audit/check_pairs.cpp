@@ -6,7 +6,7 @@
 // source slot start for a replaced row and 9999 for a replacing one.
 #include <string>
 
-#include "audit/audit_kontext.h"
+#include "audit/context.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "audit/audit_data.h"
+#include "audit/data.h"
 
 #include <map>
 #include <utility>
 
-#include "audit/audit_rules.h"
+#include "audit/rules.h"
 #include "frame/statement.h"
 
 namespace {
@@ -342,26 +342,20 @@ AuditAnforderung LeereAnforderung() {
   return a;
 }
 
-}  // namespace
+// |rc|; when it is an error, the name of |st| goes to |fehler|.
+int32_t Gemeldet(int32_t rc, const Statement& st, std::string* fehler) {
+  if (rc != kRcOk) *fehler = st.name;
+  return rc;
+}
 
-int32_t Audit_Lesen(const char* plg, const char* von, const char* bis, AuditDaten* d,
-                    std::string* fehler) {
-  int64_t t_von = 0, t_bis = 0;
-  Audit_TagNummer(von, &t_von);
-  Audit_TagNummer(bis, &t_bis);
-  const std::string vor = Audit_TagText(t_von - 1), nach = Audit_TagText(t_bis + 1);
-  const Param p[] = {P(plg),          P(von),         P(bis),          P(vor),
-                    P(nach),         P(kBdkStaOffen), P(kStsPlanung), P(kStsDummy),
-                    P(kStsManuell),  P(kStsUmgesetzt), P(kStsErsetzt), P(kKeinCode),
-                    P(kKeinOrt),     P(kErfOptimierung)};
+// Each reader below fills its part of |d| from one table (the day types
+// from the calendars): 0, or the error of its statement, whose name goes to
+// |fehler|.
 
-  auto fehlgeschlagen = [fehler](int32_t rc, const Statement& st) {
-    if (rc != kRcOk) *fehler = st.name;
-    return rc != kRcOk;
-  };
-
+// 100 when the plan group does not exist, which names no statement.
+int32_t PlangruppeLesen(Params p, AuditDaten* d, std::string* fehler) {
   d->plg.Plg.assign(kAuditNull);
-  int32_t rc = Stmt_ReadOne(kPlg, p, &d->plg, [](Row& r, AuditPlangruppe& x) {
+  const int32_t rc = Stmt_ReadOne(kPlg, p, &d->plg, [](Row& r, AuditPlangruppe& x) {
     r.text(x.Plg);
     r.text(x.Kal);
     r.i32(x.Qu);
@@ -372,8 +366,10 @@ int32_t Audit_Lesen(const char* plg, const char* von, const char* bis, AuditDate
     r.i32(x.Re);
   });
   if (rc == kRcNoRow) return rc;
-  if (fehlgeschlagen(rc, kPlg)) return rc;
+  return Gemeldet(rc, kPlg, fehler);
+}
 
+int32_t TagtypenLesen(Params p, AuditDaten* d, std::string* fehler) {
   struct Tag {
     AuditTagtyp t;
     Text<3> pka;
@@ -382,107 +378,118 @@ int32_t Audit_Lesen(const char* plg, const char* von, const char* bis, AuditDate
   leer_tag.t.Ptp.assign(kAuditNull);
   leer_tag.pka.assign(kAuditNull);
   std::vector<Tag> tage;
-  rc = AlleLesen(kTage, p, leer_tag,
-                 [](Row& r, Tag& x) {
-                   r.text(x.t.Dtm);
-                   r.text(x.t.Ptp);
-                   r.text(x.pka);
-                 },
-                 &tage);
-  if (fehlgeschlagen(rc, kTage)) return rc;
+  const int32_t rc = AlleLesen(kTage, p, leer_tag,
+                               [](Row& r, Tag& x) {
+                                 r.text(x.t.Dtm);
+                                 r.text(x.t.Ptp);
+                                 r.text(x.pka);
+                               },
+                               &tage);
+  if (rc != kRcOk) return Gemeldet(rc, kTage, fehler);
   d->tage.clear();
   for (Tag& t : tage) {
     if (!(t.pka == kAuditNull)) t.t.Ptp = t.pka;
     d->tage.push_back(t.t);
   }
+  return kRcOk;
+}
 
-  rc = AlleLesen(kSlots, p, LeererSlot(),
-                 [](Row& r, AuditSlot& x) {
-                   r.text(x.Eso);
-                   r.text(x.Esa);
-                   r.text(x.Ttp);
-                   r.text(x.Bsz);
-                   r.i32(x.Von);
-                   r.i32(x.Bis);
-                   r.i32(x.Asw);
-                 },
-                 &d->slots);
-  if (fehlgeschlagen(rc, kSlots)) return rc;
+int32_t SlotsLesen(Params p, AuditDaten* d, std::string* fehler) {
+  return Gemeldet(AlleLesen(kSlots, p, LeererSlot(),
+                            [](Row& r, AuditSlot& x) {
+                              r.text(x.Eso);
+                              r.text(x.Esa);
+                              r.text(x.Ttp);
+                              r.text(x.Bsz);
+                              r.i32(x.Von);
+                              r.i32(x.Bis);
+                              r.i32(x.Asw);
+                            },
+                            &d->slots),
+                  kSlots, fehler);
+}
 
-  rc = AlleLesen(kEinheiten, p, LeereEinheit(),
-                 [](Row& r, AuditEinheit& x) {
-                   r.text(x.Eso);
-                   r.text(x.Esa);
-                   r.i32(x.Azk);
-                   r.i32(x.Rzk);
-                 },
-                 &d->einheiten);
-  if (fehlgeschlagen(rc, kEinheiten)) return rc;
+int32_t EinheitenLesen(Params p, AuditDaten* d, std::string* fehler) {
+  return Gemeldet(AlleLesen(kEinheiten, p, LeereEinheit(),
+                            [](Row& r, AuditEinheit& x) {
+                              r.text(x.Eso);
+                              r.text(x.Esa);
+                              r.i32(x.Azk);
+                              r.i32(x.Rzk);
+                            },
+                            &d->einheiten),
+                  kEinheiten, fehler);
+}
 
-  rc = AlleLesen(kZeilen, p, LeereZeile(),
-                 [](Row& r, AuditZeile& x) {
-                   r.text(x.Pnr);
-                   r.text(x.Bdt);
-                   r.text(x.Eso);
-                   r.text(x.Esa);
-                   r.text(x.Bsz);
-                   r.i32(x.Szv);
-                   r.i32(x.Szb);
-                   r.text(x.Ttp);
-                   r.i32(x.Ztv);
-                   r.i32(x.Ztb);
-                   r.text(x.Fc1);
-                   r.text(x.Fc2);
-                   r.text(x.Fc3);
-                   r.text(x.Oso);
-                   r.text(x.Osa);
-                   r.i32(x.Osv);
-                   r.i32(x.Osb);
-                   r.text(x.Plg);
-                   r.i32(x.Asw);
-                   r.text(x.Sts);
-                   r.i32(x.Azt);
-                   for (int32_t& id : x.Id) r.i32(id);
-                   r.i32(x.Akt);
-                   r.i32(x.Bnr);
-                   r.i32(x.Awp);
-                   r.i32(x.Osw);
-                   int32_t status = 0, c1 = 1, c2 = 1, c3 = 1, quelle = 0;
-                   r.i32(status);
-                   r.i32(c1);
-                   r.i32(c2);
-                   r.i32(c3);
-                   r.i32(quelle);
-                   x.status = static_cast<AuditStatus>(status);
-                   x.code1 = c1 != 0;
-                   x.code2 = c2 != 0;
-                   x.code3 = c3 != 0;
-                   x.quelle = quelle != 0;
-                 },
-                 &d->zeilen);
-  if (fehlgeschlagen(rc, kZeilen)) return rc;
+int32_t ZeilenLesen(Params p, AuditDaten* d, std::string* fehler) {
+  return Gemeldet(AlleLesen(kZeilen, p, LeereZeile(),
+                            [](Row& r, AuditZeile& x) {
+                              r.text(x.Pnr);
+                              r.text(x.Bdt);
+                              r.text(x.Eso);
+                              r.text(x.Esa);
+                              r.text(x.Bsz);
+                              r.i32(x.Szv);
+                              r.i32(x.Szb);
+                              r.text(x.Ttp);
+                              r.i32(x.Ztv);
+                              r.i32(x.Ztb);
+                              r.text(x.Fc1);
+                              r.text(x.Fc2);
+                              r.text(x.Fc3);
+                              r.text(x.Oso);
+                              r.text(x.Osa);
+                              r.i32(x.Osv);
+                              r.i32(x.Osb);
+                              r.text(x.Plg);
+                              r.i32(x.Asw);
+                              r.text(x.Sts);
+                              r.i32(x.Azt);
+                              for (int32_t& id : x.Id) r.i32(id);
+                              r.i32(x.Akt);
+                              r.i32(x.Bnr);
+                              r.i32(x.Awp);
+                              r.i32(x.Osw);
+                              int32_t status = 0, c1 = 1, c2 = 1, c3 = 1, quelle = 0;
+                              r.i32(status);
+                              r.i32(c1);
+                              r.i32(c2);
+                              r.i32(c3);
+                              r.i32(quelle);
+                              x.status = static_cast<AuditStatus>(status);
+                              x.code1 = c1 != 0;
+                              x.code2 = c2 != 0;
+                              x.code3 = c3 != 0;
+                              x.quelle = quelle != 0;
+                            },
+                            &d->zeilen),
+                  kZeilen, fehler);
+}
 
-  rc = AlleLesen(kZaehlungen, p, LeereZaehlung(),
-                 [](Row& r, AuditZaehlung& x) {
-                   r.text(x.Eso);
-                   r.text(x.Esa);
-                   r.text(x.Bdt);
-                   r.i32(x.Szv);
-                   r.i32(x.Asw);
-                   r.i32(x.Ist);
-                   r.i32(x.Htg);
-                   r.i32(x.Htv);
-                   r.i32(x.Htn);
-                   r.i32(x.Kor);
-                   r.f64(x.Kos);
-                   r.f64(x.Ko2);
-                 },
-                 &d->zaehlungen);
-  if (fehlgeschlagen(rc, kZaehlungen)) return rc;
+int32_t ZaehlungenLesen(Params p, AuditDaten* d, std::string* fehler) {
+  return Gemeldet(AlleLesen(kZaehlungen, p, LeereZaehlung(),
+                            [](Row& r, AuditZaehlung& x) {
+                              r.text(x.Eso);
+                              r.text(x.Esa);
+                              r.text(x.Bdt);
+                              r.i32(x.Szv);
+                              r.i32(x.Asw);
+                              r.i32(x.Ist);
+                              r.i32(x.Htg);
+                              r.i32(x.Htv);
+                              r.i32(x.Htn);
+                              r.i32(x.Kor);
+                              r.f64(x.Kos);
+                              r.f64(x.Ko2);
+                            },
+                            &d->zaehlungen),
+                  kZaehlungen, fehler);
+}
 
-  // Without the newer columns the proposals' balance of a summary row is
-  // not stored: the counts stay 0 and are not compared.
-  rc = Stmt_NewerFallback(g_SummenNeu, [&](bool neu) {
+// Without the newer columns the proposals' balance of a summary row is not
+// stored: the counts stay 0 and are not compared.
+int32_t SummenLesen(Params p, AuditDaten* d, std::string* fehler) {
+  const int32_t rc = Stmt_NewerFallback(g_SummenNeu, [&](bool neu) {
     d->summen_vorschlaege = neu;
     return AlleLesen(neu ? kSummenNeu : kSummenAlt, p, LeereSumme(),
                      [neu](Row& r, AuditSumme& x) {
@@ -512,87 +519,124 @@ int32_t Audit_Lesen(const char* plg, const char* von, const char* bis, AuditDate
                      },
                      &d->summen);
   });
-  if (fehlgeschlagen(rc, kSummenNeu)) return rc;
+  return Gemeldet(rc, kSummenNeu, fehler);
+}
 
-  rc = AlleLesen(kVorschlaege, p, LeererVorschlag(),
-                 [](Row& r, AuditVorschlag& x) {
-                   r.text(x.Key);
-                   r.i32(x.Lfd);
-                   r.text(x.Pnr);
-                   r.text(x.Bdt);
-                   r.text(x.Eso);
-                   r.text(x.Esa);
-                   r.i32(x.Szv);
-                   r.i32(x.Asw);
-                   r.text(x.Oso);
-                   r.text(x.Osa);
-                   r.i32(x.Osv);
-                   r.i32(x.Osw);
-                   r.text(x.Plg);
-                   r.text(x.Erf);
-                   int32_t optimierung = 0;
-                   r.i32(optimierung);
-                   x.optimierung = optimierung != 0;
-                 },
-                 &d->vorschlaege);
-  if (fehlgeschlagen(rc, kVorschlaege)) return rc;
+int32_t VorschlaegeLesen(Params p, AuditDaten* d, std::string* fehler) {
+  return Gemeldet(AlleLesen(kVorschlaege, p, LeererVorschlag(),
+                            [](Row& r, AuditVorschlag& x) {
+                              r.text(x.Key);
+                              r.i32(x.Lfd);
+                              r.text(x.Pnr);
+                              r.text(x.Bdt);
+                              r.text(x.Eso);
+                              r.text(x.Esa);
+                              r.i32(x.Szv);
+                              r.i32(x.Asw);
+                              r.text(x.Oso);
+                              r.text(x.Osa);
+                              r.i32(x.Osv);
+                              r.i32(x.Osw);
+                              r.text(x.Plg);
+                              r.text(x.Erf);
+                              int32_t optimierung = 0;
+                              r.i32(optimierung);
+                              x.optimierung = optimierung != 0;
+                            },
+                            &d->vorschlaege),
+                  kVorschlaege, fehler);
+}
 
-  rc = AlleLesen(kZuordnungen, p, LeereZuordnung(),
-                 [](Row& r, AuditZuordnung& x) {
-                   r.text(x.Pnr);
-                   r.text(x.Gvo);
-                   r.text(x.Gbi);
-                   r.text(x.Eso);
-                   r.text(x.Esa);
-                   r.i32(x.Awp);
-                 },
-                 &d->zuordnungen);
-  if (fehlgeschlagen(rc, kZuordnungen)) return rc;
+int32_t ZuordnungenLesen(Params p, AuditDaten* d, std::string* fehler) {
+  return Gemeldet(AlleLesen(kZuordnungen, p, LeereZuordnung(),
+                            [](Row& r, AuditZuordnung& x) {
+                              r.text(x.Pnr);
+                              r.text(x.Gvo);
+                              r.text(x.Gbi);
+                              r.text(x.Eso);
+                              r.text(x.Esa);
+                              r.i32(x.Awp);
+                            },
+                            &d->zuordnungen),
+                  kZuordnungen, fehler);
+}
 
-  rc = AlleLesen(kOrte, p, LeererOrt(),
-                 [](Row& r, AuditOrt& x) {
-                   r.text(x.Pnr);
-                   r.text(x.Eso);
-                   r.text(x.Von);
-                   r.text(x.Bis);
-                 },
-                 &d->orte);
-  if (fehlgeschlagen(rc, kOrte)) return rc;
+int32_t OrteLesen(Params p, AuditDaten* d, std::string* fehler) {
+  return Gemeldet(AlleLesen(kOrte, p, LeererOrt(),
+                            [](Row& r, AuditOrt& x) {
+                              r.text(x.Pnr);
+                              r.text(x.Eso);
+                              r.text(x.Von);
+                              r.text(x.Bis);
+                            },
+                            &d->orte),
+                  kOrte, fehler);
+}
 
-  rc = AlleLesen(kQualifikationen, p, LeereQualifikation(),
-                 [](Row& r, AuditQualifikation& x) {
-                   r.text(x.Pnr);
-                   r.text(x.Qfk);
-                   r.text(x.Von);
-                   r.text(x.Bis);
-                 },
-                 &d->qualifikationen);
-  if (fehlgeschlagen(rc, kQualifikationen)) return rc;
+int32_t QualifikationenLesen(Params p, AuditDaten* d, std::string* fehler) {
+  return Gemeldet(AlleLesen(kQualifikationen, p, LeereQualifikation(),
+                            [](Row& r, AuditQualifikation& x) {
+                              r.text(x.Pnr);
+                              r.text(x.Qfk);
+                              r.text(x.Von);
+                              r.text(x.Bis);
+                            },
+                            &d->qualifikationen),
+                  kQualifikationen, fehler);
+}
 
-  rc = AlleLesen(kAnforderungen, p, LeereAnforderung(),
-                 [](Row& r, AuditAnforderung& x) {
-                   r.text(x.Esa);
-                   r.text(x.Qfk);
-                 },
-                 &d->anforderungen);
-  if (fehlgeschlagen(rc, kAnforderungen)) return rc;
+int32_t AnforderungenLesen(Params p, AuditDaten* d, std::string* fehler) {
+  return Gemeldet(AlleLesen(kAnforderungen, p, LeereAnforderung(),
+                            [](Row& r, AuditAnforderung& x) {
+                              r.text(x.Esa);
+                              r.text(x.Qfk);
+                            },
+                            &d->anforderungen),
+                  kAnforderungen, fehler);
+}
 
+// Last, over what the others read: the spellings of the keys, which give
+// every key field of |d| its value number.
+int32_t SchreibweisenLesen(Params p, AuditDaten* d, std::string* fehler) {
   struct Schreibweise {
     int32_t art = 0;
     Text<8> t;
     int32_t rang = 0;
   };
   std::vector<Schreibweise> schreibweisen;
-  rc = AlleLesen(kSchreibweisen, p, Schreibweise{},
-                 [](Row& r, Schreibweise& x) {
-                   r.i32(x.art);
-                   r.text(x.t);
-                   r.i32(x.rang);
-                 },
-                 &schreibweisen);
-  if (fehlgeschlagen(rc, kSchreibweisen)) return rc;
+  const int32_t rc = AlleLesen(kSchreibweisen, p, Schreibweise{},
+                               [](Row& r, Schreibweise& x) {
+                                 r.i32(x.art);
+                                 r.text(x.t);
+                                 r.i32(x.rang);
+                               },
+                               &schreibweisen);
+  if (rc != kRcOk) return Gemeldet(rc, kSchreibweisen, fehler);
   Werte w;
   for (const Schreibweise& s : schreibweisen) w.Setzen(s.art, s.t.view(), s.rang);
   Nummerieren(w, d);
+  return kRcOk;
+}
+
+}  // namespace
+
+int32_t Audit_Lesen(const char* plg, const char* von, const char* bis, AuditDaten* d,
+                    std::string* fehler) {
+  int64_t t_von = 0, t_bis = 0;
+  Audit_TagNummer(von, &t_von);
+  Audit_TagNummer(bis, &t_bis);
+  const std::string vor = Audit_TagText(t_von - 1), nach = Audit_TagText(t_bis + 1);
+  const Param p[] = {P(plg),          P(von),         P(bis),          P(vor),
+                    P(nach),         P(kBdkStaOffen), P(kStsPlanung), P(kStsDummy),
+                    P(kStsManuell),  P(kStsUmgesetzt), P(kStsErsetzt), P(kKeinCode),
+                    P(kKeinOrt),     P(kErfOptimierung)};
+
+  using Leser = int32_t (*)(Params, AuditDaten*, std::string*);
+  for (Leser lesen : {PlangruppeLesen, TagtypenLesen, SlotsLesen, EinheitenLesen, ZeilenLesen,
+                      ZaehlungenLesen, SummenLesen, VorschlaegeLesen, ZuordnungenLesen, OrteLesen,
+                      QualifikationenLesen, AnforderungenLesen, SchreibweisenLesen}) {
+    const int32_t rc = lesen(Params(p), d, fehler);
+    if (rc != kRcOk) return rc;
+  }
   return kRcOk;
 }

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "audit/audit_data.h"
-#include "audit/audit_rules.h"
-#include "audit/befund.h"
+#include "audit/data.h"
+#include "audit/finding.h"
+#include "audit/rules.h"
 
 // Joins key parts into one lookup key: days (YYYYMMDD), then numbers
 // (value numbers and the like).

@@ -1,4 +1,4 @@
-#include "audit/audit_rules.h"
+#include "audit/rules.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,5 +1,5 @@
 // Escaping and repair of database texts for the report.
-#include "report/maskieren.h"
+#include "report/escape.h"
 
 #include <cstdint>
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "frame/text.h"
-#include "report/legende.h"
+#include "report/legend.h"
 
 struct BerichtDaten;
 struct BsmSatz;

@@ -1,5 +1,5 @@
 // Factor classes and error meanings of the occupancy report.
-#include "report/legende.h"
+#include "report/legend.h"
 
 #include "store/summary.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "audit/audit_kontext.h"
+#include "audit/context.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "audit/aufruf.h"
+#include "audit/command_line.h"
 
 #include <cstdlib>
 #include <sys/stat.h>
 
 #include "audit/audit.h"
-#include "audit/audit_rules.h"
+#include "audit/rules.h"
 #include "frame/rc.h"
 #include "frame/readfile.h"
 #include "frame/session.h"

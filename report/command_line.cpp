@@ -1,11 +1,11 @@
 // The command line of dorvexreport.
-#include "report/aufruf.h"
+#include "report/command_line.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <string_view>
 
-#include "report/raster.h"
+#include "report/grid.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "audit/audit_kontext.h"
+#include "audit/context.h"
 
 #include <algorithm>
 

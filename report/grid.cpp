@@ -1,12 +1,12 @@
 // The grids of the occupancy report and the texts of days, times and cells.
-#include "report/raster.h"
+#include "report/grid.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <tuple>
 
-#include "report/bericht.h"
+#include "report/report.h"
 #include "store/summary.h"
 
 namespace {
