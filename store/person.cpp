@@ -24,11 +24,14 @@ const Statement kPbvEsoEsa("Pbv_EsoEsa",
     " AND (PbvGbi >= {d2} OR PbvGbi IS NULL) AND PbvAwp <> 3"
     " ORDER BY PbvEso, PbvEsa, PbvPnr");
 
-// The table has no key: of overlapping assignments the earliest counts.
+// A person's group assignments of day {d1}, earliest first.  The table has
+// no key: of overlapping assignments the earliest counts.
+constexpr const char* kPbvTagSpalten = "PbvZrm, PbvEso, PbvEsa, PbvAwp, PbvSst";
+constexpr const char* kPbvAmTag = " AND PbvGvo <= {d1} AND (PbvGbi >= {d1} OR PbvGbi IS NULL)";
+constexpr const char* kPbvTagOrder = " ORDER BY PbvPnr, PbvGvo, PbvEso, PbvEsa";
 const Statement kPbvPnrTag("Pbv_PnrTag_Read",
-    "SELECT {TOP1} PbvZrm, PbvEso, PbvEsa, PbvAwp, PbvSst FROM {S}.Kvs710Pbv"
-    " WHERE PbvPnr = {0} AND PbvGvo <= {d1} AND (PbvGbi >= {d1} OR PbvGbi IS NULL)"
-    " ORDER BY PbvPnr, PbvGvo, PbvEso, PbvEsa {LIMIT1}");
+    std::string("SELECT {TOP1} ") + kPbvTagSpalten + " FROM {S}.Kvs710Pbv WHERE PbvPnr = {0}" +
+        kPbvAmTag + kPbvTagOrder + " {LIMIT1}");
 
 const Statement kBsvGvoGbi("getBsvGvoGbi",
     "SELECT {DT:BsvGvo}, {DT:BsvGbi} FROM {S}.Kvs310Bsv"
@@ -48,17 +51,22 @@ const Statement kZtgAbzPnr("Ztg_AbzPnr",
         kZtgJoin + " AND ZtgVon >= {d2} AND ZtgVon <= {d3} AND AzvSol <> 0"
         " ORDER BY ZtgPnr, ZtgVon, ZtgAzt, AzvGvo");
 
+// A person's working times of one day.
+constexpr const char* kZtgTagSpalten = "ZtgAzt, ZtgKst, Ka2Ttp, Ka2Ptp, AzvKev, AzvKeb, AzvGlv, AzvGlb";
+constexpr const char* kZtgTagOrder = " ORDER BY ZtgPnr, ZtgVon, ZtgAzt, AzvGvo";
 const Statement kZtgAbzTag("Ztg_AbzTag_Read",
-    std::string("SELECT ZtgAzt, ZtgKst, Ka2Ttp, Ka2Ptp, AzvKev, AzvKeb, AzvGlv, AzvGlb") +
-        kZtgJoin + " AND ZtgVon = {d2} ORDER BY ZtgPnr, ZtgVon, ZtgAzt, AzvGvo");
+    std::string("SELECT ") + kZtgTagSpalten + kZtgJoin + " AND ZtgVon = {d2}" + kZtgTagOrder);
 
-const Statement kErsAzePnr("Ers_AzePnr",
-    "SELECT AzvKev, AzvKeb, AzvGlv, AzvGlb"
-    " FROM {S}.Kvs329Ztg, {S}.Kvs140Azv, {S}.Kvs162Ers"
-    " WHERE ZtgPnr = {0} AND ZtgVon = {d1} AND ZtgAgr = ErsAgr AND ZtgAzt = ErsAzt"
+// The substitute models of a person's working day {d1}.
+constexpr const char* kErsSpalten = "AzvKev, AzvKeb, AzvGlv, AzvGlb";
+constexpr const char* kErsVon = " FROM {S}.Kvs329Ztg, {S}.Kvs140Azv, {S}.Kvs162Ers WHERE ZtgPnr ";
+constexpr const char* kErsAmTag =
+    " AND ZtgVon = {d1} AND ZtgAgr = ErsAgr AND ZtgAzt = ErsAzt"
     " AND ErsAze = AzvNum AND AzvSol <> 0"
-    " AND AzvGvo <= {d1} AND (AzvGbi >= {d1} OR AzvGbi IS NULL)"
-    " ORDER BY ErsAgr, ErsAzt, ErsAze, AzvGvo");
+    " AND AzvGvo <= {d1} AND (AzvGbi >= {d1} OR AzvGbi IS NULL)";
+constexpr const char* kErsOrder = " ErsAgr, ErsAzt, ErsAze, AzvGvo";
+const Statement kErsAzePnr("Ers_AzePnr", std::string("SELECT ") + kErsSpalten + kErsVon +
+                                             "= {0}" + kErsAmTag + " ORDER BY" + kErsOrder);
 
 // The three reads of a person's day above for every person with a plan row
 // of plan group {0} on day {d1}/{d2}: the person first, then the columns of
@@ -66,26 +74,19 @@ const Statement kErsAzePnr("Ers_AzePnr",
 constexpr const char* kTagPersonen =
     "(SELECT BdpPnr FROM {S}.Kvs730Bdp WHERE BdpPlg = {0} AND BdpBdt = {d1})";
 const Statement kPbvTagAlle("Pbv_PnrTag_Tag",
-    std::string("SELECT DENSE_RANK() OVER (ORDER BY PbvPnr), PbvPnr, PbvZrm, PbvEso, PbvEsa, PbvAwp, PbvSst FROM {S}.Kvs710Pbv"
-                " WHERE PbvPnr IN ") + kTagPersonen +
-        " AND PbvGvo <= {d1} AND (PbvGbi >= {d1} OR PbvGbi IS NULL)"
-        " ORDER BY PbvPnr, PbvGvo, PbvEso, PbvEsa");
+    std::string("SELECT DENSE_RANK() OVER (ORDER BY PbvPnr), PbvPnr, ") + kPbvTagSpalten +
+        " FROM {S}.Kvs710Pbv WHERE PbvPnr IN " + kTagPersonen + kPbvAmTag + kPbvTagOrder);
 std::string ZtgJoinAlle() {
   std::string j = kZtgJoin;
   j.replace(j.find("ZtgPnr = {1}"), 12, std::string("ZtgPnr IN ") + kTagPersonen);
   return j;
 }
 const Statement kZtgTagAlle("Ztg_AbzTag_Tag",
-    "SELECT DENSE_RANK() OVER (ORDER BY ZtgPnr), ZtgPnr, ZtgAzt, ZtgKst, Ka2Ttp, Ka2Ptp, AzvKev, AzvKeb, AzvGlv, AzvGlb" +
-        ZtgJoinAlle() + " AND ZtgVon = {d1} ORDER BY ZtgPnr, ZtgVon, ZtgAzt, AzvGvo");
+    std::string("SELECT DENSE_RANK() OVER (ORDER BY ZtgPnr), ZtgPnr, ") + kZtgTagSpalten +
+        ZtgJoinAlle() + " AND ZtgVon = {d1}" + kZtgTagOrder);
 const Statement kErsTagAlle("Ers_AzePnr_Tag",
-    std::string("SELECT DENSE_RANK() OVER (ORDER BY ZtgPnr), ZtgPnr, AzvKev, AzvKeb, AzvGlv,"
-                " AzvGlb FROM {S}.Kvs329Ztg, {S}.Kvs140Azv, {S}.Kvs162Ers WHERE ZtgPnr IN ") +
-        kTagPersonen +
-        " AND ZtgVon = {d1} AND ZtgAgr = ErsAgr AND ZtgAzt = ErsAzt"
-        " AND ErsAze = AzvNum AND AzvSol <> 0"
-        " AND AzvGvo <= {d1} AND (AzvGbi >= {d1} OR AzvGbi IS NULL)"
-        " ORDER BY ZtgPnr, ErsAgr, ErsAzt, ErsAze, AzvGvo");
+    std::string("SELECT DENSE_RANK() OVER (ORDER BY ZtgPnr), ZtgPnr, ") + kErsSpalten + kErsVon +
+        "IN " + kTagPersonen + kErsAmTag + " ORDER BY ZtgPnr," + kErsOrder);
 
 const Statement kPsePsmCur("Pse_PsmCur",
     "SELECT PseVon, PseBis FROM {S}.Kvs140Azv, {S}.Kvs143Pse"

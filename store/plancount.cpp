@@ -11,61 +11,40 @@
 
 namespace {
 
-// Parameters of both reads: {0} plan group, {1} location, {2} position,
-// {3} day, {4} slot start, {5} assignment kind, {6} slot end, {7} and {8}
-// the statuses never counted, {9} and {10} the correction statuses, {11}
-// "no message code", {12} the cost above which a row carries one.
+// Parameters of the reads of one slot: {0} plan group, {1} location,
+// {2} position, {3} day, {4} slot start, {5} assignment kind, {6} slot end,
+// {7} and {8} the statuses never counted, {9} and {10} the correction
+// statuses, {11} "no message code", {12} the cost above which a row carries
+// one.
 const std::string kBszKey =
     " WHERE BdpPlg = {0} AND BdpEso = {1} AND BdpEsa = {2} AND BdpBdt = {d3}"
     " AND BdpSzv = {4} AND BdpAsw = {5}";
-const std::string kGezaehlt = "BdpSts <> {7} AND BdpSts <> {8}";
 
 // The number of the slot's rows that satisfy |cond|.
 std::string Anzahl(const std::string& cond) {
   return "SUM(CASE WHEN " + cond + " THEN 1 ELSE 0 END)";
 }
 
-// One group, the slot's rows of the day, or no row when there are none.
-// Costs enter as 0 when NULL, so that no sum has a NULL to leave out.
-const Statement kBdpBszZahlen("Bdp_BszZahlen_Read",
-    "SELECT " + Anzahl("BdpSts = {9} OR BdpSts = {10}") +
-    ", " + Anzahl(kGezaehlt + " AND BdpZtv = {4} AND BdpZtb = {6}") +
-    ", " + Anzahl(kGezaehlt + " AND (BdpZtv <> {4} OR BdpZtb <> {6})") +
-    ", " + Anzahl(kGezaehlt + " AND BdpFc1 <> {11}") +
-    ", " + Anzahl(kGezaehlt + " AND BdpFc2 <> {11}") +
-    ", " + Anzahl(kGezaehlt + " AND BdpFc3 <> {11}") +
-    ", " + Anzahl(kGezaehlt + " AND BdpKos > {12}") +
-    ", SUM(CASE WHEN " + kGezaehlt + " AND BdpFc1 = {11} AND BdpFc2 = {11} AND BdpFc3 = {11}"
-    " THEN COALESCE(BdpKos, 0) ELSE 0 END)"
-    ", SUM(CASE WHEN BdpSts <> {8} AND BdpSts <> {10} THEN COALESCE(BdpKos, 0) ELSE 0 END)"
-    " FROM {S}.Kvs730Bdp" + kBszKey +
-    " GROUP BY BdpPlg, BdpEso, BdpEsa, BdpBdt, BdpSzv, BdpAsw");
-
-std::string Summe(int n) {
-  const std::string c = "BdpId" + std::to_string(n);
-  return "COALESCE(SUM(COALESCE(" + c + ", 0)), 0)";
-}
-
-const Statement kBdpBszIndikatoren("Bdp_BszIndikatoren_Read",
-    "SELECT " + Summe(1) + ", " + Summe(2) + ", " + Summe(3) + ", " + Summe(4) + ", " +
-    Summe(5) + ", " + Summe(6) + ", " + Summe(7) + ", " + Summe(8) +
-    " FROM {S}.Kvs730Bdp" + kBszKey + " AND " + kGezaehlt);
-
 // The markers of a count over a slot's rows: the slot's start and end (or
 // the row's own columns), the statuses never counted, the correction
 // statuses, "no message code" and the cost above which a row carries one.
+// Every read of the counts is written with these, so that the read of one
+// slot, the read of both in one and the grouped reads count alike.
 struct Marken {
   std::string szv, szb, ersetzt, dummy, umgesetzt, manuell, code, kosten;
 };
+const Marken kEinSlot{"{4}", "{6}", "{7}", "{8}", "{9}", "{10}", "{11}", "{12}"};
 
-// The columns of both reads in one, over all of the slot's rows of the day:
-// their number first (0: the first read finds no row), then the columns of
-// the first read and the indicator sums of the second, each over the rows
-// that read takes in.
-std::string AllesSpalten(const Marken& m) {
-  const std::string gezaehlt = "BdpSts <> " + m.ersetzt + " AND BdpSts <> " + m.dummy;
+std::string Gezaehlt(const Marken& m) {
+  return "BdpSts <> " + m.ersetzt + " AND BdpSts <> " + m.dummy;
+}
+
+// The counts and cost sums of the first read.  Costs enter as 0 when NULL,
+// so that no sum has a NULL to leave out.
+std::string ZahlenSpalten(const Marken& m) {
+  const std::string gezaehlt = Gezaehlt(m);
   const std::string kein = m.code;
-  std::string s = "count(*), " + Anzahl("BdpSts = " + m.umgesetzt + " OR BdpSts = " + m.manuell) +
+  return Anzahl("BdpSts = " + m.umgesetzt + " OR BdpSts = " + m.manuell) +
       ", " + Anzahl(gezaehlt + " AND BdpZtv = " + m.szv + " AND BdpZtb = " + m.szb) +
       ", " + Anzahl(gezaehlt + " AND (BdpZtv <> " + m.szv + " OR BdpZtb <> " + m.szb + ")") +
       ", " + Anzahl(gezaehlt + " AND BdpFc1 <> " + kein) +
@@ -76,16 +55,36 @@ std::string AllesSpalten(const Marken& m) {
       " AND BdpFc3 = " + kein + " THEN COALESCE(BdpKos, 0) ELSE 0 END)"
       ", SUM(CASE WHEN BdpSts <> " + m.dummy + " AND BdpSts <> " + m.manuell +
       " THEN COALESCE(BdpKos, 0) ELSE 0 END)";
+}
+
+// The indicator sums of the second read, 0 over no row.
+std::string IndikatorSpalten(const Marken& m) {
+  std::string s;
   for (int n = 1; n <= 8; ++n) {
-    s += ", COALESCE(SUM(CASE WHEN " + gezaehlt + " THEN COALESCE(BdpId" + std::to_string(n) +
+    if (n > 1) s += ", ";
+    s += "COALESCE(SUM(CASE WHEN " + Gezaehlt(m) + " THEN COALESCE(BdpId" + std::to_string(n) +
          ", 0) ELSE 0 END), 0)";
   }
   return s;
 }
 
+// The columns of both reads in one, over all of the slot's rows of the day:
+// their number first (0: the first read finds no row), then the columns of
+// the first read and the indicator sums of the second.
+std::string AllesSpalten(const Marken& m) {
+  return "count(*), " + ZahlenSpalten(m) + ", " + IndikatorSpalten(m);
+}
+
+// One group, the slot's rows of the day, or no row when there are none.
+const Statement kBdpBszZahlen("Bdp_BszZahlen_Read",
+    "SELECT " + ZahlenSpalten(kEinSlot) + " FROM {S}.Kvs730Bdp" + kBszKey +
+    " GROUP BY BdpPlg, BdpEso, BdpEsa, BdpBdt, BdpSzv, BdpAsw");
+
+const Statement kBdpBszIndikatoren("Bdp_BszIndikatoren_Read",
+    "SELECT " + IndikatorSpalten(kEinSlot) + " FROM {S}.Kvs730Bdp" + kBszKey);
+
 const Statement kBdpBszAlles("Bdp_BszAlles_Read",
-    "SELECT " + AllesSpalten({"{4}", "{6}", "{7}", "{8}", "{9}", "{10}", "{11}", "{12}"}) +
-    " FROM {S}.Kvs730Bdp" + kBszKey);
+    "SELECT " + AllesSpalten(kEinSlot) + " FROM {S}.Kvs730Bdp" + kBszKey);
 
 // What the read of both in one gives, in its column order.
 struct Zahlen {

@@ -172,15 +172,14 @@ std::string MitPlg(std::string text, int n) {
   return text;
 }
 
-const Statement kBdpPnrDat("Bdp_PnrDat",
-    kBdpSelect +
-        " WHERE BdpPnr = {0} AND BdpBdt = {d1} AND BdpAkt <> {2}"
-        " AND BdpSts <> {3} AND BdpSts <> {4}"
-        " ORDER BY BdpPnr, BdpBdt, BdpSzv, BdpSzb");
+// A person's rows of the day that count, in slot order.
+constexpr const char* kPnrDatRest =
+    " AND BdpBdt = {d1} AND BdpAkt <> {2} AND BdpSts <> {3} AND BdpSts <> {4}"
+    " ORDER BY BdpPnr, BdpBdt, BdpSzv, BdpSzb";
+const Statement kBdpPnrDat("Bdp_PnrDat", kBdpSelect + " WHERE BdpPnr = {0}" + kPnrDatRest);
 const Statement kBdpPnrDatTag("Bdp_PnrDat_Tag",
-    "SELECT DENSE_RANK() OVER (ORDER BY BdpPnr), BdpPnr, " + kBdpSpalten + " FROM {S}.Kvs730Bdp WHERE " + MitPlg(kTagPersonen, 5) +
-        " AND BdpBdt = {d1} AND BdpAkt <> {2} AND BdpSts <> {3} AND BdpSts <> {4}"
-        " ORDER BY BdpPnr, BdpBdt, BdpSzv, BdpSzb");
+    "SELECT DENSE_RANK() OVER (ORDER BY BdpPnr), BdpPnr, " + kBdpSpalten +
+        " FROM {S}.Kvs730Bdp WHERE " + MitPlg(kTagPersonen, 5) + kPnrDatRest);
 
 // {2}/{3} the day offsets -1/+1, {4} the inactive marker, {5} "no message",
 // {6} and {7} the statuses left out.  Rows of one day and BdpAkt follow the

@@ -81,24 +81,20 @@ const Statement kBdkPnrVerplant("Bdk_isPnrVerplant",
     " AND BdkBdt = {d3} AND BdkSzv = {4}");
 
 // {0} location, {1} position, {2} day, {3} slot start, {4} assignment kind,
-// {5} status, {6} creator.
-const Statement kBdkWeg("Bdk_SlotCountWeg_Read",
+// {5} status, {6} creator: the open proposals away from the slot and into it.
+constexpr const char* kBdkWegZahl =
     "SELECT count(*) FROM {S}.Kvs735Bdk"
     " WHERE BdkSta = {5} AND BdkEso = {0} AND BdkEsa = {1} AND BdkBdt = {d2}"
-    " AND BdkSzv = {3} AND BdkAsw = {4} AND BdkErf = {6}");
-const Statement kBdkHin("Bdk_SlotCountHin_Read",
+    " AND BdkSzv = {3} AND BdkAsw = {4} AND BdkErf = {6}";
+constexpr const char* kBdkHinZahl =
     "SELECT count(*) FROM {S}.Kvs735Bdk"
     " WHERE BdkSta = {5} AND BdkOso = {0} AND BdkOsa = {1} AND BdkBdt = {d2}"
-    " AND BdkOsv = {3} AND BdkOsw = {4}");
-
+    " AND BdkOsv = {3} AND BdkOsw = {4}";
+const Statement kBdkWeg("Bdk_SlotCountWeg_Read", kBdkWegZahl);
+const Statement kBdkHin("Bdk_SlotCountHin_Read", kBdkHinZahl);
 // Both counts in one read.
 const Statement kBdkWegHin("Bdk_SlotCounts_Read",
-    "SELECT (SELECT count(*) FROM {S}.Kvs735Bdk"
-    " WHERE BdkSta = {5} AND BdkEso = {0} AND BdkEsa = {1} AND BdkBdt = {d2}"
-    " AND BdkSzv = {3} AND BdkAsw = {4} AND BdkErf = {6}),"
-    " (SELECT count(*) FROM {S}.Kvs735Bdk"
-    " WHERE BdkSta = {5} AND BdkOso = {0} AND BdkOsa = {1} AND BdkBdt = {d2}"
-    " AND BdkOsv = {3} AND BdkOsw = {4})");
+    std::string("SELECT (") + kBdkWegZahl + "), (" + kBdkHinZahl + ")");
 
 const Statement kBdkPlgDel("Bdk_PlgDel",
     "DELETE FROM {S}.Kvs735Bdk WHERE BdkPlg = {0} AND BdkBdt >= {d1} AND BdkBdt <= {d2}");
