@@ -491,7 +491,6 @@ RunLockSql Dialect_RunLock(Dialect d) {
       const std::string key =
           "hashtext('dorvexrun:' || CAST({0} AS text) || ':' || upper(rtrim(CAST({1} AS text))))";
       return {"SELECT CASE WHEN pg_try_advisory_lock(" + key + ") THEN 0 ELSE -1 END",
-              "SELECT 0 FROM (SELECT pg_advisory_lock(" + key + ")) AS l",
               "SELECT CASE WHEN pg_advisory_unlock(" + key + ") THEN 0 ELSE -1 END"};
     }
     case Dialect::SqlServer: {
@@ -504,10 +503,9 @@ RunLockSql Dialect_RunLock(Dialect d) {
           "DECLARE @n nvarchar(255) = CONCAT(N'dorvexrun:', SCHEMA_ID({0}), N':', UPPER(RTRIM({1})));";
       const std::string get =
           " EXEC sp_getapplock @Resource = @n, @LockMode = 'Exclusive', @LockOwner = 'Session',"
-          " @LockTimeout = ";
-      const std::string held =
-          "; SELECT CASE WHEN APPLOCK_MODE('public', @n, 'Session') = 'Exclusive' THEN 0 ELSE -1 END";
-      return {name + get + "0" + held, name + get + "-1" + held,
+          " @LockTimeout = 0;"
+          " SELECT CASE WHEN APPLOCK_MODE('public', @n, 'Session') = 'Exclusive' THEN 0 ELSE -1 END";
+      return {name + get,
               name + " EXEC sp_releaseapplock @Resource = @n, @LockOwner = 'Session'; SELECT 0"};
     }
     case Dialect::Sqlite:

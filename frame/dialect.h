@@ -166,7 +166,6 @@ const char* Dialect_SchemaTablesQuery(Dialect d);
 // the session locks a file instead (schemas as files).
 struct RunLockSql {
   std::string try_lock;  // takes the lock only when it is free
-  std::string wait_lock;  // waits for the lock
   std::string unlock;
 };
 RunLockSql Dialect_RunLock(Dialect d);

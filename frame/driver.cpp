@@ -71,6 +71,13 @@ bool KeinKlartext(std::string_view v) {
   return Utf8_Reparieren(v) != v;
 }
 
+// Whether every deciphered value is plain text: only then are they those the
+// file was enciphered with.
+bool Konfig_Klartext(const KonfigEinstellungen& k) {
+  return !KeinKlartext(k.Database.view()) && !KeinKlartext(k.Schema.view()) &&
+         !KeinKlartext(k.Login.view()) && !KeinKlartext(k.Pass.view());
+}
+
 // Reports a key that cannot be used and values that cannot be plain text,
 // on standard error and in the run log; the connect then fails.
 void Konfig_Melden(int key_rc, const KonfigEinstellungen& k) {
@@ -82,10 +89,7 @@ void Konfig_Melden(int key_rc, const KonfigEinstellungen& k) {
     case 4: grund = "the key file may be read by group or others and is not used"; break;
     default: break;
   }
-  if (grund == nullptr && (KeinKlartext(k.Database.view()) || KeinKlartext(k.Schema.view()) ||
-                           KeinKlartext(k.Login.view()) || KeinKlartext(k.Pass.view()))) {
-    grund = "wrong key or damaged configuration";
-  }
+  if (grund == nullptr && !Konfig_Klartext(k)) grund = "wrong key or damaged configuration";
   if (grund == nullptr) return;
   std::fprintf(stderr, "dorvexrun: %s\n", grund);
   Log_Printf("-Fehler: Main()->Konfig_Lesen(): %s!", grund);
@@ -177,7 +181,9 @@ int Main(int argc, char** argv) {
 
   KonfigEinstellungen konfig{};
   const int key_rc = Konfig_Einstellungen_Lesen(argc > 1 ? argv[1] : nullptr, &konfig);
-  Log_Init(konfig.Schema.c_str());
+  // A schema deciphered with a wrong key is random bytes: its run log would
+  // be a new file of an odd name at every such run.
+  Log_Init(Konfig_Klartext(konfig) ? konfig.Schema.c_str() : "");
   Log_Write("*** Programmstart Dorvexrun ***");
   Konfig_Melden(key_rc, konfig);
 

@@ -82,6 +82,8 @@ int32_t LockFile(const std::string& name, const char* plg) {
   if (fd < 0) return kRcFailed;
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     Log_Printf("-Info: Planungsgruppe %s wird von einem anderen Lauf bearbeitet, warte!", plg);
+    // A wait for another process, not for the server: not watched.
+    Wache_Ruhen();
     if (::flock(fd, LOCK_EX) != 0) {
       ::close(fd);
       return kRcFailed;
@@ -100,24 +102,16 @@ int32_t Planlauf_Sperren(const char* plg) {
   const RunLockSql sql = Dialect_RunLock(d);
   int32_t held = -1;
   int32_t rc = QueryIntWatched(sql.try_lock, plg, &held);
-  if (rc == kRcOk && held >= 0) return kRcOk;
-  if (rc == kRcOk) {
+  if (rc == kRcOk && held < 0) {
     Log_Printf("-Info: Planungsgruppe %s wird von einem anderen Lauf bearbeitet, warte!", plg);
-    // The wait lasts as long as the other run: not watched.
-    Wache_Ruhen();
-    rc = QueryInt(sql.wait_lock, plg, &held);
-    // The session's lock or request timeout ends the waiting statement
-    // with an error while the other run still holds the lock: ask again
-    // once a second for as long as the server answers.
-    if (rc != kRcOk) {
-      do {
-        ::sleep(1);
-        rc = QueryIntWatched(sql.try_lock, plg, &held);
-      } while (rc == kRcOk && held < 0);
-    }
-    if (rc == kRcOk && held >= 0) return kRcOk;
+    // The wait lasts as long as the other run, a request that waits with
+    // it could not be watched: ask once a second, each time watched.
+    do {
+      ::sleep(1);
+      rc = QueryIntWatched(sql.try_lock, plg, &held);
+    } while (rc == kRcOk && held < 0);
   }
-  return rc == kRcOk ? kRcFailed : rc;
+  return rc;
 }
 
 void Planlauf_Freigeben(const char* plg) {

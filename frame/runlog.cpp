@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdarg>
+#include <cstring>
 #include <ctime>
 #include <string>
 
@@ -28,21 +30,42 @@ void Log_Init(const char* schema) {
 
 namespace {
 
+// Log and backup hold person numbers: readable by the owner and the group
+// (the calling application reads the log through it), by nobody else.
+constexpr mode_t kLogMode = 0640;
+
+// Whether this process holds the folder's lock: the watch's alarm may go
+// off while it does, and as the run ends with the alarm's line, that line
+// needs no lock of its own (and must not wait for this one).
+volatile sig_atomic_t g_folder_locked = 0;
+
 // The folder of the log: runs of the program serialise their rotation and
 // their appends with an advisory lock on it, so that no rotation loses the
 // file another run has just written and no two lines mix.  The lock adds
-// no file of its own.
+// no file of its own.  Allocates nothing: the alarm's handler takes it.
 class FolderLock {
  public:
   FolderLock() {
-    const std::string path(LogPfad.view());
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
-    fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+    if (g_folder_locked) return;
+    char folder[sizeof LogPfad.s];
+    std::memcpy(folder, LogPfad.s, sizeof folder);
+    folder[sizeof folder - 1] = '\0';
+    char* slash = std::strrchr(folder, '/');
+    if (slash) {
+      *slash = '\0';
+    } else {
+      std::strcpy(folder, ".");
+    }
+    fd_ = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ >= 0) {
+      ::flock(fd_, LOCK_EX);
+      g_folder_locked = 1;
+    }
   }
   ~FolderLock() {
-    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+    if (fd_ < 0) return;
+    g_folder_locked = 0;
+    ::close(fd_);  // closing releases the lock
   }
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
@@ -56,16 +79,16 @@ class FolderLock {
 // link is not followed: nobody can point the run's writes elsewhere.
 int OpenRotated() {
   if (LogPfad.empty()) return -1;
-  int fd = ::open(LogPfad.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  int fd = ::open(LogPfad.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kLogMode);
   if (fd < 0) return -1;
   struct stat st {};
   if (::fstat(fd, &st) == 0 && st.st_size > kLogRotateBytes) {
     ::close(fd);
     // Results are not examined: a failed rename simply leaves the old file
     // in place and the line is appended to it.
-    std::remove(LogPfadBak.c_str());
-    std::rename(LogPfad.c_str(), LogPfadBak.c_str());
-    fd = ::open(LogPfad.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    ::unlink(LogPfadBak.c_str());
+    ::rename(LogPfad.c_str(), LogPfadBak.c_str());
+    fd = ::open(LogPfad.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kLogMode);
   }
   return fd;
 }
@@ -81,11 +104,23 @@ FILE* Log_Open() {
   return f;
 }
 
-void Log_Write(const char* message) {
+void Log_Anhaengen(const char* line, std::size_t len) {
   FolderLock lock;
   const int fd = OpenRotated();
   if (fd < 0) return;
+  // One append of the whole line.  A short write (a full disk) is taken
+  // back, so that no torn line remains for the next line to be glued onto.
+  const off_t before = ::lseek(fd, 0, SEEK_END);
+  const ssize_t n = ::write(fd, line, len);
+  if (n >= 0 && static_cast<std::size_t>(n) != len && before >= 0) {
+    if (::ftruncate(fd, before) != 0) {
+      // Nothing more can be done for this line.
+    }
+  }
+  ::close(fd);
+}
 
+void Log_Write(const char* message) {
   char stamp[32] = "";
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -96,17 +131,7 @@ void Log_Write(const char* message) {
   line += "  ";
   line += message ? message : "";
   line += '\n';
-
-  // One append of the whole line.  A short write (a full disk) is taken
-  // back, so that no torn line remains for the next line to be glued onto.
-  const off_t before = ::lseek(fd, 0, SEEK_END);
-  const ssize_t n = ::write(fd, line.data(), line.size());
-  if (n >= 0 && static_cast<std::size_t>(n) != line.size() && before >= 0) {
-    if (::ftruncate(fd, before) != 0) {
-      // Nothing more can be done for this line.
-    }
-  }
-  ::close(fd);
+  Log_Anhaengen(line.data(), line.size());
 }
 
 void Log_Printf(const char* fmt, ...) {

@@ -7,6 +7,7 @@
 // open the file drops the line silently: logging never affects the run.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 
 #include "frame/text.h"
@@ -32,6 +33,12 @@ void Log_Init(const char* schema);
 // backup and a new log opened.  Returns the open file, which the caller
 // closes, or nullptr when the log cannot be opened.
 FILE* Log_Open();
+
+// Appends the finished line |line| of |len| bytes (time and line end
+// included) under the folder's lock, rotating first: the whole line or, on a
+// short write, nothing.  Safe in a signal handler: allocates nothing, takes
+// no lock this process holds already.
+void Log_Anhaengen(const char* line, std::size_t len);
 
 // Appends "YYYY-MM-DD HH:MM:SS  <message>\n" (local time) and closes the file.
 // The message is written literally, never used as a format.  The line is lost

@@ -1,13 +1,11 @@
 #include "frame/watchdog.h"
 
-#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 
 #include "frame/runlog.h"
@@ -28,7 +26,6 @@ std::atomic<int64_t> g_fires{0};
 // not format (nor allocate).
 char g_line[256];
 std::size_t g_line_len = 0;
-char g_path[sizeof LogPfad.s];
 
 int64_t Jetzt() {
   timespec t{};
@@ -46,20 +43,13 @@ void Zeile_Machen(std::time_t then) {
       "%s  -Fehler: Die Datenbank antwortet nicht innerhalb von %lu Sekunden! Programmabbruch.\n",
       stamp, static_cast<unsigned long>(g_seconds));
   g_line_len = n > 0 ? static_cast<std::size_t>(n) : 0;
-  std::snprintf(g_path, sizeof g_path, "%s", LogPfad.c_str());
 }
 
 void Abgelaufen(int) {
   const int saved = errno;
   if (g_active.load(std::memory_order_acquire) &&
       Jetzt() - g_since.load(std::memory_order_relaxed) >= int64_t{g_seconds} * kNs) {
-    const int fd = ::open(g_path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd >= 0) {
-      if (::write(fd, g_line, g_line_len) < 0) {
-        // The line is lost; the run ends all the same.
-      }
-      ::close(fd);
-    }
+    Log_Anhaengen(g_line, g_line_len);
     ::_exit(0);
   }
   // No request was running (the program worked without the database for
@@ -82,6 +72,12 @@ void Wache_Einstellen(uint32_t seconds) {
   sa.sa_flags = SA_RESTART;
   sigemptyset(&sa.sa_mask);
   sigaction(SIGALRM, &sa, nullptr);
+  // The signal mask survives exec: a caller that blocked the alarm would
+  // switch the watch off.
+  sigset_t alarm_only;
+  sigemptyset(&alarm_only);
+  sigaddset(&alarm_only, SIGALRM);
+  sigprocmask(SIG_UNBLOCK, &alarm_only, nullptr);
 }
 
 void Wache_Ruhen() {

@@ -105,6 +105,37 @@ DB_TEST(OwnServerTest, FrozenBackendEndsTheRunAfterTheConnectionTimeout) {
       << r.log;
 }
 
+// A backend that stops answering while its run waits for another run of
+// the plan group: the wait is watched as every request is.
+DB_TEST(OwnServerTest, FrozenBackendWhileWaitingForThePlanGroupEndsTheRun) {
+  ASSERT_EQ(Planlauf_Sperren("P1"), 0);
+  setenv("DORVEXRUN_CONNECTION_TIMEOUT", "3", 1);
+  const pid_t lauf = Start(DORVEXRUN_BINARY, Request("P1"), kKey, "lockwait");
+  unsetenv("DORVEXRUN_CONNECTION_TIMEOUT");
+  const std::string log = dir_ + "/velumetra_php/log/dorvexrun_" + schema_ + ".log";
+  ASSERT_TRUE(WaitFor([&] {
+    return Has(ReadFile(log), "-Info: Planungsgruppe P1 wird von einem anderen Lauf bearbeitet, warte!");
+  }, 30)) << ReadFile(log);
+  // The run's backend is the only other one; its last request asks for the lock.
+  Sql("SELECT pg_stat_clear_snapshot()");
+  const int64_t backend = SqlInt("SELECT max(pid) FROM pg_stat_activity WHERE pid <> pg_backend_pid()"
+                                 " AND query LIKE '%advisory_lock(%'");
+  ASSERT_GT(backend, 0);
+  ASSERT_EQ(kill(static_cast<pid_t>(backend), SIGSTOP), 0);
+  Planlauf_Freigeben("P1");  // the frozen backend cannot take the lock now
+
+  const auto start = std::chrono::steady_clock::now();
+  const RunResult r = Collect(lauf, WaitAtMost(lauf, 60));
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+                           std::chrono::steady_clock::now() - start).count();
+  kill(static_cast<pid_t>(backend), SIGCONT);
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_LT(seconds, 30);
+  EXPECT_TRUE(Has(r.log,
+                  "-Fehler: Die Datenbank antwortet nicht innerhalb von 3 Sekunden! Programmabbruch."))
+      << r.log;
+}
+
 DB_SUITE(OwnServerTest);
 
 // A backend that stops answering (SIGSTOP) is ended by the run's own watch

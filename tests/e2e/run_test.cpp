@@ -1,6 +1,5 @@
 // The program as the calling application starts it: configuration file,
 // command line, run log, exit code, on each test server.
-#include <cctype>
 #include <filesystem>
 
 #include "tests/e2e/run_fixture.h"
@@ -76,30 +75,33 @@ DB_TEST(RunTest, BadConnectionSettings) {
 }
 
 // Values enciphered with another key decipher to random bytes: the run says
-// so on standard error and in the log, and its log file name keeps to safe
-// characters whatever the schema deciphered to.
-DB_TEST(RunTest, WrongKeyIsReportedAndNamesNoOddFile) {
+// so on standard error and in the log of an empty schema, whatever the
+// schema deciphered to.
+DB_TEST(RunTest, WrongKeyIsReportedInTheLogOfAnEmptySchema) {
   const DbTarget* t = Db_Target(GetParam());
   WriteConfig(t->dsn, schema_, t->user, t->password);
   const std::string cfg = dir_ + "/run/dorvexrun.cfg";
   const std::string other = dir_ + "/run/other.cfg";
-  // The same file read with another key.
+  // The same file read with other keys.
   std::rename(cfg.c_str(), other.c_str());
   std::vector<std::string> args = Args("00000");
   args[0] = other;
-  RunResult r = RunWithKey(args, "Anderer");
-  EXPECT_EQ(r.exit_code, 0);
-  EXPECT_NE(r.err.find("dorvexrun: wrong key or damaged configuration"), std::string::npos) << r.err;
-  bool reported = false;
-  for (const auto& e : std::filesystem::directory_iterator(dir_ + "/velumetra_php/log")) {
-    const std::string name = e.path().filename().string();
-    for (unsigned char c : name) {
-      EXPECT_TRUE(std::isalnum(c) || c == '_' || c == '-' || c == '.') << name;
+  const std::string folder = dir_ + "/velumetra_php/log";
+  for (const char* key : {"Anderer", "Dx7#kq3", "k", "Schluessel-lang", "0000000"}) {
+    SCOPED_TRACE(key);
+    for (const auto& e : std::filesystem::directory_iterator(folder)) std::filesystem::remove(e.path());
+    const RunResult r = RunWithKey(args, key);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.err, "dorvexrun: wrong key or damaged configuration\n");
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+      names.push_back(e.path().filename().string());
     }
-    const std::string log = ReadFile(e.path().string());
-    reported = reported || Has(log, "-Fehler: Main()->Konfig_Lesen(): wrong key or damaged configuration!");
+    EXPECT_EQ(names, std::vector<std::string>{"dorvexrun_.log"});
+    const std::string log = ReadFile(folder + "/dorvexrun_.log");
+    EXPECT_TRUE(Has(log, "*** Programmstart Dorvexrun ***")) << log;
+    EXPECT_TRUE(Has(log, "-Fehler: Main()->Konfig_Lesen(): wrong key or damaged configuration!")) << log;
   }
-  EXPECT_TRUE(reported);
 }
 
 DB_SUITE(RunTest);

@@ -43,7 +43,7 @@ bool PutSchemaSetup(std::FILE* out, const std::string& db_dir) {
   if (!list.ok) return false;
   Put(out, "Schema_Drop", list.sql);
   const RunLockSql lock = Dialect_RunLock(d);
-  for (const std::string* sql : {&lock.try_lock, &lock.wait_lock, &lock.unlock}) {
+  for (const std::string* sql : {&lock.try_lock, &lock.unlock}) {
     RenderedSql r = Dialect_Render(*sql, d, kOddSchema);
     if (!r.ok) return false;
     Put(out, sql == &lock.unlock ? "Planlauf_Freigeben" : "Planlauf_Sperren", r.sql);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "frame/run.h"
+#include "frame/watchdog.h"
 
 namespace fs = std::filesystem;
 
@@ -271,24 +273,65 @@ TEST_F(RunLogTest, ParallelWritersRotateOnceAndLoseNothing) {
 }
 
 // A line that does not fit (a full disk) is not written at all, so the
-// next line starts on a line of its own.
+// next line starts on a line of its own: a line of the run and the line the
+// watch writes when it ends the run.
 TEST_F(RunLogTest, LineThatDoesNotFitLeavesNoTornLine) {
-  Log_Write("-Info: erste Zeile");
-  const std::uintmax_t size = fs::file_size(logFile());
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit lim{static_cast<rlim_t>(size + 20), static_cast<rlim_t>(size + 20)};
-    setrlimit(RLIMIT_FSIZE, &lim);
-    Log_Write(("-Info: " + std::string(200, 'x')).c_str());
-    _exit(0);
+  const struct {
+    const char* name;
+    void (*write)();
+  } writers[] = {
+      {"a line of the run", [] { Log_Write(("-Info: " + std::string(200, 'x')).c_str()); }},
+      {"the watch's line",
+       [] {
+         Wache_Einstellen(1);
+         Anfrage_Wache wache;
+         ::pause();
+       }},
+  };
+  for (const auto& w : writers) {
+    SCOPED_TRACE(w.name);
+    fs::remove(logFile());
+    Log_Write("-Info: erste Zeile");
+    const std::uintmax_t size = fs::file_size(logFile());
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      std::signal(SIGXFSZ, SIG_IGN);
+      rlimit lim{static_cast<rlim_t>(size + 20), static_cast<rlim_t>(size + 20)};
+      setrlimit(RLIMIT_FSIZE, &lim);
+      w.write();
+      _exit(0);
+    }
+    waitpid(pid, nullptr, 0);
+    EXPECT_EQ(fs::file_size(logFile()), size);
+    Log_Write("-Info: dritte Zeile");
+    const std::string all = ReadAll(logFile());
+    EXPECT_EQ(MessageOf(all.substr(all.find('\n') + 1)), "-Info: dritte Zeile");
   }
-  waitpid(pid, nullptr, 0);
-  EXPECT_EQ(fs::file_size(logFile()), size);
-  Log_Write("-Info: dritte Zeile");
-  const std::string all = ReadAll(logFile());
-  EXPECT_EQ(MessageOf(all.substr(all.find('\n') + 1)), "-Info: dritte Zeile");
+}
+
+// The log holds person numbers: it and its backup are for the owner and
+// the group (the calling application) alone, whatever the umask allows.
+TEST_F(RunLogTest, LogAndBackupAreCreatedForOwnerAndGroup) {
+  const struct {
+    mode_t umask;
+    mode_t mode;
+  } cases[] = {{0, 0640}, {022, 0640}, {002, 0640}, {077, 0600}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.umask);
+    fs::remove(logFile());
+    fs::remove(bakFile());
+    const mode_t old = ::umask(c.umask);
+    Log_Write("-Info: erste Zeile");
+    fs::resize_file(logFile(), kLogRotateBytes + 1);
+    Log_Write("-Info: nach dem Wechsel");
+    ::umask(old);
+    for (const fs::path& p : {logFile(), bakFile()}) {
+      struct stat st {};
+      ASSERT_EQ(::stat(p.c_str(), &st), 0) << p;
+      EXPECT_EQ(st.st_mode & 07777, c.mode) << p;
+    }
+  }
 }
 
 // A log name that is a symbolic link is not followed: the line is dropped

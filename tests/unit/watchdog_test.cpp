@@ -54,4 +54,23 @@ TEST(WacheDeathTest, ACallThatIsNotWatchedHasNoAlarmPending) {
       testing::ExitedWithCode(kLebt), "");
 }
 
+// The signal mask survives exec: a caller that blocks the alarm must not
+// switch the watch off.
+TEST(WacheDeathTest, AnAlarmBlockedByTheCallerStillEndsAnOverdueRequest) {
+  EXPECT_EXIT(
+      {
+        sigset_t alarm;
+        sigemptyset(&alarm);
+        sigaddset(&alarm, SIGALRM);
+        sigprocmask(SIG_BLOCK, &alarm, nullptr);
+        Wache_Einstellen(1);
+        {
+          Anfrage_Wache wache;
+          ::sleep(4);
+        }
+        std::_Exit(kLebt);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
 }  // namespace
