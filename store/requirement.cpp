@@ -4,37 +4,41 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/columns.h"
 #include "frame/statement.h"
 #include "frame/runcache.h"
 #include "store/summary.h"
 
 namespace {
 
-// The 17 slot columns in the order every slot read selects them.
-constexpr const char* kBssSpalten =
-    "BssPlg, BssEso, BssEsa, BssTtp, BssBsz, BssVon, BssBis, BssTxt,"
-    " BssSol, BssMin, BssMax, BssMwt, BssVtg, BssAtg, BssKgw, BssKmw, BssAsw";
+// The 17 slot columns; in memory the maximum comes before the minimum.
+struct BssSpalten {
+  using Satz = BssSatz;
+  template <class R, class F>
+  static void Jede(R& b, F&& f) {
+    f(Spalte{"BssPlg"}, b.Plg);
+    f(Spalte{"BssEso"}, b.Eso);
+    f(Spalte{"BssEsa"}, b.Esa);
+    f(Spalte{"BssTtp"}, b.Ttp);
+    f(Spalte{"BssBsz"}, b.Bsz);
+    f(Spalte{"BssVon"}, b.Von);
+    f(Spalte{"BssBis"}, b.Bis);
+    f(Spalte{"BssTxt"}, b.Txt);
+    f(Spalte{"BssSol"}, b.Sol);
+    f(Spalte{"BssMin"}, b.Min);
+    f(Spalte{"BssMax"}, b.Max);
+    f(Spalte{"BssMwt"}, b.Mwt);
+    f(Spalte{"BssVtg"}, b.Vtg);
+    f(Spalte{"BssAtg"}, b.Atg);
+    f(Spalte{"BssKgw"}, b.Kgw);
+    f(Spalte{"BssKmw"}, b.Kmw);
+    f(Spalte{"BssAsw"}, b.Asw);
+  }
+};
 
-// Binds kBssSpalten; in memory the maximum comes before the minimum.
-void BindBss(Row& r, BssSatz& b) {
-  r.text(b.Plg);
-  r.text(b.Eso);
-  r.text(b.Esa);
-  r.text(b.Ttp);
-  r.text(b.Bsz);
-  r.i32(b.Von);
-  r.i32(b.Bis);
-  r.text(b.Txt);
-  r.i32(b.Sol);
-  r.i32(b.Min);
-  r.i32(b.Max);
-  r.f64(b.Mwt);
-  r.i32(b.Vtg);
-  r.i32(b.Atg);
-  r.i32(b.Kgw);
-  r.i32(b.Kmw);
-  r.i32(b.Asw);
-}
+// The columns as every slot read selects them, and their binder.
+const std::string kBssSpalten = Spalten_Select(Spalten<BssSpalten>());
+void BindBss(Row& r, BssSatz& b) { Spalten_Lesen<BssSpalten>(r, b); }
 
 const Statement kBssPKeyRead("Bss_PKeyRead",
     std::string("SELECT ") + kBssSpalten + " FROM {S}.Kvs720Bss"
