@@ -65,7 +65,7 @@ void Optimieren(PrmSatz* prm, const char* plg, const char* eso, const char* esa,
   satz.PlgUsr.assign(prm->PrmErf);
   satz.PlgBeg.assign(prm->PrmDat);
   satz.PlgFts = 0;
-  rc = Plg_PKey_Upd(&satz);
+  rc = Plg_PKey_Upd(&satz, PlgMarke::kInArbeit);
   if (rc != kRcOk) {
     Log_Printf("-Fehler: Einsatzplan_Optimieren()->Plg_PKey_Upd(1) RC: %ld! PLG: %s", (long)rc, plg);
   }
@@ -88,7 +88,7 @@ void Optimieren(PrmSatz* prm, const char* plg, const char* eso, const char* esa,
   satz.PlgPgm.clear();
   satz.PlgUsr.clear();
   satz.PlgFts = 0;
-  rc = Plg_PKey_Upd(&satz);
+  rc = Plg_PKey_Upd(&satz, PlgMarke::kOptimiert);
   if (rc != kRcOk) {
     Log_Printf("-Fehler: Einsatzplan_Optimieren()->Plg_PKey_Upd(2) RC: %ld! PLG: %s", (long)rc, plg);
   }
