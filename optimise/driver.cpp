@@ -4,6 +4,7 @@
 #include "frame/rc.h"
 #include "frame/run.h"
 #include "frame/runlog.h"
+#include "optimise/proposal.h"
 #include "optimise/scan.h"
 #include "plan/plangroup.h"
 #include "plan/protocol.h"
@@ -38,6 +39,7 @@ void Optimieren(PrmSatz* prm, const char* plg, const char* eso, const char* esa,
 void Einsatzplan_Optimieren(PrmSatz* prm, const char* plg, const char* eso, const char* esa,
                             ErrSatz* err) {
   RunCache_Beginnen();
+  Vorschlaege_Beginnen();
   // The optimisation writes proposals and summary rows, never a plan row.
   Bdp_Unveraenderlich(true);
   Bdp_BszPnr_Behalten(true);
