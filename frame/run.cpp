@@ -1,5 +1,7 @@
 #include "frame/run.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "frame/runlog.h"
@@ -14,14 +16,26 @@ int32_t PlgAnzahl = 0;
 
 namespace {
 uint32_t g_zufall = 0;
+uint32_t g_eigen = 0;
+
+int32_t Ziehen(uint32_t& state) {
+  state = state * 214013u + 2531011u;
+  return static_cast<int32_t>((state >> 16) & 0x7fff);
+}
+}  // namespace
+
+void Zufall_Starten(uint32_t seed) {
+  g_zufall = seed;
+  // Processes live side by side under different ids; the odd factor keeps
+  // different ids apart.
+  Zufall_EigenStarten(seed ^ (static_cast<uint32_t>(getpid()) * 2654435761u));
 }
 
-void Zufall_Starten(uint32_t seed) { g_zufall = seed; }
+int32_t Zufall_Ziehen() { return Ziehen(g_zufall); }
 
-int32_t Zufall_Ziehen() {
-  g_zufall = g_zufall * 214013u + 2531011u;
-  return static_cast<int32_t>((g_zufall >> 16) & 0x7fff);
-}
+void Zufall_EigenStarten(uint32_t seed) { g_eigen = seed; }
+
+int32_t Zufall_EigenZiehen() { return Ziehen(g_eigen); }
 
 void Programm_Beenden() { std::exit(0); }
 

@@ -40,6 +40,11 @@ extern int32_t PlgAnzahl;
 // (mod 2^32); each draw gives bits 16 to 30 of the new state (0..32767).
 void Zufall_Starten(uint32_t seed);
 int32_t Zufall_Ziehen();
+// A second generator of the same kind, for draws that must differ between
+// runs started in the same second: Zufall_Starten seeds it from its seed
+// and the process id, Zufall_EigenStarten with |seed| itself.
+void Zufall_EigenStarten(uint32_t seed);
+int32_t Zufall_EigenZiehen();
 
 // Ends the program at once with exit code 0 (exhausted memory).
 [[noreturn]] void Programm_Beenden();

@@ -4,6 +4,7 @@
 #include "frame/rc.h"
 #include "frame/run.h"
 #include "frame/runlog.h"
+#include "optimise/proposal.h"
 #include "optimise/scan.h"
 #include "plan/plangroup.h"
 #include "plan/protocol.h"
@@ -38,6 +39,7 @@ void Optimieren(PrmSatz* prm, const char* plg, const char* eso, const char* esa,
 void Einsatzplan_Optimieren(PrmSatz* prm, const char* plg, const char* eso, const char* esa,
                             ErrSatz* err) {
   RunCache_Beginnen();
+  Vorschlaege_Beginnen();
   // The optimisation writes proposals and summary rows, never a plan row.
   Bdp_Unveraenderlich(true);
   Bdp_BszPnr_Behalten(true);
@@ -65,7 +67,7 @@ void Optimieren(PrmSatz* prm, const char* plg, const char* eso, const char* esa,
   satz.PlgUsr.assign(prm->PrmErf);
   satz.PlgBeg.assign(prm->PrmDat);
   satz.PlgFts = 0;
-  rc = Plg_PKey_Upd(&satz);
+  rc = Plg_PKey_Upd(&satz, PlgMarke::kInArbeit);
   if (rc != kRcOk) {
     Log_Printf("-Fehler: Einsatzplan_Optimieren()->Plg_PKey_Upd(1) RC: %ld! PLG: %s", (long)rc, plg);
   }
@@ -88,7 +90,7 @@ void Optimieren(PrmSatz* prm, const char* plg, const char* eso, const char* esa,
   satz.PlgPgm.clear();
   satz.PlgUsr.clear();
   satz.PlgFts = 0;
-  rc = Plg_PKey_Upd(&satz);
+  rc = Plg_PKey_Upd(&satz, PlgMarke::kOptimiert);
   if (rc != kRcOk) {
     Log_Printf("-Fehler: Einsatzplan_Optimieren()->Plg_PKey_Upd(2) RC: %ld! PLG: %s", (long)rc, plg);
   }

@@ -46,15 +46,35 @@ std::string Zeilenschluessel(const BdpSatz* row) {
   return k;
 }
 
-}  // namespace
+// Whether this optimisation met a key of its generator in the table.
+bool g_EigeneSchluessel = false;
 
-void Vorschlag_Schluessel(Text<32>* key) {
+void Schluessel_Ziehen(int32_t (*ziehen)(), Text<32>* key) {
   int32_t z[4];
-  for (int32_t& v : z) v = Zufall_Ziehen();
+  for (int32_t& v : z) v = ziehen();
   std::string s = kVorschlagPrefix;
   for (int i = 3; i >= 0; --i) s += std::to_string(z[i]);
   key->assign(s);
 }
+
+// Inserts the proposal, under a key of the process's own generator once a
+// key of the run's was taken; a key taken already is drawn again.
+int32_t Vorschlag_Einfuegen(BdkSatz* bdk) {
+  if (g_EigeneSchluessel) Schluessel_Ziehen(Zufall_EigenZiehen, &bdk->Key);
+  int32_t rc = Bdk_Insert(bdk);
+  for (int32_t n = 0; rc == kRcDuplicateKey && n < kVorschlagWeitereSchluessel; ++n) {
+    g_EigeneSchluessel = true;
+    Schluessel_Ziehen(Zufall_EigenZiehen, &bdk->Key);
+    rc = Bdk_Insert(bdk);
+  }
+  return rc;
+}
+
+}  // namespace
+
+void Vorschlag_Schluessel(Text<32>* key) { Schluessel_Ziehen(Zufall_Ziehen, key); }
+
+void Vorschlaege_Beginnen() { g_EigeneSchluessel = false; }
 
 int32_t Prf_UebBsz_Pers(BsmSatz unter, BsmSatz ueber) {
   int32_t ergebnis = 0;
@@ -144,7 +164,7 @@ int32_t Erstelle_Umbesetzungsvorschlag(PnrSatz* person, const BssSatz* slot, con
   bdk.Fnr = person->Fnr;
   g_Vorgeschlagen.Holen();
   const uint64_t vorher = g_Vorgeschlagen.TabellenStand();
-  rc = Bdk_Insert(&bdk);
+  rc = Vorschlag_Einfuegen(&bdk);
   if (rc != kRcOk) {
     Log_Printf("-Fehler: Erstelle_Umbesetzungsvorschlag()->Bdk_Insert() RC: %ld! PLG: %s PNR: %s "
                "DAT: %s\n"

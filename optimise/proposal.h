@@ -17,6 +17,17 @@ struct PnrSatz;
 // the last drawn first, in decimal without leading zeros.
 void Vorschlag_Schluessel(Text<32>* key);
 
+// A proposal whose key meets an existing row (most likely one of a run
+// started in the same second, whose generator draws the same keys) draws
+// up to this many further keys of the same form from the process's own
+// generator (Zufall_EigenZiehen); the optimisation's later proposals then
+// take their keys from there too, while the run's generator draws on as it
+// would alone.  Only when every key is taken does the insert fail.
+inline constexpr int32_t kVorschlagWeitereSchluessel = 5;
+
+// Starts the proposals of a plan group's optimisation on the run's keys.
+void Vorschlaege_Beginnen();
+
 // Examines the persons of O in the order of their random rank and writes a
 // proposal for the first one that can move to U; then U and O are recounted.
 // 1 when a proposal was written, else 0.

@@ -32,7 +32,7 @@ void Einsatzplan_Erstellen(PlgSatz* plg, const char* eso, const char* esa) {
   plg->PlgUsr.assign(g_Prm.PrmErf);
   plg->PlgBeg.assign(g_Prm.PrmDat);
   plg->PlgFts = 0;
-  int32_t rc = Plg_PKey_Upd(plg);
+  int32_t rc = Plg_PKey_Upd(plg, PlgMarke::kInArbeit);
   if (rc != 0) Log_Printf("-Fehler: Einsatzplan_Erstellen->Plg_PKey_Upd() RC: %ld! PLG: %s", (long)rc, key);
 
   Planzeitraum_Vorbereiten(key, &g_Prm);
@@ -69,7 +69,7 @@ void Einsatzplan_Erstellen(PlgSatz* plg, const char* eso, const char* esa) {
   plg->PlgPlr.assign(g_Prm.PrmErf);
   Jetzt_Zeitstempel(plg->PlgPdt);
   plg->PlgFts = 0;
-  rc = Plg_PKey_Upd(plg);
+  rc = Plg_PKey_Upd(plg, PlgMarke::kGeplant);
   if (rc != 0) Log_Printf("-Fehler: Einsatzplan_Erstellen->Plg_PKey_Upd(2) RC: %ld! PLG: %s", (long)rc, key);
   RunCache_Beenden();
 }

@@ -157,7 +157,7 @@ int32_t Protokollierung(const char* plg, const char* eso, const char* esa, const
     if (rc != 0) return rc;
     p.PlgPlr.assign(prm->PrmErf);
     p.PlgPdt.assign(prm->PrmDat);
-    rc = Plg_PKey_Upd(&p);
+    rc = Plg_PKey_Upd(&p, PlgMarke::kProtokolliert);
     if (rc != 0) {
       Log_Printf("-Fehler: Protokollierung->Plg_PKey_Upd() RC: %ld! PLG: %s : USER: %s TIMESTAMP: %s",
                  (long)rc, plg, prm->PrmErf.c_str(), prm->PrmDat.c_str());

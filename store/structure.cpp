@@ -44,10 +44,21 @@ const Statement kPlgCurOld("Plg_Cur_Open",
     "SELECT PlgPlg, PlgTxt, PlgKal, PlgHzt, PlgSta, {TS:PlgDat}, PlgErf, {TS:PlgPdt}, PlgPlr"
     " FROM {S}.Kvs701Plg ORDER BY PlgPlg");
 
-const Statement kPlgPKeyUpd("Plg_PKey_Upd",
-    "UPDATE {S}.Kvs701Plg SET PlgTxt = {1}, PlgKal = {2}, PlgHzt = {3}, PlgSta = {4},"
-    " PlgDat = {t5}, PlgErf = {6}, PlgPdt = {t7}, PlgPlr = {8}, PlgBeg = {t9},"
-    " PlgUsr = {10}, PlgPgm = {11}, PlgFts = {12} WHERE PlgPlg = {0}");
+// The marks of one step of a run, [PlgMarke]; the parameters are the same
+// for all: {0} key, {1} PlgPgm, {2} PlgUsr, {t3} PlgBeg, {4} PlgPlr,
+// {t5} PlgPdt, {6} PlgFts.
+const Statement kPlgPKeyUpd[] = {
+    {"Plg_PKey_Upd",
+     "UPDATE {S}.Kvs701Plg SET PlgUsr = {2}, PlgBeg = {t3}, PlgFts = {6} WHERE PlgPlg = {0}"},
+    {"Plg_PKey_Upd",
+     "UPDATE {S}.Kvs701Plg SET PlgPgm = {1}, PlgUsr = {2}, PlgFts = {6} WHERE PlgPlg = {0}"},
+    {"Plg_PKey_Upd",
+     "UPDATE {S}.Kvs701Plg SET PlgPgm = {1}, PlgUsr = {2}, PlgPlr = {4}, PlgPdt = {t5},"
+     " PlgFts = {6} WHERE PlgPlg = {0}"},
+    {"Plg_PKey_Upd", "UPDATE {S}.Kvs701Plg SET PlgPlr = {4}, PlgPdt = {t5} WHERE PlgPlg = {0}"},
+};
+static_assert(sizeof kPlgPKeyUpd / sizeof kPlgPKeyUpd[0] ==
+              static_cast<int>(PlgMarke::kProtokolliert) + 1);
 
 const Statement kPlgHztRead("Plg_Hzt_Read",
     "SELECT PlgHzt FROM {S}.Kvs701Plg WHERE PlgPlg = {0}");
@@ -56,15 +67,13 @@ const Statement kEsoPKeyRead("Eso_PKey_Read",
     "SELECT EsoEso, EsoPlg, EsoTxt, EsoSta, {TS:EsoDat}, EsoErf, {TS:EsoPdt}, EsoPlr"
     " FROM {S}.Kvs705Eso WHERE EsoEso = {0}");
 const Statement kEsoPKeyUpd("Eso_PKey_Upd",
-    "UPDATE {S}.Kvs705Eso SET EsoPlg = {1}, EsoTxt = {2}, EsoSta = {3}, EsoDat = {t4},"
-    " EsoErf = {5}, EsoPdt = {t6}, EsoPlr = {7} WHERE EsoEso = {0}");
+    "UPDATE {S}.Kvs705Eso SET EsoPdt = {t1}, EsoPlr = {2} WHERE EsoEso = {0}");
 
 const Statement kPgzPKeyRead("Pgz_PKey_Read",
     "SELECT PgzPlg, PgzEso, PgzEsa, PgzTxt, PgzKst, PgzAzk, PgzRzk, PgzSta, {TS:PgzDat}, PgzErf,"
     " {TS:PgzPdt}, PgzPlr FROM {S}.Kvs712Pgz WHERE PgzPlg = {0} AND PgzEso = {1} AND PgzEsa = {2}");
 const Statement kPgzPKeyUpd("Pgz_PKey_Upd",
-    "UPDATE {S}.Kvs712Pgz SET PgzTxt = {3}, PgzKst = {4}, PgzAzk = {5}, PgzRzk = {6},"
-    " PgzSta = {7}, PgzDat = {t8}, PgzErf = {9}, PgzPdt = {t10}, PgzPlr = {11}"
+    "UPDATE {S}.Kvs712Pgz SET PgzPdt = {t3}, PgzPlr = {4}"
     " WHERE PgzPlg = {0} AND PgzEso = {1} AND PgzEsa = {2}");
 // Last the location's rank: the server says which rows share a location.
 const Statement kPgzPlgCur("Pgz_PlgCur_Open",
@@ -165,15 +174,13 @@ int32_t Plg_Cur_Read(PlgSatz* rec) {
 
 int32_t Plg_Cur_Close() { return Cursor_Close(g_PlgCur); }
 
-int32_t Plg_PKey_Upd(const PlgSatz* rec) {
-  Text<19> dat, pdt, beg;
-  Conv_TsSatz2Db(rec->PlgDat.c_str(), dat);
+int32_t Plg_PKey_Upd(const PlgSatz* rec, PlgMarke marke) {
+  Text<19> pdt, beg;
   Conv_TsSatz2Db(rec->PlgPdt.c_str(), pdt);
   Conv_TsSatz2Db(rec->PlgBeg.c_str(), beg);
-  return Stmt_Execute(kPlgPKeyUpd,
-                      {P(rec->PlgPlg), P(rec->PlgTxt), P(rec->PlgKal), P(rec->PlgHzt),
-                       P(rec->PlgSta), P(dat), P(rec->PlgErf), P(pdt), P(rec->PlgPlr), P(beg),
-                       P(rec->PlgUsr), P(rec->PlgPgm), P(rec->PlgFts)});
+  return Stmt_Execute(kPlgPKeyUpd[static_cast<int>(marke)],
+                      {P(rec->PlgPlg), P(rec->PlgPgm), P(rec->PlgUsr), P(beg), P(rec->PlgPlr),
+                       P(pdt), P(rec->PlgFts)});
 }
 
 int32_t Plg_Hzt_Read(const char* plg, int32_t* horizon) {
@@ -201,12 +208,9 @@ int32_t Eso_PKey_Read(EsoSatz* rec) {
 }
 
 int32_t Eso_PKey_Upd(const EsoSatz* rec) {
-  Text<19> dat, pdt;
-  Conv_TsSatz2Db(rec->EsoDat.c_str(), dat);
+  Text<19> pdt;
   Conv_TsSatz2Db(rec->EsoPdt.c_str(), pdt);
-  return Stmt_Execute(kEsoPKeyUpd, {P(rec->EsoEso), P(rec->EsoPlg), P(rec->EsoTxt),
-                                    P(rec->EsoSta), P(dat), P(rec->EsoErf), P(pdt),
-                                    P(rec->EsoPlr)});
+  return Stmt_Execute(kEsoPKeyUpd, {P(rec->EsoEso), P(pdt), P(rec->EsoPlr)});
 }
 
 int32_t Pgz_PKey_Read(PgzSatz* rec) {
@@ -223,13 +227,10 @@ int32_t Pgz_PKey_Read(PgzSatz* rec) {
 }
 
 int32_t Pgz_PKey_Upd(const PgzSatz* rec) {
-  Text<19> dat, pdt;
-  Conv_TsSatz2Db(rec->PgzDat.c_str(), dat);
+  Text<19> pdt;
   Conv_TsSatz2Db(rec->PgzPdt.c_str(), pdt);
-  return Stmt_Execute(kPgzPKeyUpd, {P(rec->PgzPlg), P(rec->PgzEso), P(rec->PgzEsa),
-                                    P(rec->PgzTxt), P(rec->PgzKst), P(rec->PgzAzk),
-                                    P(rec->PgzRzk), P(rec->PgzSta), P(dat), P(rec->PgzErf),
-                                    P(pdt), P(rec->PgzPlr)});
+  return Stmt_Execute(kPgzPKeyUpd,
+                      {P(rec->PgzPlg), P(rec->PgzEso), P(rec->PgzEsa), P(pdt), P(rec->PgzPlr)});
 }
 
 int32_t Pgz_PlgCur_Open(const PgzSatz* rec) {

@@ -64,15 +64,26 @@ int32_t Plg_PKey_Read(PlgSatz* rec, int32_t variant);
 int32_t Plg_Cur_Open();
 int32_t Plg_Cur_Read(PlgSatz* rec);
 int32_t Plg_Cur_Close();
-// Writes the updatable columns of the plan group PlgPlg.
-int32_t Plg_PKey_Upd(const PlgSatz* rec);
+// The marks that one step of a run sets on its plan group row.  The run
+// writes no other column of the row (nor of a location or group
+// assignment), so what the calling application changes meanwhile stays.
+enum class PlgMarke {
+  kInArbeit,       // PlgUsr, PlgBeg, PlgFts: a run in progress
+  kOptimiert,      // PlgPgm, PlgUsr, PlgFts: the optimisation ended
+  kGeplant,        // PlgPgm, PlgUsr, PlgPlr, PlgPdt, PlgFts: plan creation ended
+  kProtokolliert,  // PlgPlr, PlgPdt: the stamp of the last plan run
+};
+// Writes the columns of |marke| from the record to the plan group PlgPlg.
+int32_t Plg_PKey_Upd(const PlgSatz* rec, PlgMarke marke);
 // Reads PlgHzt of a plan group; |horizon| is written only when found.
 int32_t Plg_Hzt_Read(const char* plg, int32_t* horizon);
 
 int32_t Eso_PKey_Read(EsoSatz* rec);
+// Stamps the location EsoEso: writes EsoPdt and EsoPlr only.
 int32_t Eso_PKey_Upd(const EsoSatz* rec);
 
 int32_t Pgz_PKey_Read(PgzSatz* rec);
+// Stamps the group assignment: writes PgzPdt and PgzPlr only.
 int32_t Pgz_PKey_Upd(const PgzSatz* rec);
 // Group assignments of PgzPlg, ordered by location and position; each with
 // its location's number (1, 2, ...: rows the server takes as one location

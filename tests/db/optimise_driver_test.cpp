@@ -112,6 +112,33 @@ DB_TEST(DriverTest, RunMarksThePlanGroupAndRecordsSlotsOffTarget) {
   EXPECT_EQ(log.Lines(), std::vector<std::string>{});
 }
 
+// The calling application edits the plan group row while the optimisation
+// runs (a trigger on the proposals stands in for it, between the run's read
+// of the row and its last write): the run's marks leave the edit as it is.
+DB_TEST(DriverTest, EditsOfThePlanGroupRowDuringTheRunStay) {
+  Paar();
+  const std::string edit = "UPDATE Kvs701Plg SET PlgTxt = 'neu', PlgHzt = 7, PlgSta = 4";
+  if (dialect() == Dialect::Sqlite) {
+    Sql("CREATE TRIGGER {S}.bearbeitet AFTER INSERT ON Kvs735Bdk BEGIN " + edit + "; END");
+  } else {
+    std::string body;  // the edit inside a string literal
+    for (const char ch : edit) body.append(ch == '\'' ? 2 : 1, ch);
+    Sql("CREATE FUNCTION {S}.bearbeitet() RETURNS trigger LANGUAGE plpgsql SET search_path = {S}"
+        " AS 'BEGIN " + body + "; RETURN NULL; END'");
+    Sql("CREATE TRIGGER bearbeitet AFTER INSERT ON {S}.Kvs735Bdk"
+        " FOR EACH ROW EXECUTE PROCEDURE {S}.bearbeitet()");
+  }
+  Optimieren();
+
+  ASSERT_EQ(Anzahl("Kvs735Bdk"), 1);
+  EXPECT_EQ(Plg("PlgTxt"), "neu");
+  EXPECT_EQ(Plg("PlgHzt"), "7");
+  EXPECT_EQ(Plg("PlgSta"), "4");
+  EXPECT_EQ(Plg("PlgUsr"), "");
+  EXPECT_EQ(Plg("PlgPgm"), "");
+  EXPECT_EQ(Plg("{TS:PlgBeg}"), "2027-02-28 12:00:00");
+}
+
 DB_TEST(DriverTest, EveryRowOffTargetGetsItsEntry) {
   struct Case {
     int sol, min, max, ist, htg, htv, htn;

@@ -170,6 +170,68 @@ DB_TEST(ProposalTest, CheckFindingTravelsWithTheProposal) {
   }
 }
 
+// A proposal whose key is taken (as by a run started in the same second)
+// takes the next key of the process's own generator, and so do the later
+// proposals of the optimisation: the run writes the proposals it writes
+// alone, logs nothing, and its own generator draws on as it does alone.
+DB_TEST(ProposalTest, TakenKeyIsDrawnAgain) {
+  constexpr Platz kU2{"E1", "A1", 480, 720, 1, 3, 2, 3, "FR"};
+  // The process's own generator is of the run's kind: seeded alike, it
+  // draws the keys that the run's would.
+  std::vector<std::string> eigen;
+  Zufall_Starten(7);
+  for (int i = 0; i < 2; ++i) {
+    Text<32> k;
+    Vorschlag_Schluessel(&k);
+    eigen.push_back(k.c_str());
+  }
+  std::vector<std::string> alleinVorschlaege, alleinSchluessel;
+  int32_t alleinDanach = 0;
+  for (const bool belegt : {false, true}) {
+    SCOPED_TRACE(belegt ? "first key taken" : "alone");
+    Leeren();
+    Bedarf(kU2, kTag, 1, -100);
+    Bedarf(kO, kTag, 3, 250);
+    Person("P0", "E1", "A1");
+    Einsatz("P0", kU2, kTag, 1);
+    for (const char* p : {"P1", "P2", "P3"}) Person(p, "E1", "A1");
+    Einsatz("P1", kO, kTag, 1);
+    Einsatz("P2", kO, kTag, 2);
+    Einsatz("P3", kO, kTag, 3);
+    Zufall_Starten(99);
+    Text<32> erster;
+    Vorschlag_Schluessel(&erster);
+    if (belegt) {
+      Sql("INSERT INTO {S}.Kvs735Bdk (BdkKey, BdkLfd, BdkPnr, BdkSta) VALUES ('" +
+          std::string(erster.c_str()) + "', 1, 'XX', 0)");
+    }
+    Zufall_Starten(99);
+    Zufall_EigenStarten(7);
+    LogFile log;
+
+    Optimieren();
+
+    const std::vector<std::string> schluessel = {
+        SqlText("SELECT BdkKey FROM {S}.Kvs735Bdk WHERE BdkPnr = 'P1'"),
+        SqlText("SELECT BdkKey FROM {S}.Kvs735Bdk WHERE BdkPnr = 'P2'")};
+    EXPECT_TRUE(log.Lines().empty()) << LogText();
+    if (!belegt) {
+      alleinVorschlaege = Vorschlaege();
+      alleinSchluessel = schluessel;
+      alleinDanach = Zufall_Ziehen();
+      EXPECT_EQ(alleinVorschlaege.size(), 2u);
+      EXPECT_EQ(alleinSchluessel[0], erster.c_str());
+      continue;
+    }
+    EXPECT_EQ(Vorschlaege(), alleinVorschlaege);
+    EXPECT_EQ(schluessel, eigen);
+    EXPECT_NE(schluessel[1], alleinSchluessel[1]);
+    EXPECT_EQ(Zufall_Ziehen(), alleinDanach);
+  }
+}
+
+// Only when the further keys are all taken too does the insert fail: it is
+// logged, and the next person of the slot is proposed.
 DB_TEST(ProposalTest, FailedInsertLeadsToTheNextPerson) {
   Bedarf(kU, kTag, 0, -150);
   Bedarf(kO, kTag, 2, 200);
@@ -177,15 +239,26 @@ DB_TEST(ProposalTest, FailedInsertLeadsToTheNextPerson) {
   Person("P2", "E1", "A1");
   Einsatz("P1", kO, kTag, 1);
   Einsatz("P2", kO, kTag, 2);
-  // The key that the first proposal will draw is taken already (by a row
-  // that no count considers).
+  // The keys that the first proposal will draw are taken already (by rows
+  // that no count considers): the run's and each further one of the
+  // process's own generator.
   Zufall_Starten(99);
-  Text<32> erster, zweiter;
+  Text<32> erster;
   Vorschlag_Schluessel(&erster);
+  std::vector<std::string> belegt = {erster.c_str()};
+  Zufall_Starten(7);  // the own generator's keys, seeded alike
+  for (int i = 0; i < kVorschlagWeitereSchluessel; ++i) {
+    Text<32> k;
+    Vorschlag_Schluessel(&k);
+    belegt.push_back(k.c_str());
+  }
+  Text<32> zweiter;
   Vorschlag_Schluessel(&zweiter);
-  Sql("INSERT INTO {S}.Kvs735Bdk (BdkKey, BdkLfd, BdkPnr, BdkSta) VALUES ('" +
-      std::string(erster.c_str()) + "', 1, 'XX', 0)");
+  for (const std::string& k : belegt) {
+    Sql("INSERT INTO {S}.Kvs735Bdk (BdkKey, BdkLfd, BdkPnr, BdkSta) VALUES ('" + k + "', 1, 'XX', 0)");
+  }
   Zufall_Starten(99);
+  Zufall_EigenStarten(7);
   LogFile log;
 
   Optimieren();

@@ -10,6 +10,7 @@
 #include "store/errlog.h"
 #include "store/structure.h"
 #include "tests/db/db_fixture.h"
+#include "tests/db/fixture_connection.h"
 #include "tests/db/fixture_logfile.h"
 #include "util/timeutil.h"
 
@@ -125,6 +126,10 @@ DB_TEST(PlanGroupTest, MarksPeriodErrorLogAndScope) {
   PlgSatz plg{};
   plg.PlgPlg = "G1";
   ASSERT_EQ(Plg_PKey_Read(&plg, 1), 0);
+  // The calling application edits the row after the run read it.
+  ZweiteVerbindung other;
+  ASSERT_TRUE(other.Open(*Db_Target(GetParam()), schema_));
+  ASSERT_EQ(other.Exec("UPDATE {S}.Kvs701Plg SET PlgTxt = 'neu', PlgSta = 4 WHERE PlgPlg = 'G1'"), "");
   LogFile log;
   Text<14> vorher;
   Jetzt_Zeitstempel(vorher);
@@ -148,7 +153,8 @@ DB_TEST(PlanGroupTest, MarksPeriodErrorLogAndScope) {
   EXPECT_EQ(SqlText("SELECT PlgUsr FROM {S}.Kvs701Plg WHERE PlgPlg = 'G1'"), "");
   EXPECT_EQ(SqlText("SELECT PlgPgm FROM {S}.Kvs701Plg WHERE PlgPlg = 'G1'"), "");
   EXPECT_EQ(SqlText("SELECT PlgPlr FROM {S}.Kvs701Plg WHERE PlgPlg = 'G1'"), "tester");
-  EXPECT_EQ(SqlText("SELECT PlgTxt FROM {S}.Kvs701Plg WHERE PlgPlg = 'G1'"), "eins");
+  EXPECT_EQ(SqlText("SELECT PlgTxt FROM {S}.Kvs701Plg WHERE PlgPlg = 'G1'"), "neu");
+  EXPECT_EQ(SqlInt("SELECT PlgSta FROM {S}.Kvs701Plg WHERE PlgPlg = 'G1'"), 4);
   EXPECT_EQ(SqlInt("SELECT PlgFts FROM {S}.Kvs701Plg WHERE PlgPlg = 'G1'"), 0);
   EXPECT_EQ(SqlText("SELECT {TS:PlgBeg} FROM {S}.Kvs701Plg WHERE PlgPlg = 'G1'"), "2027-02-28 12:00:00");
   Text<19> pdt;

@@ -1,6 +1,7 @@
 // The statement layer against real servers: return codes, NULL handling,
 // dates and timestamps on the wire, error numbers.
 #include "tests/db/db_fixture.h"
+#include "tests/db/fixture_connection.h"
 
 #include "frame/schema_setup.h"
 
@@ -178,35 +179,6 @@ DB_TEST(StatementTest, UpdatesAndDeletesAnswerByTheRowsTheyTouched) {
   }
 }
 
-// Another connection to the same schema file, with a short busy timeout so
-// that a lock left behind shows as a failed write at once.
-struct ZweiteVerbindung {
-  EnvHandle env;
-  DbcHandle dbc;
-  bool Open(const std::string& dsn, const std::string& file) {
-    if (!env.Allocate(SQL_NULL_HANDLE)) return false;
-    SQLSetEnvAttr(env.get(), SQL_ATTR_ODBC_VERSION, (SQLPOINTER)SQL_OV_ODBC3, 0);
-    if (!dbc.Allocate(env.get())) return false;
-    const std::string cs = "DSN=" + dsn + ";Database=" + file + ";Timeout=200";
-    SQLRETURN rc = SQLDriverConnect(dbc.get(), nullptr, (SQLCHAR*)cs.c_str(), SQL_NTS, nullptr, 0,
-                                    nullptr, SQL_DRIVER_NOPROMPT);
-    dbc.set_connected(SQL_SUCCEEDED(rc));
-    return SQL_SUCCEEDED(rc);
-  }
-  // Runs |sql|; the driver's message on failure, else empty.
-  std::string Exec(const std::string& sql) {
-    StmtHandle h;
-    if (!h.Allocate(dbc.get())) return "no handle";
-    SQLRETURN rc = SQLExecDirect(h.get(), (SQLCHAR*)sql.c_str(), SQL_NTS);
-    if (SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA) return "";
-    SQLCHAR state[6] = {0}, msg[512] = {0};
-    SQLINTEGER native = 0;
-    SQLSMALLINT len = 0;
-    SQLGetDiagRec(SQL_HANDLE_STMT, h.get(), 1, state, &native, msg, sizeof msg, &len);
-    return "failed: " + std::string(reinterpret_cast<const char*>(msg));
-  }
-};
-
 // An UPDATE or DELETE holds no lock once it answered, whatever its answer:
 // another connection writes right after it, and the first connection then
 // reads what the other wrote.  In rollback-journal mode a read lock left
@@ -214,7 +186,6 @@ struct ZweiteVerbindung {
 // connection on its old snapshot.
 DB_TEST(StatementTest, AnUpdateOrDeleteLeavesNoLockBehind) {
   if (!Dialect_SchemasAreFiles(dialect())) GTEST_SKIP() << "the lock of a schema file";
-  const std::string file = Session_SqliteSchemaFile(schema_.c_str());
   struct Case {
     const char* what;
     const Statement* st;
@@ -226,7 +197,7 @@ DB_TEST(StatementTest, AnUpdateOrDeleteLeavesNoLockBehind) {
     Sql("DELETE FROM {S}.Kvs705Eso");
     DreiEso();
     ZweiteVerbindung other;
-    ASSERT_TRUE(other.Open(Db_Target(GetParam())->dsn, file));
+    ASSERT_TRUE(other.Open(*Db_Target(GetParam()), schema_));
     const Case cases[] = {
         {"update of one row", &kEsoStaUpd, {P("E1"), P(int32_t{1})}, 0},
         {"update of none", &kEsoStaUpd, {P("E9"), P(int32_t{1})}, 100},
@@ -238,7 +209,7 @@ DB_TEST(StatementTest, AnUpdateOrDeleteLeavesNoLockBehind) {
     for (const Case& c : cases) {
       EXPECT_EQ(Stmt_Execute(*c.st, Params(c.params.data(), c.params.size())), c.rc) << mode << ": " << c.what;
       const std::string txt = "w" + std::to_string(++n);
-      EXPECT_EQ(other.Exec("UPDATE Kvs705Eso SET EsoTxt = '" + txt + "' WHERE EsoEso = 'E2'"), "")
+      EXPECT_EQ(other.Exec("UPDATE {S}.Kvs705Eso SET EsoTxt = '" + txt + "' WHERE EsoEso = 'E2'"), "")
           << mode << ": " << c.what;
       EsoRow e{};
       ASSERT_EQ(Stmt_ReadOne(kEsoRead, {P("E2")}, &e, BindEso), 0) << mode << ": " << c.what;

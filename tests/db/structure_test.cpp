@@ -4,6 +4,7 @@
 
 #include "store/structure.h"
 #include "tests/db/db_fixture.h"
+#include "tests/db/fixture_connection.h"
 
 namespace {
 
@@ -92,37 +93,67 @@ DB_TEST(StructureTest, ReadVariantChoosesTheCheckLevel) {
   }
 }
 
-DB_TEST(StructureTest, UpdateWritesTheRecordAndStoresEmptyTimestampsAsBaseDate) {
-  PlanGroup("P1", 0);
-  PlgSatz p{};
-  p.PlgPlg = "P1";
-  ASSERT_EQ(Plg_PKey_Read(&p, 0), 0);
-  ASSERT_EQ(p.PlgPdt, "");
-  p.PlgPlr = "planer";
-  p.PlgUsr = "user";
-  p.PlgBeg = "20240229235959";
-  p.PlgPgm = "PGM";
-  p.PlgQu = 99;  // never written
-  p.PlgOpt = 0;  // never written
-  ASSERT_EQ(Plg_PKey_Upd(&p), 0);
+// Each mark writes its own columns from the record and no other: what the
+// calling application wrote meanwhile stays, and so does what the record
+// holds beyond the mark.  An empty timestamp is stored as the base date.
+DB_TEST(StructureTest, EachMarkWritesItsColumnsOnly) {
+  struct Case {
+    const char* name;
+    PlgMarke marke;
+    const char* pgm;
+    const char* usr;
+    const char* beg;
+    const char* plr;
+    const char* pdt;
+    const char* fts;
+  } cases[] = {
+      {"in progress", PlgMarke::kInArbeit, "<null>", "user", "2024-02-29 23:59:59", "<null>",
+       "<null>", "3"},
+      {"optimised", PlgMarke::kOptimiert, "PGM", "user", "<null>", "<null>", "<null>", "3"},
+      {"planned", PlgMarke::kGeplant, "PGM", "user", "<null>", "planer", "1900-01-01 00:00:00",
+       "3"},
+      {"stamped", PlgMarke::kProtokolliert, "<null>", "<null>", "<null>", "planer",
+       "1900-01-01 00:00:00", "7"},
+  };
+  ZweiteVerbindung other;
+  ASSERT_TRUE(other.Open(*Db_Target(GetParam()), schema_));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sql("DELETE FROM {S}.Kvs701Plg");
+    PlanGroup("P1", 0);
+    PlgSatz p{};
+    p.PlgPlg = "P1";
+    ASSERT_EQ(Plg_PKey_Read(&p, 1), 0);
+    ASSERT_EQ(other.Exec("UPDATE {S}.Kvs701Plg SET PlgTxt = 'neu', PlgKal = 'K2', PlgHzt = 5,"
+                         " PlgSta = 4, PlgErf = 'anwendung', PlgQu1 = 1, PlgOpl = 3"),
+              "");
+    p.PlgPgm = "PGM";
+    p.PlgUsr = "user";
+    p.PlgBeg = "20240229235959";
+    p.PlgPlr = "planer";
+    p.PlgPdt.clear();
+    p.PlgFts = 3;
+    p.PlgQu = 99;
+    p.PlgOpt = 0;
+    ASSERT_EQ(Plg_PKey_Upd(&p, c.marke), 0);
 
-  EXPECT_EQ(SqlText("SELECT {TS:PlgPdt} FROM {S}.Kvs701Plg WHERE PlgPlg = 'P1'"), "1900-01-01 00:00:00");
-  EXPECT_EQ(SqlText("SELECT {TS:PlgBeg} FROM {S}.Kvs701Plg WHERE PlgPlg = 'P1'"), "2024-02-29 23:59:59");
-  EXPECT_EQ(SqlText("SELECT {TS:PlgDat} FROM {S}.Kvs701Plg WHERE PlgPlg = 'P1'"), "2017-09-20 14:03:59");
-  EXPECT_EQ(SqlInt("SELECT PlgQu1 FROM {S}.Kvs701Plg WHERE PlgPlg = 'P1'"), 11);
-  EXPECT_EQ(SqlInt("SELECT PlgOpt FROM {S}.Kvs701Plg WHERE PlgPlg = 'P1'"), 1);
+    const std::string row = " FROM {S}.Kvs701Plg WHERE PlgPlg = 'P1'";
+    EXPECT_EQ(SqlText("SELECT PlgPgm" + row), c.pgm);
+    EXPECT_EQ(SqlText("SELECT PlgUsr" + row), c.usr);
+    EXPECT_EQ(SqlText("SELECT {TS:PlgBeg}" + row), c.beg);
+    EXPECT_EQ(SqlText("SELECT PlgPlr" + row), c.plr);
+    EXPECT_EQ(SqlText("SELECT {TS:PlgPdt}" + row), c.pdt);
+    EXPECT_EQ(SqlText("SELECT PlgFts" + row), c.fts);
+    EXPECT_EQ(SqlText("SELECT PlgTxt" + row), "neu");
+    EXPECT_EQ(SqlText("SELECT PlgKal" + row), "K2");
+    EXPECT_EQ(SqlText("SELECT {TS:PlgDat}" + row), "2017-09-20 14:03:59");
+    EXPECT_EQ(SqlText("SELECT PlgErf" + row), "anwendung");
+    EXPECT_EQ(SqlInt("SELECT PlgHzt * 1000 + PlgSta * 100 + PlgQu1 * 10 + PlgOpt" + row), 5411);
+    EXPECT_EQ(SqlInt("SELECT PlgOpl" + row), 3);
 
-  PlgSatz back{};
-  back.PlgPlg = "P1";
-  ASSERT_EQ(Plg_PKey_Read(&back, 0), 0);
-  EXPECT_EQ(back.PlgPdt, "19000101000000");
-  EXPECT_EQ(back.PlgPlr, "planer");
-  EXPECT_EQ(back.PlgUsr, "user");
-  EXPECT_EQ(back.PlgPgm, "PGM");
-  EXPECT_EQ(back.PlgTxt, "Text P1");
-
-  p.PlgPlg = "NONE";
-  EXPECT_EQ(Plg_PKey_Upd(&p), 100);
+    p.PlgPlg = "NONE";
+    EXPECT_EQ(Plg_PKey_Upd(&p, c.marke), 100);
+  }
 }
 
 DB_TEST(StructureTest, LocationsAndGroupAssignments) {
@@ -136,11 +167,22 @@ DB_TEST(StructureTest, LocationsAndGroupAssignments) {
   EXPECT_EQ(e.EsoTxt, "Nord");
   EXPECT_EQ(e.EsoSta, 4);
   EXPECT_EQ(e.EsoDat, "20200506070809");
+  // The stamps leave what another connection wrote since the read.
+  ZweiteVerbindung other;
+  ASSERT_TRUE(other.Open(*Db_Target(GetParam()), schema_));
+  ASSERT_EQ(other.Exec("UPDATE {S}.Kvs705Eso SET EsoPlg = 'G1', EsoTxt = 'Sued', EsoSta = 5,"
+                       " EsoErf = 'anwendung' WHERE EsoEso = 'E1'"),
+            "");
   e.EsoPdt = "20270228120000";
   e.EsoPlr = "tester";
   ASSERT_EQ(Eso_PKey_Upd(&e), 0);
   EXPECT_EQ(SqlText("SELECT {TS:EsoPdt} FROM {S}.Kvs705Eso WHERE EsoEso = 'E1'"), "2027-02-28 12:00:00");
+  EXPECT_EQ(SqlText("SELECT EsoPlr FROM {S}.Kvs705Eso WHERE EsoEso = 'E1'"), "tester");
   EXPECT_EQ(SqlText("SELECT {TS:EsoDat} FROM {S}.Kvs705Eso WHERE EsoEso = 'E1'"), "2020-05-06 07:08:09");
+  EXPECT_EQ(SqlText("SELECT EsoPlg FROM {S}.Kvs705Eso WHERE EsoEso = 'E1'"), "G1");
+  EXPECT_EQ(SqlText("SELECT EsoTxt FROM {S}.Kvs705Eso WHERE EsoEso = 'E1'"), "Sued");
+  EXPECT_EQ(SqlText("SELECT EsoErf FROM {S}.Kvs705Eso WHERE EsoEso = 'E1'"), "anwendung");
+  EXPECT_EQ(SqlInt("SELECT EsoSta FROM {S}.Kvs705Eso WHERE EsoEso = 'E1'"), 5);
   EsoSatz none{};
   none.EsoEso = "E9";
   EXPECT_EQ(Eso_PKey_Read(&none), 100);
@@ -162,11 +204,20 @@ DB_TEST(StructureTest, LocationsAndGroupAssignments) {
   EXPECT_EQ(g.PgzSta, 2);
   EXPECT_EQ(g.PgzDat, "20210102030405");
   EXPECT_EQ(g.PgzErf, "anlage");
+  ASSERT_EQ(other.Exec("UPDATE {S}.Kvs712Pgz SET PgzTxt = 'neu', PgzKst = 'K2', PgzRzk = 9,"
+                       " PgzSta = 3, PgzErf = 'anwendung' WHERE PgzEsa = 'A2'"),
+            "");
   g.PgzPlr = "tester";
   g.PgzPdt = "20270228120000";
   ASSERT_EQ(Pgz_PKey_Upd(&g), 0);
-  EXPECT_EQ(SqlText("SELECT PgzPlr FROM {S}.Kvs712Pgz WHERE PgzPlg = 'G1' AND PgzEso = 'E1' AND PgzEsa = 'A2'"),
-            "tester");
+  const std::string a2 = " FROM {S}.Kvs712Pgz WHERE PgzPlg = 'G1' AND PgzEso = 'E1' AND PgzEsa = 'A2'";
+  EXPECT_EQ(SqlText("SELECT PgzPlr" + a2), "tester");
+  EXPECT_EQ(SqlText("SELECT {TS:PgzPdt}" + a2), "2027-02-28 12:00:00");
+  EXPECT_EQ(SqlText("SELECT {TS:PgzDat}" + a2), "2021-01-02 03:04:05");
+  EXPECT_EQ(SqlText("SELECT PgzTxt" + a2), "neu");
+  EXPECT_EQ(SqlText("SELECT PgzKst" + a2), "K2");
+  EXPECT_EQ(SqlText("SELECT PgzErf" + a2), "anwendung");
+  EXPECT_EQ(SqlInt("SELECT PgzRzk * 10 + PgzSta" + a2), 93);
   EXPECT_EQ(SqlInt("SELECT count(*) FROM {S}.Kvs712Pgz WHERE PgzPlr = 'tester'"), 1);
   PgzSatz nog{};
   nog.PgzPlg = "G1";
@@ -201,8 +252,8 @@ DB_TEST(StructureTest, LocationsAndGroupAssignments) {
 }
 
 // Texts are characters: a description of 50 umlauts (100 bytes in UTF-8)
-// is read whole and written back unchanged, and a user of the run with
-// umlauts is stored as it is.
+// is read whole and stays as it is beside the stamps, and a user of the run
+// with umlauts is stored as it is.
 DB_TEST(StructureTest, TextsWithUmlautsAtFullWidthComeBackUnchanged) {
   std::string umlaute;
   for (int i = 0; i < 25; ++i) umlaute += "\xc3\xa4\xc3\x9f";  // "äß" 25 times
@@ -214,7 +265,7 @@ DB_TEST(StructureTest, TextsWithUmlautsAtFullWidthComeBackUnchanged) {
   ASSERT_EQ(Plg_PKey_Read(&p, 1), 0);
   EXPECT_EQ(std::string(p.PlgTxt.view()), umlaute);
   p.PlgPlr = "M\xc3\xbcller";
-  EXPECT_EQ(Plg_PKey_Upd(&p), 0);
+  EXPECT_EQ(Plg_PKey_Upd(&p, PlgMarke::kProtokolliert), 0);
   EXPECT_EQ(SqlText("SELECT PlgTxt FROM {S}.Kvs701Plg"), umlaute);
   EXPECT_EQ(SqlText("SELECT PlgPlr FROM {S}.Kvs701Plg"), "M\xc3\xbcller");
 
@@ -280,9 +331,13 @@ DB_TEST(StructureLegacyTest, CursorFallsBackAndSwitchesTheFlag) {
   p.PlgPlg = "P1";
   ASSERT_EQ(Plg_PKey_Read(&p, 0), 0);
   EXPECT_EQ(p.PlgTxt, "eins");
-  // The update never writes the newer columns, so it works on this layout too.
+  // The marks never write the newer columns, so they work on this layout too.
   p.PlgPlr = "tester";
-  EXPECT_EQ(Plg_PKey_Upd(&p), 0);
+  for (PlgMarke m : {PlgMarke::kInArbeit, PlgMarke::kOptimiert, PlgMarke::kGeplant,
+                     PlgMarke::kProtokolliert}) {
+    EXPECT_EQ(Plg_PKey_Upd(&p, m), 0);
+  }
+  EXPECT_EQ(SqlText("SELECT PlgPlr FROM {S}.Kvs701Plg WHERE PlgPlg = 'P1'"), "tester");
 }
 
 DB_SUITE(StructureTest);

@@ -2,8 +2,11 @@
 // multiplier 214013 and increment 2531011 modulo 2^32, each draw giving
 // bits 16 to 30 of the new state.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "frame/run.h"
 
@@ -51,6 +54,46 @@ TEST(Zufall, SeedingAgainRestartsTheSequence) {
   Zufall_Starten(4711);
   EXPECT_EQ(Zufall_Ziehen(), a);
   EXPECT_EQ(Zufall_Ziehen(), b);
+}
+
+// The own generator is of the same kind; seeded by Zufall_Starten, it
+// differs between two processes started with one seed (two runs started in
+// the same second), whose run generators draw alike.
+TEST(Zufall, OwnGeneratorPartsProcessesOfOneSeed) {
+  auto draws = [](int32_t (*ziehen)()) {
+    Zufall_Starten(1797000000u);
+    std::vector<int32_t> v(8);
+    for (int32_t& x : v) x = ziehen();
+    return v;
+  };
+  int fd[2];
+  ASSERT_EQ(pipe(fd), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::vector<int32_t> v = draws(Zufall_EigenZiehen);
+    const std::vector<int32_t> w = draws(Zufall_Ziehen);
+    v.insert(v.end(), w.begin(), w.end());
+    const ssize_t n = write(fd[1], v.data(), v.size() * sizeof v[0]);
+    _exit(n == static_cast<ssize_t>(v.size() * sizeof v[0]) ? 0 : 1);
+  }
+  close(fd[1]);
+  std::vector<int32_t> theirs(16);
+  const ssize_t n = read(fd[0], theirs.data(), theirs.size() * sizeof theirs[0]);
+  close(fd[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_EQ(n, static_cast<ssize_t>(theirs.size() * sizeof theirs[0]));
+  const std::vector<int32_t> eigen = draws(Zufall_EigenZiehen);
+  const std::vector<int32_t> lauf = draws(Zufall_Ziehen);
+  EXPECT_NE(std::vector<int32_t>(theirs.begin(), theirs.begin() + 8), eigen);
+  EXPECT_EQ(std::vector<int32_t>(theirs.begin() + 8, theirs.end()), lauf);
+  EXPECT_NE(eigen, lauf);
+
+  // Seeded by hand, it draws what the run's generator draws of that seed.
+  Zufall_EigenStarten(4711);
+  Lcg lcg{4711};
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(Zufall_EigenZiehen(), lcg.Next()) << "draw " << i;
 }
 
 }  // namespace
