@@ -7,7 +7,8 @@
 // a cache scope with RunCache_Beginnen and closes it with RunCache_Beenden;
 // both empty every cache.  Outside a scope, or with the run-wide switch
 // off, no cache is used and every statement runs as it would without them.
-// Caches are filled lazily.
+// Caches are filled lazily.  What a run remembers that is no cache (a
+// RunState) is emptied at the same two points, whatever the switch.
 //
 // What keeps a copy right is the statement layer: it counts the writes of
 // every table (frame/statement.h, Tabelle_Zaehler), a ResultCache empties
@@ -93,6 +94,26 @@ struct RunCache {
   uint32_t stand = 0;
   uint64_t tabellen_stand = 0;
   std::vector<const uint32_t*> tabellen;
+  T inhalt{};
+};
+
+// The number of the plan group run under way: it moves on whenever a run
+// begins or ends.
+uint32_t RunCache_Lauf();
+
+// State that a plan group run owns and that is no cache (it is kept with
+// the switch off too): |T| emptied whenever a run began or ended since it
+// was last used, so that no run sees what another left.
+template <class T>
+struct RunState {
+  T& Holen() {
+    if (lauf != RunCache_Lauf()) {
+      inhalt = T{};
+      lauf = RunCache_Lauf();
+    }
+    return inhalt;
+  }
+  uint32_t lauf = 0;
   T inhalt{};
 };
 
