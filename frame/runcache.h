@@ -7,13 +7,14 @@
 // a cache scope with RunCache_Beginnen and closes it with RunCache_Beenden;
 // both empty every cache.  Outside a scope, or with the run-wide switch
 // off, no cache is used and every statement runs as it would without them.
-// Caches are filled lazily.
+// Caches are filled lazily.  What a run remembers that is no cache (a
+// RunState) is emptied at the same two points, whatever the switch.
 //
 // What keeps a copy right is the statement layer: it counts the writes of
 // every table (frame/statement.h, Tabelle_Zaehler), a ResultCache empties
 // itself once a table that its statements name was written, and a RunCache
-// names the tables it was read from.  A copy that takes its own write in
-// (Nachziehen) stays only when that write was the one write since.
+// names the tables it was read from.  A copy that takes its own writes in
+// (Nachziehen) stays only when those were the writes since.
 //
 // | kept copy | where | what it holds | for how long | what voids it |
 // |---|---|---|---|---|
@@ -26,7 +27,7 @@
 // | `g_Modell` | store/summary | the plan group's summary rows of the optimisation's day | the day | a write of Kvs725Bsm other than its own key update |
 // | `g_Fenster` | plan/personwindow | the rows of the person being planned | the person | a write of Kvs730Bdp other than the placement it is told of: read again |
 // | `g_Tag` | plan/renumber | what is known of the numbering of a person's day | the day | a write of Kvs730Bdp other than the placements it is told of |
-// | `g_Leer` | optimise/scan | searches for over-occupied partners that found none | until a row turns over-occupied | Bsm_UeberZuwachs, from the recount that raises a factor (it holds no rows, but what the rows mean) |
+// | `g_Leer` | optimise/scan | searches for over-occupied partners that found none, by level and selection | the run | a write of Kvs725Bsm other than the two recounts of its own proposal when they turn no row over-occupied |
 #pragma once
 
 #include <cstdint>
@@ -75,16 +76,19 @@ struct RunCache {
   }
   // Empties the content now.
   void Leeren() { stand = 0; }
-  // For a write that the content takes in itself: the tables' stand before
-  // it, then Nachziehen with that value after it.  The content stays only
-  // when it was current and the tables moved by exactly that one write.
+  // For writes that the content takes in itself: the tables' stand before
+  // them, then Nachziehen with that value and their number after them.  The
+  // content stays only when it was current and the tables moved by exactly
+  // those writes.
   uint64_t TabellenStand() const {
     uint64_t n = 0;
     for (const uint32_t* z : tabellen) n += *z;
     return n;
   }
-  void Nachziehen(uint64_t vorher) {
-    if (tabellen_stand == vorher && TabellenStand() == vorher + 1) tabellen_stand = vorher + 1;
+  void Nachziehen(uint64_t vorher, uint32_t schreibungen = 1) {
+    if (tabellen_stand == vorher && TabellenStand() == vorher + schreibungen) {
+      tabellen_stand = vorher + schreibungen;
+    }
   }
   // The same where the write just made is reported afterwards: the content
   // stays when that was the one write since it was current.
@@ -93,6 +97,26 @@ struct RunCache {
   uint32_t stand = 0;
   uint64_t tabellen_stand = 0;
   std::vector<const uint32_t*> tabellen;
+  T inhalt{};
+};
+
+// The number of the plan group run under way: it moves on whenever a run
+// begins or ends.
+uint32_t RunCache_Lauf();
+
+// State that a plan group run owns and that is no cache (it is kept with
+// the switch off too): |T| emptied whenever a run began or ended since it
+// was last used, so that no run sees what another left.
+template <class T>
+struct RunState {
+  T& Holen() {
+    if (lauf != RunCache_Lauf()) {
+      inhalt = T{};
+      lauf = RunCache_Lauf();
+    }
+    return inhalt;
+  }
+  uint32_t lauf = 0;
   T inhalt{};
 };
 

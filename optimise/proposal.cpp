@@ -76,7 +76,7 @@ void Vorschlag_Schluessel(Text<32>* key) { Schluessel_Ziehen(Zufall_Ziehen, key)
 
 void Vorschlaege_Beginnen() { g_EigeneSchluessel = false; }
 
-int32_t Prf_UebBsz_Pers(BsmSatz unter, BsmSatz ueber) {
+int32_t Prf_UebBsz_Pers(BsmSatz unter, BsmSatz ueber, bool* neu_ueber) {
   int32_t ergebnis = 0;
   int32_t rc = Bdp_BszPnr_Open(&ueber);
   BdpSatz row{};
@@ -90,8 +90,12 @@ int32_t Prf_UebBsz_Pers(BsmSatz unter, BsmSatz ueber) {
     if (person.Awp != kAwpNieGeplant &&
         Erstelle_Umbesetzungsvorschlag(&person, &slot, &row) == 1) {
       // The recount takes the new open proposal in.
-      Update_BsmSatz(unter);
-      Update_BsmSatz(ueber);
+      BsmSatz u{}, o{};
+      Update_BsmSatz(unter, &u);
+      Update_BsmSatz(ueber, &o);
+      if (neu_ueber) {
+        *neu_ueber = (unter.Fkt <= 0 && u.Fkt > 0) || (ueber.Fkt <= 0 && o.Fkt > 0);
+      }
       ergebnis = 1;
       break;
     }

@@ -30,8 +30,10 @@ void Vorschlaege_Beginnen();
 
 // Examines the persons of O in the order of their random rank and writes a
 // proposal for the first one that can move to U; then U and O are recounted.
-// 1 when a proposal was written, else 0.
-int32_t Prf_UebBsz_Pers(BsmSatz unter, BsmSatz ueber);
+// 1 when a proposal was written, else 0.  With a proposal, |neu_ueber|
+// (when given) tells whether a recount turned U or O over-occupied (its
+// factor from at most 0 to above 0).
+int32_t Prf_UebBsz_Pers(BsmSatz unter, BsmSatz ueber, bool* neu_ueber = nullptr);
 
 // Writes the proposal that moves the person of |row| to |slot|.  The
 // working-time fit and the placement checks at level 2 leave their finding

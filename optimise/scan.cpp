@@ -64,10 +64,27 @@ void Unter_Close(const Bereich& b) {
   }
 }
 
-using Suche = int32_t (*)(BsmSatz);
+using Suche = int32_t (*)(BsmSatz, bool*);
 
-// Whether the last search found no over-occupied row at all (Suchen).
-bool g_LetzteSucheLeer = false;
+// While the caches are in use: the searches of the run that found no
+// over-occupied row at all, by level and the values their cursor selects
+// with.  Such a search wrote nothing and drew no random number; it finds no
+// row again while no summary row is written; the two recounts of a
+// proposal of the scan are taken in when they turn no row over-occupied.
+struct LeereSuchen {
+  uint32_t fuellung = 0;  // its number (Leer_Fuellung); 0 until asked
+  std::set<std::string> schluessel;
+};
+RunCache<LeereSuchen> g_Leer{"Kvs725Bsm"};
+uint32_t g_Fuellungen = 0;
+
+// A number of the empty searches as they are now; another one once they
+// were emptied.
+uint32_t Leer_Fuellung() {
+  LeereSuchen& l = g_Leer.Holen();
+  if (l.fuellung == 0) l.fuellung = ++g_Fuellungen;
+  return l.fuellung;
+}
 
 // One phase of a day: the under-occupied rows, most under-occupied first,
 // each handed to |suche|.  A proposal changes the factors, so the rows are
@@ -79,7 +96,7 @@ bool g_LetzteSucheLeer = false;
 // proposal: the rows before it keep their factors (a proposal changes only
 // its two rows, and the one it came from was over-occupied), so the next
 // pass would meet them in the same order and find nothing for them again
-// as long as no row turned over-occupied.
+// as long as their empty searches stand.
 void Phase(const Bereich& b, const char* tag, Suche suche) {
   const bool sparsam = RunCache_Aktiv();
   bool ab_gesetzt = false;
@@ -88,18 +105,18 @@ void Phase(const Bereich& b, const char* tag, Suche suche) {
     int32_t rc = ab_gesetzt ? Unter_OpenAb(b, tag, &ab) : Unter_Open(b, tag);
     BsmSatz unter{};
     rc = Offen(rc) ? Unter_Read(b, &unter) : kRcFailed;
+    const uint32_t fuellung = sparsam ? Leer_Fuellung() : 0;
     bool nur_leere = true;
-    uint32_t stand = Bsm_UeberStand();
     while (rc == kRcOk) {
-      stand = Bsm_UeberStand();
-      if (suche(unter) == 1) break;
-      nur_leere = nur_leere && g_LetzteSucheLeer;
+      bool keiner = false;
+      if (suche(unter, &keiner) == 1) break;
+      nur_leere = nur_leere && keiner;
       unter = BsmSatz{};
       rc = Unter_Read(b, &unter);
     }
     Unter_Close(b);
     if (rc != kRcOk) return;
-    ab_gesetzt = sparsam && nur_leere && stand == Bsm_UeberStand();
+    ab_gesetzt = sparsam && nur_leere && Leer_Fuellung() == fuellung;
     if (ab_gesetzt) ab = unter;
   }
 }
@@ -135,16 +152,6 @@ constexpr Ueber kUeberEsa{'A', Bsm_EsaUebC_Open, Bsm_EsaUebC_Read, Bsm_EsaUebC_C
 constexpr Ueber kUeberEso{'O', Bsm_EsoUebC_Open, Bsm_EsoUebC_Read, Bsm_EsoUebC_Close};
 constexpr Ueber kUeberPlg{'P', Bsm_PlgUebC_Open, Bsm_PlgUebC_Read, Bsm_PlgUebC_Close};
 
-// While the caches are in use: the searches of the run that found no
-// over-occupied row at all, by level and the values their cursor selects
-// with.  Such a search wrote nothing and drew no random number; it finds no
-// row again until a row turns over-occupied (Bsm_UeberStand).
-struct LeereSuchen {
-  uint32_t stand = 0;
-  std::set<std::string> schluessel;
-};
-RunCache<LeereSuchen> g_Leer;
-
 std::string Suchschluessel(const Ueber& c, const BsmSatz& u) {
   std::string k(1, c.stufe);
   for (const std::string_view v : {u.Plg.view(), c.stufe != 'P' ? u.Eso.view() : std::string_view(),
@@ -158,33 +165,34 @@ std::string Suchschluessel(const Ueber& c, const BsmSatz& u) {
 
 // Hands the over-occupied rows, most over-occupied first, to the person
 // examination until a proposal is written (1).  |letzter| gets the last
-// fetch result; a failed open shows as -1.
-int32_t Suchen(const Ueber& c, const BsmSatz& unter, int32_t* letzter) {
-  g_LetzteSucheLeer = false;
-  LeereSuchen* leer = RunCache_Aktiv() ? &g_Leer.Holen() : nullptr;
+// fetch result; a failed open shows as -1.  |keiner| tells whether there
+// was no over-occupied row at all.
+int32_t Suchen(const Ueber& c, const BsmSatz& unter, int32_t* letzter, bool* keiner) {
+  *keiner = false;
+  const bool sparsam = RunCache_Aktiv();
   std::string schluessel;
-  if (leer) {
-    if (leer->stand != Bsm_UeberStand()) {
-      leer->schluessel.clear();
-      leer->stand = Bsm_UeberStand();
-    }
+  if (sparsam) {
     schluessel = Suchschluessel(c, unter);
-    if (leer->schluessel.count(schluessel) != 0) {
+    if (g_Leer.Holen().schluessel.count(schluessel) != 0) {
       *letzter = kRcNoRow;
-      g_LetzteSucheLeer = true;
+      *keiner = true;
       return 0;
     }
   }
   int32_t rc = c.open(&unter);
   BsmSatz ueber{};
   rc = Offen(rc) ? c.read(&ueber) : kRcFailed;
-  if (leer && rc == kRcNoRow) {
-    leer->schluessel.insert(schluessel);
-    g_LetzteSucheLeer = true;
+  if (rc == kRcNoRow) {
+    *keiner = true;
+    if (sparsam) g_Leer.Holen().schluessel.insert(schluessel);
   }
   int32_t ergebnis = 0;
   while (rc == kRcOk) {
-    if (Prf_UebBsz_Pers(unter, ueber) != 0) {
+    const uint64_t vorher = g_Leer.TabellenStand();
+    bool neu_ueber = true;
+    if (Prf_UebBsz_Pers(unter, ueber, &neu_ueber) != 0) {
+      // Its two recounts are the writes the empty searches take in.
+      if (sparsam && !neu_ueber) g_Leer.Nachziehen(vorher, 2);
       ergebnis = 1;
       break;
     }
@@ -210,9 +218,10 @@ void PlgEsoEsa_Optimieren(const PrmSatz* prm, const char* plg, const char* eso, 
   Scan(prm, Bereich{Bereich::Art::Esa, plg, eso, esa});
 }
 
-int32_t Get_UebBszEsa(BsmSatz unter) {
+int32_t Get_UebBszEsa(BsmSatz unter, bool* keiner) {
   int32_t rc = kRcOk;
-  int32_t ergebnis = Suchen(kUeberEsa, unter, &rc);
+  bool leer = false;
+  int32_t ergebnis = Suchen(kUeberEsa, unter, &rc, keiner ? keiner : &leer);
   if (!Rc_OkOrNoRow(rc)) {
     Log_Printf("-Fehler: Get_UebBszEsa()->Bsm_EsaUebC_Read() RC: %ld! PLG: %s ESO: %s ESA: %s DAT: %s",
                (long)rc, unter.Plg.c_str(), unter.Eso.c_str(), unter.Esa.c_str(), unter.Bdt.c_str());
@@ -220,9 +229,10 @@ int32_t Get_UebBszEsa(BsmSatz unter) {
   return ergebnis;
 }
 
-int32_t Get_UebBszEso(BsmSatz unter) {
+int32_t Get_UebBszEso(BsmSatz unter, bool* keiner) {
   int32_t rc = kRcOk;
-  int32_t ergebnis = Suchen(kUeberEso, unter, &rc);
+  bool leer = false;
+  int32_t ergebnis = Suchen(kUeberEso, unter, &rc, keiner ? keiner : &leer);
   if (!Rc_OkOrNoRow(rc)) {
     Log_Printf("-Fehler: Get_UebBszEso()->Bsm_EsoUebC_Read() RC: %ld! PLG: %s ESO: %s DAT: %s",
                (long)rc, unter.Plg.c_str(), unter.Eso.c_str(), unter.Bdt.c_str());
@@ -230,9 +240,10 @@ int32_t Get_UebBszEso(BsmSatz unter) {
   return ergebnis;
 }
 
-int32_t Get_UebBszPlg(BsmSatz unter) {
+int32_t Get_UebBszPlg(BsmSatz unter, bool* keiner) {
   int32_t rc = kRcOk;
-  int32_t ergebnis = Suchen(kUeberPlg, unter, &rc);
+  bool leer = false;
+  int32_t ergebnis = Suchen(kUeberPlg, unter, &rc, keiner ? keiner : &leer);
   if (!Rc_OkOrNoRow(rc)) {
     Log_Printf("-Fehler: Get_UebBszPlg()->Bsm_PlgUebC_Read() RC: %ld! PLG: %s DAT: %s", (long)rc,
                unter.Plg.c_str(), unter.Bdt.c_str());

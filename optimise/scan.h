@@ -20,7 +20,8 @@ void Einsatzort_Optimieren(const PrmSatz* prm, const char* plg, const char* eso)
 void PlgEsoEsa_Optimieren(const PrmSatz* prm, const char* plg, const char* eso, const char* esa);
 
 // Searches the over-occupied slots for the under-occupied row: same
-// position, same location, whole plan group.  1 when a proposal was written.
-int32_t Get_UebBszEsa(BsmSatz unter);
-int32_t Get_UebBszEso(BsmSatz unter);
-int32_t Get_UebBszPlg(BsmSatz unter);
+// position, same location, whole plan group.  1 when a proposal was written;
+// |keiner| (when given) tells whether there was no over-occupied row at all.
+int32_t Get_UebBszEsa(BsmSatz unter, bool* keiner = nullptr);
+int32_t Get_UebBszEso(BsmSatz unter, bool* keiner = nullptr);
+int32_t Get_UebBszPlg(BsmSatz unter, bool* keiner = nullptr);

@@ -20,10 +20,8 @@ namespace {
 // start, assignment kind; the rows of one day come together.
 using Schluessel = std::tuple<std::string, std::string, std::string, std::string, int32_t, int32_t>;
 
-std::set<Schluessel>& Gemerkt() {
-  static std::set<Schluessel> keys;
-  return keys;
-}
+// The slot days remembered in this plan group run.
+RunState<std::set<Schluessel>> g_Gemerkt;
 
 // Whether the recount |neu| writes what |alt| holds: the columns it sets,
 // the costs as they are written.
@@ -38,19 +36,19 @@ bool Unveraendert(const BsmSatz& alt, const BsmSatz& neu) {
 
 }  // namespace
 
-void Fremdbesetzung_Verwerfen() { Gemerkt().clear(); }
-
 void Fremdbesetzung_Merken(const BdpSatz& row) {
-  Gemerkt().emplace(std::string(row.Plg.view()), std::string(row.Bdt.view()),
-                    std::string(row.Eso.view()), std::string(row.Esa.view()), row.Szv, row.Asw);
+  g_Gemerkt.Holen().emplace(std::string(row.Plg.view()), std::string(row.Bdt.view()),
+                            std::string(row.Eso.view()), std::string(row.Esa.view()), row.Szv,
+                            row.Asw);
 }
 
 void Fremdbesetzung_Nachzaehlen() {
   // The recount writes no plan row: the counts of a day come from one read
   // for the plan group, the proposal counts of a day without any from none.
   Bdp_Unveraenderlich(true);
+  std::set<Schluessel>& gemerkt = g_Gemerkt.Holen();
   std::string tag;
-  for (const Schluessel& k : Gemerkt()) {
+  for (const Schluessel& k : gemerkt) {
     if (std::get<1>(k) != tag) {
       tag = std::get<1>(k);
       Bdk_TagBeginnen(tag.c_str());
@@ -82,5 +80,5 @@ void Fremdbesetzung_Nachzaehlen() {
   }
   Bdk_TagBeenden();
   Bdp_Unveraenderlich(false);
-  Gemerkt().clear();
+  gemerkt.clear();
 }

@@ -4,13 +4,12 @@
 // plan rows when another unit is planned.  The summary rows of a unit are
 // written right after its own persons are placed; a unit planned earlier,
 // or one outside the requested scope, would not count such a row.  Those
-// slot days are remembered and counted again once the scope is planned.
+// slot days are remembered and counted again once the scope is planned;
+// the plan group run owns what is remembered (it starts without any).
 #pragma once
 
 struct BdpSatz;
 
-// Forgets the slot days remembered so far (start of a plan group).
-void Fremdbesetzung_Verwerfen();
 // Remembers the slot day of |row|, placed for a person of another unit.
 void Fremdbesetzung_Merken(const BdpSatz& row);
 // Counts the summary row of every remembered slot day again from its plan

@@ -239,15 +239,12 @@ void BsmSatz_Faktor(BsmSatz* m) {
   Faktor_Ermitteln(m);
 }
 
-int32_t Update_BsmSatz(BsmSatz m) {
-  const int32_t fkt_vorher = m.Fkt;
+int32_t Update_BsmSatz(BsmSatz m, BsmSatz* geschrieben) {
   // The indicator sums, the targets and the calendar columns stay; the
   // result of the count is not needed.
   BsmSatz_Zaehlen(&m, false);
   BsmSatz_Faktor(&m);
-
-  // A row that turns over-occupied can be found by searches that found none.
-  if (fkt_vorher <= 0 && m.Fkt > 0) Bsm_UeberZuwachs();
+  if (geschrieben) *geschrieben = m;
   int32_t rc = Bsm_PKeyUpd(&m);
   if (rc != 0) {
     Log_Printf("-Fehler: Update_BsmSatz()->Bsm_PKeyUpd() RC: %ld! PLG: %s ESO: %s ESA: %s "

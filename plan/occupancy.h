@@ -32,8 +32,9 @@ int32_t BsmSatz_Zaehlen(BsmSatz* rec, bool indikatoren);
 // has no factor.
 void BsmSatz_Faktor(BsmSatz* rec);
 // Recounts a stored summary row (the indicator sums stay) and writes it
-// back; 1 stored, 0 failed.
-int32_t Update_BsmSatz(BsmSatz rec);
+// back; 1 stored, 0 failed.  |geschrieben|, when given, gets the row as it
+// was written (also when the write failed).
+int32_t Update_BsmSatz(BsmSatz rec, BsmSatz* geschrieben = nullptr);
 // Ova and Ove from the open proposals; 1, or 0 when the count failed.
 int32_t checkOptimierungsVorschlaege(BsmSatz* rec);
 // The two counts of open optimisation proposals of the row's slot and day.

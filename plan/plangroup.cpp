@@ -36,7 +36,6 @@ void Einsatzplan_Erstellen(PlgSatz* plg, const char* eso, const char* esa) {
   if (rc != 0) Log_Printf("-Fehler: Einsatzplan_Erstellen->Plg_PKey_Upd() RC: %ld! PLG: %s", (long)rc, key);
 
   Planzeitraum_Vorbereiten(key, &g_Prm);
-  Fremdbesetzung_Verwerfen();
 
   ErrLog_Init(key, &g_Err, &g_Prm, 1);
   ErrLog_Loeschen(&g_Prm, key, 1);

@@ -13,13 +13,6 @@
 NewerColumns g_BsmNeueSpalten;
 
 namespace {
-uint32_t g_UeberStand = 0;
-}  // namespace
-
-uint32_t Bsm_UeberStand() { return g_UeberStand; }
-void Bsm_UeberZuwachs() { ++g_UeberStand; }
-
-namespace {
 
 // ---- the 39 columns ---------------------------------------------------------
 //

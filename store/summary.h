@@ -77,13 +77,6 @@ int32_t Bsm_EsaVonBis_Open(const char* plg, const char* eso, const char* esa, co
 int32_t Bsm_EsaVonBis_Read(BsmSatz* rec);
 int32_t Bsm_EsaVonBis_Close();
 
-// Changes whenever a stored row may have become over-occupied (its factor
-// risen above 0): a search that found no over-occupied row finds none again
-// while this stays.  Update_BsmSatz, the one place that rewrites factors
-// while the optimisation runs, reports with Bsm_UeberZuwachs.
-uint32_t Bsm_UeberStand();
-void Bsm_UeberZuwachs();
-
 // While switched on (by the optimisation's scans) and the caches are in
 // use: the under- and over-occupied cursors of a day read the plan group's
 // rows of the day once and answer from them, in the same order; the key

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "frame/runcache.h"
+#include "optimise/scan.h"
 #include "store/plandetail.h"
 #include "store/proposal.h"
 #include "store/requirement.h"
@@ -116,6 +117,16 @@ std::string Unterbesetzt() {
   return s;
 }
 
+// The optimisation's search for an over-occupied partner of the slot's
+// summary row (same position): whether it proposed, whether it found none.
+std::string UeberbesetzterPartner() {
+  BsmSatz unter = Slot();
+  unter.Fkt = -50;
+  bool keiner = false;
+  const int32_t rc = Get_UebBszEsa(unter, &keiner);
+  return std::to_string(rc) + ":" + std::to_string(keiner);
+}
+
 class CoherenceTest : public DbTest {
  protected:
   void SetUp() override {
@@ -185,6 +196,15 @@ DB_TEST(CoherenceTest, AKeptReadAnswersAsTheServerAfterEveryWrite) {
        [] { return Bdk_PlgDel("G1", "20270301", "20270301"); }},
       {kSummenTag, [] {}, Unterbesetzt,
        [] { return Bsm_EsaDel("G1", "E1", "A1", "20270301", "20270301"); }},
+      {"a summary row turned over-occupied after a search that found none",
+       [] {}, UeberbesetzterPartner,
+       [] {
+         BsmSatz m = Slot();
+         m.Szv = 720;
+         if (Bsm_PKeyRead(&m) != 0) return -1;
+         m.Fkt = 50;
+         return Bsm_PKeyUpd(&m);
+       }},
       {"the mean value of a kept slot written",
        [] {}, SlotMittelwert,
        [] {

@@ -2,15 +2,42 @@
 // lines and database rows.  Each run ends by itself with exit code 0, says
 // what was wrong in its run log (or does what the rules say for the input),
 // and writes nothing but its run log and the database.
+#include <algorithm>
 #include <filesystem>
-#include <regex>
 #include <set>
+#include <string_view>
 
 #include "tests/e2e/fault_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// Whether |s| begins with |prefix|, ends with |suffix| and holds between
+// them only letters, digits and "_.-".
+bool NameOf(std::string_view s, std::string_view prefix, std::string_view suffix) {
+  if (s.size() < prefix.size() + suffix.size() || !s.starts_with(prefix) || !s.ends_with(suffix)) {
+    return false;
+  }
+  const std::string_view mid = s.substr(prefix.size(), s.size() - prefix.size() - suffix.size());
+  return std::all_of(mid.begin(), mid.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '.' || c == '-';
+  });
+}
+
+// Whether |line| is time, two blanks, "-" or "*" and a text: a run log line
+// ("YYYY-MM-DD HH:MM:SS  ", no line break in it).
+bool LogZeile(std::string_view line) {
+  constexpr std::string_view kMuster = "dddd-dd-dd dd:dd:dd  ";
+  if (line.size() <= kMuster.size()) return false;
+  for (std::size_t i = 0; i < kMuster.size(); ++i) {
+    const char c = line[i];
+    if (kMuster[i] == 'd' ? c < '0' || c > '9' : c != kMuster[i]) return false;
+  }
+  const char art = line[kMuster.size()];
+  return (art == '-' || art == '*') && line.find_first_of("\r\n") == std::string_view::npos;
+}
 
 class BadInputTest : public PlanFaultTest {
  protected:
@@ -39,7 +66,7 @@ class BadInputTest : public PlanFaultTest {
     for (const std::string& f : Files()) {
       if (vorher.count(f)) continue;
       const bool erlaubt = f == "stdoutx.txt" || f == "stderrx.txt" ||
-                           std::regex_match(f, std::regex("velumetra_php/log/dorvexrun_[A-Za-z0-9_.-]*\\.log"));
+                           NameOf(f, "velumetra_php/log/dorvexrun_", ".log");
       EXPECT_TRUE(erlaubt) << "written by the run: " << f;
     }
     for (const auto& e : fs::directory_iterator(LogFolder())) r.log += ReadFile(e.path().string());
@@ -49,13 +76,12 @@ class BadInputTest : public PlanFaultTest {
 
   // Every line of the log is one line of the program: time, two blanks, text.
   static void ExpectOnlyLogLines(const std::string& log) {
-    static const std::regex zeile("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d  [-*].*");
     std::size_t at = 0;
     while (at < log.size()) {
       const std::size_t end = log.find('\n', at);
       ASSERT_NE(end, std::string::npos) << "a line without its end: " << log.substr(at);
       const std::string line = log.substr(at, end - at);
-      EXPECT_TRUE(std::regex_match(line, zeile)) << line;
+      EXPECT_TRUE(LogZeile(line)) << line;
       at = end + 1;
     }
   }

@@ -2,8 +2,8 @@
 // statement or a path, the password shows nowhere, a key file that others
 // may read is refused, and the configuration file is only ever read.
 #include <filesystem>
-#include <regex>
 #include <set>
+#include <string_view>
 
 #include <sys/stat.h>
 
@@ -13,6 +13,37 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// |ini| with every "CommLog", blanks, "=", blanks, "1" written "CommLog=0".
+std::string OhneCommLog(std::string ini) {
+  constexpr std::string_view kName = "CommLog";
+  for (std::size_t k = ini.find(kName); k != std::string::npos; k = ini.find(kName, k + 1)) {
+    std::size_t i = ini.find_first_not_of(' ', k + kName.size());
+    if (i == std::string::npos || ini[i] != '=') continue;
+    i = ini.find_first_not_of(' ', i + 1);
+    if (i == std::string::npos || ini[i] != '1') continue;
+    ini.replace(k, i + 1 - k, "CommLog=0");
+  }
+  return ini;
+}
+
+// Whether |n| is a run log's name: "dorvexrun_", then nothing or a letter,
+// digit, "_" or "-" followed by letters, digits and "_.-", then ".log".
+bool LogName(std::string_view n) {
+  constexpr std::string_view kVor = "dorvexrun_", kNach = ".log";
+  if (n.size() < kVor.size() + kNach.size() || !n.starts_with(kVor) || !n.ends_with(kNach)) return false;
+  const std::string_view mid = n.substr(kVor.size(), n.size() - kVor.size() - kNach.size());
+  auto zeichen = [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-';
+  };
+  if (mid.empty()) return true;
+  if (!zeichen(mid[0])) return false;
+  for (const char c : mid) {
+    if (!zeichen(c) && c != '.') return false;
+  }
+  return true;
+}
 
 class SecurityTest : public PlanFaultTest {
  protected:
@@ -25,7 +56,7 @@ class SecurityTest : public PlanFaultTest {
       const std::string sysini = dir_ + "/odbcinst";
       fs::create_directories(sysini);
       std::string ini = ReadFile("/etc/odbcinst.ini");
-      ini = std::regex_replace(ini, std::regex("CommLog *= *1"), "CommLog=0");
+      ini = OhneCommLog(ini);
       std::ofstream(sysini + "/odbcinst.ini") << ini;
       extra_env_.push_back("ODBCSYSINI=" + sysini);
     }
@@ -104,7 +135,7 @@ class SecurityTest : public PlanFaultTest {
     r.log.clear();
     for (const auto& e : fs::directory_iterator(dir_ + "/velumetra_php/log")) {
       const std::string n = e.path().filename().string();
-      EXPECT_TRUE(std::regex_match(n, std::regex("dorvexrun_([A-Za-z0-9_-][A-Za-z0-9_.-]*)?\\.log"))) << n;
+      EXPECT_TRUE(LogName(n)) << n;
       r.log += ReadFile(e.path().string());
     }
     return r;

@@ -14,10 +14,10 @@
 #include <fstream>
 #include <limits>
 #include <new>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frame/run.h"
@@ -80,10 +80,15 @@ class RunLogTest : public ::testing::Test {
 
 // The message part of a single log line (after the time and two blanks).
 std::string MessageOf(const std::string& line) {
-  static const std::regex kLine(R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}  ([^\n]*)\n$)");
-  std::smatch m;
-  if (!std::regex_match(line, m, kLine)) return "<malformed: " + line + ">";
-  return m[1];
+  constexpr std::string_view kMuster = "dddd-dd-dd dd:dd:dd  ";
+  bool passt = line.size() > kMuster.size() && line.back() == '\n' &&
+               line.find('\n') == line.size() - 1;
+  for (std::size_t i = 0; passt && i < kMuster.size(); ++i) {
+    const char c = line[i];
+    passt = kMuster[i] == 'd' ? c >= '0' && c <= '9' : c == kMuster[i];
+  }
+  if (!passt) return "<malformed: " + line + ">";
+  return line.substr(kMuster.size(), line.size() - kMuster.size() - 1);
 }
 
 }  // namespace
