@@ -16,6 +16,21 @@ bool LogHasError(const std::string& log) { return log.find("  -Fehler: ") != std
 // A run stopped by the server going away half-way through plan group P1:
 // the first two locations are planned, the stamp of N2 waits for a row lock
 // of the test when the server stops.
+// Waits for run |lauf| whose backend |backend| is frozen, then thaws the
+// backend; the run's exit code, and in |seconds| how long the run took.
+int WaitThenThaw(pid_t lauf, int64_t backend, int64_t* seconds) {
+  const auto start = std::chrono::steady_clock::now();
+  const int exit_code = WaitAtMost(lauf, 60);
+  *seconds = std::chrono::duration_cast<std::chrono::seconds>(
+                 std::chrono::steady_clock::now() - start).count();
+  kill(static_cast<pid_t>(backend), SIGCONT);
+  return exit_code;
+}
+
+// The watch's line for a connection timeout of 3 seconds.
+constexpr const char* kWacheNachDrei =
+    "-Fehler: Die Datenbank antwortet nicht innerhalb von 3 Sekunden! Programmabbruch.";
+
 DB_TEST(OwnServerTest, ServerStopsInTheMiddleOfARun) {
   ASSERT_EQ(Run(Request("P1")).exit_code, 0);
   const PlanStand ungestoert = Stand();
@@ -93,16 +108,11 @@ DB_TEST(OwnServerTest, FrozenBackendEndsTheRunAfterTheConnectionTimeout) {
   ASSERT_EQ(kill(static_cast<pid_t>(backend), SIGSTOP), 0);
   ASSERT_EQ(Session_Rollback(), 0);  // the frozen backend cannot take the lock now
 
-  const auto start = std::chrono::steady_clock::now();
-  const RunResult r = Collect(lauf, WaitAtMost(lauf, 60));
-  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-                           std::chrono::steady_clock::now() - start).count();
-  kill(static_cast<pid_t>(backend), SIGCONT);
+  int64_t seconds = 0;
+  const RunResult r = Collect(lauf, WaitThenThaw(lauf, backend, &seconds));
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_LT(seconds, 30);
-  EXPECT_TRUE(Has(r.log,
-                  "-Fehler: Die Datenbank antwortet nicht innerhalb von 3 Sekunden! Programmabbruch."))
-      << r.log;
+  EXPECT_TRUE(Has(r.log, kWacheNachDrei)) << r.log;
 }
 
 // A backend that stops answering while its run waits for another run of
@@ -124,16 +134,11 @@ DB_TEST(OwnServerTest, FrozenBackendWhileWaitingForThePlanGroupEndsTheRun) {
   ASSERT_EQ(kill(static_cast<pid_t>(backend), SIGSTOP), 0);
   Planlauf_Freigeben("P1");  // the frozen backend cannot take the lock now
 
-  const auto start = std::chrono::steady_clock::now();
-  const RunResult r = Collect(lauf, WaitAtMost(lauf, 60));
-  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-                           std::chrono::steady_clock::now() - start).count();
-  kill(static_cast<pid_t>(backend), SIGCONT);
+  int64_t seconds = 0;
+  const RunResult r = Collect(lauf, WaitThenThaw(lauf, backend, &seconds));
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_LT(seconds, 30);
-  EXPECT_TRUE(Has(r.log,
-                  "-Fehler: Die Datenbank antwortet nicht innerhalb von 3 Sekunden! Programmabbruch."))
-      << r.log;
+  EXPECT_TRUE(Has(r.log, kWacheNachDrei)) << r.log;
 }
 
 DB_SUITE(OwnServerTest);
