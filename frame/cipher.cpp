@@ -53,7 +53,7 @@ int KeyFromFile(const char* path, CipherKey* key) {
   // protects nothing: refuse it.
   if (art.mode & (S_IRWXG | S_IRWXO)) {
     rc = 4;
-  } else if (!Datei_Privat(art)) {
+  } else if (!Datei_Eigene(art)) {
     rc = 5;
   } else {
     const std::string_view line = Erste_Zeile(text);

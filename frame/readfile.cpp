@@ -72,9 +72,7 @@ int32_t Datei_Lesen(const char* path, long max_bytes, std::string* out, DateiArt
   return rc;
 }
 
-bool Datei_Privat(const DateiArt& art) {
-  return (art.mode & (S_IRWXG | S_IRWXO)) == 0 && art.owner == ::geteuid();
-}
+bool Datei_Eigene(const DateiArt& art) { return art.owner == ::geteuid(); }
 
 std::string_view Erste_Zeile(std::string_view text) {
   std::string_view line = text.substr(0, text.find('\n'));

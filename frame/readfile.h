@@ -28,9 +28,9 @@ struct DateiArt {
 int32_t Datei_Lesen(const char* path, long max_bytes, std::string* out, DateiArt* art = nullptr,
                     std::string* why = nullptr);
 
-// Whether only the running account may read a file of |art|: neither
-// group nor others may, and it belongs to the account (root's to root).
-bool Datei_Privat(const DateiArt& art);
+// Whether a file of |art| belongs to the running account (for root: to
+// root), so that no other account can have put or changed its content.
+bool Datei_Eigene(const DateiArt& art);
 
 // The first line of |text| without its line end (LF, CR LF, or a CR that
 // ends the text).
