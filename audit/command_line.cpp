@@ -7,12 +7,11 @@
 #include "audit/rules.h"
 #include "frame/rc.h"
 #include "frame/readfile.h"
+#include "frame/secret.h"
 #include "frame/session.h"
 
 namespace {
 
-// A password file holds one short line.
-constexpr long kMaxPasswortDatei = 4096;
 constexpr std::size_t kMaxSchema = 20;
 constexpr std::size_t kMaxPlg = 5;
 
@@ -95,28 +94,21 @@ bool Passwort_Lesen(const AuditAufruf& a, std::string* passwort, std::string* fe
     return true;
   }
   if (a.password_file.empty()) return true;
-  mode_t mode = 0;
-  std::FILE* f = Datei_Oeffnen(a.password_file.c_str(), kMaxPasswortDatei, &mode);
-  if (!f) {
+  std::string text;
+  DateiArt art{};
+  if (Datei_Lesen(a.password_file.c_str(), kMaxZeilenDatei, &text, &art) != kRcOk) {
     *fehler = "cannot read the password file " + a.password_file;
     return false;
   }
-  if (mode & (S_IRWXG | S_IRWXO)) {
-    // A password that others may read protects nothing.
-    std::fclose(f);
+  const bool privat = (art.mode & (S_IRWXG | S_IRWXO)) == 0;
+  // A password that others may read protects nothing.
+  if (privat) {
+    passwort->assign(Erste_Zeile(text));
+  } else {
     *fehler = "the password file " + a.password_file + " may be read by others (use mode 600)";
-    return false;
   }
-  int c;
-  while ((c = std::fgetc(f)) != EOF && c != '\n') passwort->push_back(static_cast<char>(c));
-  const bool gelesen = !std::ferror(f);
-  std::fclose(f);
-  if (!passwort->empty() && passwort->back() == '\r') passwort->pop_back();
-  if (!gelesen) {
-    *fehler = "cannot read the password file " + a.password_file;
-    return false;
-  }
-  return true;
+  Geheim_Loeschen(&text);
+  return privat;
 }
 
 int Audit_Starten(const AuditAufruf& a, std::FILE* out, std::FILE* err) {
@@ -129,7 +121,7 @@ int Audit_Starten(const AuditAufruf& a, std::FILE* out, std::FILE* err) {
   // its file when it is missing, and the audit creates nothing.
   DbSchema.clear();
   const int32_t crc = dbConnect(a.user.c_str(), passwort.c_str(), a.dsn.c_str());
-  passwort.assign(passwort.size(), '\0');
+  Geheim_Loeschen(&passwort);
   if (crc != kRcOk) {
     std::fprintf(err, "dorvexaudit: cannot connect to %s\n", a.dsn.c_str());
     return kAuditFehler;

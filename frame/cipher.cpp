@@ -3,9 +3,9 @@
 
 #include <sys/stat.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 // The low-level BF_* calls are deprecated in OpenSSL 3 but are exactly the
 // raw block operation this format needs (our own half order, no padding).
@@ -13,7 +13,9 @@
 #include <openssl/blowfish.h>
 #include <openssl/crypto.h>
 
+#include "frame/rc.h"
 #include "frame/readfile.h"
+#include "frame/secret.h"
 
 namespace {
 
@@ -41,39 +43,27 @@ void StoreHalf(BF_LONG w, unsigned char* b) {
   b[3] = static_cast<unsigned char>((w >> 24) & 0xff);
 }
 
-// A key file is one short line; anything much longer is not a key file.
-constexpr long kMaxKeyFileBytes = 4096;
-
 // Reads the first line of |path| into |key|; see Cipher_KeyFromEnvironment.
 int KeyFromFile(const char* path, CipherKey* key) {
-  mode_t mode = 0;
-  std::FILE* f = Datei_Oeffnen(path, kMaxKeyFileBytes, &mode);
-  if (!f) return 2;
-  if (mode & (S_IRWXG | S_IRWXO)) {
-    // A key that others may read protects nothing: refuse it.
-    std::fclose(f);
-    return 4;
-  }
-  // One byte more than a key may have, to tell a long key from a full one.
-  char line[kMaxKey + 2];
-  std::size_t n = 0;
-  int c;
-  bool failed = false;
-  while ((c = std::fgetc(f)) != EOF && c != '\n') {
-    if (n < sizeof line) line[n++] = static_cast<char>(c);
-  }
-  if (std::ferror(f)) failed = true;
-  std::fclose(f);
-  if (n > 0 && n <= kMaxKey + 1 && line[n - 1] == '\r') --n;
+  std::string text;
+  DateiArt art{};
+  if (Datei_Lesen(path, kMaxZeilenDatei, &text, &art) != kRcOk) return 2;
   int rc = 0;
-  if (failed) {
-    rc = 2;
-  } else if (n == 0 || n > kMaxKey || std::memchr(line, '\0', n)) {
-    rc = 3;
+  // A key that others may read, or that another account could change,
+  // protects nothing: refuse it.
+  if (art.mode & (S_IRWXG | S_IRWXO)) {
+    rc = 4;
+  } else if (!Datei_Eigene(art)) {
+    rc = 5;
   } else {
-    key->assign(std::string_view(line, n));
+    const std::string_view line = Erste_Zeile(text);
+    if (line.empty() || line.size() > kMaxKey || line.find('\0') != std::string_view::npos) {
+      rc = 3;
+    } else {
+      key->assign(line);
+    }
   }
-  OPENSSL_cleanse(line, sizeof line);
+  Geheim_Loeschen(&text);
   return rc;
 }
 

@@ -29,11 +29,12 @@ constexpr std::size_t kCipherMaxPlain = 96;
 // variable DORVEXRUN_KEY_FILE, or else the value of DORVEXRUN_KEY.  An empty
 // variable counts as unset; a key file that is named but unreadable is not
 // replaced by DORVEXRUN_KEY.  |key| is empty unless 0 is returned.
-// The key file must be a regular file of at most 4096 bytes that neither
-// group nor others may read.
+// The key file must be a regular file of at most kMaxZeilenDatei bytes that
+// neither group nor others may read, owned by the running account.
 // Returns 0 key read, 1 neither variable set, 2 key file cannot be read (or
 // is no regular file, or is too long), 3 key empty or longer than 56 bytes,
-// 4 key file readable by group or others.
+// 4 key file readable by group or others, 5 key file owned by another
+// account.
 int Cipher_KeyFromEnvironment(CipherKey* key);
 
 // Overwrites the key with zeros so that it does not linger in memory.

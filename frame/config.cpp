@@ -1,14 +1,16 @@
 // Configuration file lookup and the connection settings of a run.
 #include "frame/config.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include <openssl/crypto.h>
 
+#include "frame/rc.h"
 #include "frame/readfile.h"
+#include "frame/secret.h"
 
 namespace {
 
@@ -16,26 +18,24 @@ namespace {
 constexpr std::size_t kLineA = 199;
 constexpr std::size_t kLineB = 399;
 
-// Reads one line into |buf| like fgets with room for |limit| characters on a
-// text-mode stream: stops after the line feed or after |limit| characters,
-// and CR LF arrives as a single LF.  Returns false when nothing was read.
-bool ReadLine(std::FILE* f, char* buf, std::size_t limit) {
+// Reads one line of |rest| into |buf| as fgets with room for |limit|
+// characters would on a text-mode stream: stops after the line feed or
+// after |limit| characters, and CR LF arrives as a single LF.  Takes what
+// it read off |rest|; false when nothing was left.
+bool ReadLine(std::string_view* rest, char* buf, std::size_t limit) {
   std::size_t n = 0;
-  while (n < limit) {
-    int c = std::fgetc(f);
-    if (c == EOF) break;
-    if (c == '\r') {
-      int next = std::fgetc(f);
-      if (next == '\n') {
-        c = '\n';
-      } else if (next != EOF) {
-        std::ungetc(next, f);
-      }
+  std::size_t at = 0;
+  while (n < limit && at < rest->size()) {
+    char c = (*rest)[at++];
+    if (c == '\r' && at < rest->size() && (*rest)[at] == '\n') {
+      c = '\n';
+      ++at;
     }
-    buf[n++] = static_cast<char>(c);
+    buf[n++] = c;
     if (c == '\n') break;
   }
   buf[n] = '\0';
+  rest->remove_prefix(at);
   return n > 0;
 }
 
@@ -79,23 +79,19 @@ void SplitLineB(std::string_view b, KonfigErgebnis* erg) {
 
 }  // namespace
 
-// A configuration file holds a handful of pairs; a file far larger than
-// that (or no regular file at all) is not read.
-constexpr long kMaxKonfigBytes = 1 << 20;
-
 int Konfig_Lesen(const char* sektion, const char* schluessel, long nummer,
                  const char* path, const CipherKey& key, KonfigErgebnis* erg) {
   Clear(erg);
-  if (!path) return -1;
-  std::FILE* f = Datei_Oeffnen(path, kMaxKonfigBytes);
-  if (!f) return -1;
+  std::string text;
+  if (Datei_Lesen(path, kMaxKonfigBytes, &text) != kRcOk) return -1;
+  std::string_view rest(text);
   std::string_view want_section(sektion ? sektion : "");
   std::string_view want_key(schluessel ? schluessel : "");
 
   char a[kLineA + 1];
   char b[kLineB + 1];
   int rc = 100;
-  while (ReadLine(f, a, kLineA) && ReadLine(f, b, kLineB)) {
+  while (ReadLine(&rest, a, kLineA) && ReadLine(&rest, b, kLineB)) {
     // A zero byte ends a line's text, as it would for a C string.
     erg->Sektion.assign(SectionOf(std::string_view(a, std::strlen(a))));
     SplitLineB(std::string_view(b, std::strlen(b)), erg);
@@ -111,7 +107,7 @@ int Konfig_Lesen(const char* sektion, const char* schluessel, long nummer,
     Clear(erg);
   }
   OPENSSL_cleanse(b, sizeof b);
-  std::fclose(f);
+  Geheim_Loeschen(&text);
   if (rc != 0) Clear(erg);
   return rc;
 }

@@ -18,6 +18,10 @@
 #include "frame/cipher.h"
 #include "frame/text.h"
 
+// A configuration file holds a handful of pairs; a file far larger than
+// that (or no regular file at all) is not read.
+inline constexpr long kMaxKonfigBytes = 1 << 20;
+
 // What Konfig_Lesen leaves for its caller: the pair taken and its value,
 // deciphered.  All empty (number 0) when no pair was taken.
 struct KonfigErgebnis {

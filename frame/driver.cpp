@@ -16,6 +16,7 @@
 #include "frame/run.h"
 #include "frame/runlock.h"
 #include "frame/runlog.h"
+#include "frame/secret.h"
 #include "frame/session.h"
 #include "frame/usage.h"
 #include "optimise/driver.h"
@@ -63,12 +64,13 @@ void KeyArgument(const char* arg, Text<5>* field) {
 
 // Whether a deciphered value holds control bytes or bytes that form no
 // UTF-8 text: a key other than the one the values were enciphered with gives
-// random bytes, and those often hold no control byte at all.
+// random bytes, and those often hold no control byte at all.  Checked in
+// place: the password must not be copied.
 bool KeinKlartext(std::string_view v) {
   for (unsigned char c : v) {
     if (c < 0x20 || c == 0x7f) return true;
   }
-  return Utf8_Reparieren(v) != v;
+  return !Utf8_Gueltig(v);
 }
 
 // Whether every deciphered value is plain text: only then are they those the
@@ -87,6 +89,7 @@ void Konfig_Melden(int key_rc, const KonfigEinstellungen& k) {
     case 2: grund = "the key file named by DORVEXRUN_KEY_FILE cannot be read as a file"; break;
     case 3: grund = "the key is empty or longer than 56 bytes"; break;
     case 4: grund = "the key file may be read by group or others and is not used"; break;
+    case 5: grund = "the key file belongs to another account and is not used"; break;
     default: break;
   }
   if (grund == nullptr && !Konfig_Klartext(k)) grund = "wrong key or damaged configuration";
@@ -175,6 +178,9 @@ void Optimierung_Starten(const PrmSatz* prm, const PlgSatz* plg) {
 }
 
 int Main(int argc, char** argv) {
+  // Before the password is read: no core file and no reader of the
+  // process's memory may find it.
+  Prozess_Abschirmen();
   if (Hilfe_Ausgeben(argc, argv)) return 0;
   std::set_new_handler(Speicher_Erschoepft);
   Zufall_Starten(static_cast<uint32_t>(std::time(nullptr)));

@@ -16,5 +16,9 @@ inline constexpr int32_t kRcMissingTable = 208;  // invalid object name
 inline constexpr int32_t kRcDuplicateKey = 2627; // a row with this key exists (primary key or unique index)
 inline constexpr int32_t kRcLockTimeout = 1222;  // a lock of another session held past the lock timeout
 
+// Reading a file (Datei_Lesen).
+inline constexpr int32_t kRcFileMissing = 2;     // no file of that name
+inline constexpr int32_t kRcFileRefused = 3;     // no regular file, too large, or unreadable
+
 // Whether |rc| is one of the two normal outcomes of a read or a delete.
 inline bool Rc_OkOrNoRow(int32_t rc) { return rc == kRcOk || rc == kRcNoRow; }

@@ -1,8 +1,10 @@
 #include "frame/schema_setup.h"
 
-#include <cstdio>
-#include <fstream>
+#include <strings.h>
 
+#include <cstdio>
+
+#include "frame/readfile.h"
 #include "frame/session.h"
 #include "frame/statement.h"
 
@@ -199,26 +201,30 @@ std::string Schema_Substitute(std::string sql, const char* schema) {
 
 bool Schema_ReadScript(const std::string& path, const char* schema, bool newer,
                        std::string* error, std::vector<std::string>* out, const char* basis) {
-  std::ifstream in(path);
-  if (!in) {
-    if (error) *error = "cannot read " + path;
+  std::string text, why;
+  if (Datei_Lesen(path.c_str(), kMaxSkriptBytes, &text, nullptr, &why) != kRcOk) {
+    if (error) *error = "cannot read " + why;
     return false;
   }
   const Dialect d = Session_Dialect();
   const std::string_view s(schema ? schema : "");
   const std::string_view b(basis ? basis : kBasisSchema);
-  std::string line, current;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  std::string current;
+  std::string_view rest(text);
+  while (!rest.empty()) {
+    const std::size_t nl = rest.find('\n');
+    std::string_view line = rest.substr(0, nl);
+    rest.remove_prefix(nl == std::string_view::npos ? rest.size() : nl + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     std::size_t comment = line.find("--");
-    if (comment != std::string::npos) {
-      if (!newer && line.find("-- newer", comment) != std::string::npos) continue;
-      line.erase(comment);
+    if (comment != std::string_view::npos) {
+      if (!newer && line.find("-- newer", comment) != std::string_view::npos) continue;
+      line = line.substr(0, comment);
     }
     current += line;
     current += '\n';
     std::size_t end = line.find_last_not_of(" \t");
-    if (end != std::string::npos && line[end] == ';') {
+    if (end != std::string_view::npos && line[end] == ';') {
       current.erase(current.find_last_of(';'));
       if (current.find_first_not_of(" \t\n") != std::string::npos) {
         out->push_back(Schema_SubstituteFor(d, current, s, b));
@@ -261,6 +267,21 @@ int32_t Schema_Drop(const char* schema) {
     std::remove((file + "-shm").c_str());
   }
   return rc == kRcNoRow ? kRcOk : rc;
+}
+
+int32_t Schema_HoldsBasis(const char* schema, bool* holds) {
+  *holds = false;
+  // SQLite: listed only once attached, as Schema_Drop would attach it.
+  int32_t rc = Session_AttachSchema(schema);
+  if (rc != 0) return rc;
+  std::vector<std::string> tables;
+  rc = SchemaTables(schema, &tables);
+  // Catalog names, not keys: PostgreSQL folds the unquoted name of the
+  // script to lower case.
+  for (const std::string& table : tables) {
+    if (strcasecmp(table.c_str(), kBasisTable) == 0) *holds = true;
+  }
+  return rc;
 }
 
 int32_t Basis_Create(const std::string& db_dir, const char* from, const char* to,

@@ -43,9 +43,14 @@ std::string Schema_SubstituteFor(Dialect d, std::string_view sql, std::string_vi
 // The same for the session's server, with the base calendar schema for "{B}".
 std::string Schema_Substitute(std::string sql, const char* schema);
 
+// The largest script read: the project's are some kilobytes, a file of
+// data for "dorvexdb sql" may be larger.
+inline constexpr long kMaxSkriptBytes = 16L << 20;
+
 // Reads a script and splits it into statements for the session's server,
 // with |schema| for "{S}" and |basis| for "{B}"; drops the "-- newer" lines
-// unless |newer|.  Returns false when the file cannot be read.
+// unless |newer|.  Returns false when the file cannot be read (no regular
+// file of at most kMaxSkriptBytes bytes); |error| then says why.
 bool Schema_ReadScript(const std::string& path, const char* schema, bool newer,
                        std::string* error, std::vector<std::string>* out,
                        const char* basis = kBasisSchema);
@@ -60,6 +65,14 @@ int32_t Schema_Create(const std::string& db_dir, const char* schema, bool newer_
 // Removes |schema|: drops each of its tables, then the schema itself
 // (SQLite: detaches and deletes its file).  Returns 0 or an error number.
 int32_t Schema_Drop(const char* schema);
+
+// The table of the base calendar.
+inline constexpr const char* kBasisTable = "Kvs133Bak";
+
+// Whether |schema| holds the base calendar table, as the server's catalog
+// lists the tables of |schema| (for every spelling the server takes as that
+// schema).  Returns 0 or an error number.
+int32_t Schema_HoldsBasis(const char* schema, bool* holds);
 
 // Creates the base calendar table when it is missing and fills the days
 // from |from| to |to| (YYYYMMDD) that it does not hold yet, in one

@@ -63,3 +63,12 @@ std::string Utf8_Reparieren(std::string_view v) {
   }
   return out;
 }
+
+bool Utf8_Gueltig(std::string_view v) {
+  for (std::size_t at = 0; at < v.size();) {
+    const std::size_t len = CharLength(v.substr(at));
+    if (len == 0) return false;
+    at += len;
+  }
+  return true;
+}

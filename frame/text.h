@@ -23,6 +23,10 @@ std::size_t Utf8_Prefix(std::string_view v, std::size_t max_chars, std::size_t m
 // command line in a single-byte code page).
 std::string Utf8_Reparieren(std::string_view v);
 
+// Whether every byte of |v| belongs to a valid UTF-8 character (what
+// Utf8_Reparieren leaves as it is), checked without a copy of |v|.
+bool Utf8_Gueltig(std::string_view v);
+
 template <std::size_t N>
 struct Text {
   static constexpr std::size_t kBytes = 4 * N;  // N characters of UTF-8

@@ -2,9 +2,11 @@
 #include "report/command_line.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <string_view>
 
+#include "frame/rc.h"
+#include "frame/readfile.h"
+#include "frame/secret.h"
 #include "report/grid.h"
 
 namespace {
@@ -110,13 +112,13 @@ bool Aufruf_Lesen(int argc, const char* const* argv, BerichtAufruf* a, std::stri
 bool Aufruf_Passwort(const BerichtAufruf& a, std::string* passwort, std::string* fehler) {
   passwort->clear();
   if (!a.passwort_datei.empty()) {
-    std::ifstream in(a.passwort_datei);
-    if (!in) {
+    std::string text;
+    if (Datei_Lesen(a.passwort_datei.c_str(), kMaxZeilenDatei, &text) != kRcOk) {
       *fehler = "cannot read the password file " + a.passwort_datei;
       return false;
     }
-    std::getline(in, *passwort);
-    if (!passwort->empty() && passwort->back() == '\r') passwort->pop_back();
+    passwort->assign(Erste_Zeile(text));
+    Geheim_Loeschen(&text);
     return true;
   }
   if (!a.passwort_env.empty()) {

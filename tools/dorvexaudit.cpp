@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "audit/command_line.h"
+#include "frame/secret.h"
 
 int main(int argc, char** argv) {
+  Prozess_Abschirmen();
   std::vector<std::string> args(argv + 1, argv + argc);
   AuditAufruf a;
   std::string fehler;

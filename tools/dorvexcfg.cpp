@@ -22,6 +22,9 @@
 
 #include "frame/cipher.h"
 #include "frame/config.h"
+#include "frame/rc.h"
+#include "frame/readfile.h"
+#include "frame/secret.h"
 
 namespace {
 
@@ -107,6 +110,10 @@ bool LoadKey(CipherKey* key) {
     Fail("the key file %s named by DORVEXRUN_KEY_FILE may be read by group or others and is "
          "not used; make it readable by its owner only (chmod 600)",
          std::getenv("DORVEXRUN_KEY_FILE"));
+  } else if (rc == 5) {
+    Fail("the key file %s named by DORVEXRUN_KEY_FILE belongs to another account and is not "
+         "used; it must belong to the account that runs the program",
+         std::getenv("DORVEXRUN_KEY_FILE"));
   } else if (rc != 0) {
     Fail("the key setting cannot be used (code %d)", rc);
   }
@@ -156,6 +163,7 @@ bool ReadValueFromStdin(const char* key, bool secret, std::string* out) {
     }
   }
   out->clear();
+  out->reserve(4097);  // never reallocated: no copy of a password is left behind
   int c;
   bool got_end = false;
   while ((c = std::getchar()) != EOF) {
@@ -191,20 +199,11 @@ struct Line {
 // Reads |path| into lines; a missing file gives no lines.
 bool LoadLines(const char* path, std::vector<Line>* lines) {
   lines->clear();
-  std::FILE* f = std::fopen(path, "rb");
-  if (!f) {
-    if (errno == ENOENT) return true;
-    Fail("cannot open %s: %s", path, std::strerror(errno));
-    return false;
-  }
-  std::string all;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) all.append(buf, n);
-  bool failed = std::ferror(f);
-  std::fclose(f);
-  if (failed) {
-    Fail("cannot read %s", path);
+  std::string all, why;
+  const int32_t rc = Datei_Lesen(path, kMaxKonfigBytes, &all, nullptr, &why);
+  if (rc == kRcFileMissing) return true;
+  if (rc != kRcOk) {
+    Fail("cannot read %s", why.c_str());
     return false;
   }
   if (all.find('\0') != std::string::npos) {
@@ -230,6 +229,14 @@ bool LoadLines(const char* path, std::vector<Line>* lines) {
     lines->push_back(line);
   }
   return true;
+}
+
+// Whether |path| can be read as a configuration file; prints why not.
+bool Readable(const char* path) {
+  std::string all, why;
+  const bool ok = Datei_Lesen(path, kMaxKonfigBytes, &all, nullptr, &why) == kRcOk;
+  if (!ok) Fail("cannot read %s", why.c_str());
+  return ok;
 }
 
 // Checks that the run reads |lines| in the pairs they appear to form.
@@ -414,12 +421,15 @@ int CmdGet(const char* path, const char* key_name) {
   std::string_view name(key_name);
   CipherKey key;
   if (!LoadKey(&key)) return 1;
+  if (!Readable(path)) {
+    Cipher_KeyClear(&key);
+    return 1;
+  }
   KonfigErgebnis erg;
-  errno = 0;
   int look = Konfig_Lesen("", key_name, 0, path, key, &erg);
   int rc = 1;
   if (look == -1) {
-    Fail("cannot open %s: %s", path, errno ? std::strerror(errno) : "no such file");
+    Fail("cannot read %s", path);
   } else if (look == 100) {
     Fail("%s: no pair for %s", path, key_name);
   } else {
@@ -462,13 +472,10 @@ int CmdGet(const char* path, const char* key_name) {
 int CmdShow(const char* path) {
   CipherKey key;
   if (!LoadKey(&key)) return 1;
-  std::FILE* f = std::fopen(path, "rb");
-  if (!f) {
-    Fail("cannot open %s: %s", path, std::strerror(errno));
+  if (!Readable(path)) {
     Cipher_KeyClear(&key);
     return 1;
   }
-  std::fclose(f);
   KonfigEinstellungen s;
   Konfig_Einstellungen_Lesen(path, key, &s);
   std::printf("DATABASE: ");
@@ -486,6 +493,7 @@ int CmdShow(const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  Prozess_Abschirmen();
   if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 ||
                     std::strcmp(argv[1], "help") == 0)) {
     std::fputs(kHelp, stdout);

@@ -5,6 +5,8 @@
 //   dorvexdb [options] basis FROM TO        create/extend the base calendar (YYYYMMDD)
 //   dorvexdb [options] sql NAME FILE        run a SQL file in schema NAME ({S}, {B} replaced)
 //   dorvexdb [options] drop NAME            remove a schema: its tables, then the schema
+//                                           (never the one that holds the base calendar)
+//   dorvexdb [options] drop-base-calendar   remove the base calendar schema KvsBasis
 //   dorvexdb [options] overview NAME [PLG]  print the occupancy summaries per day and slot
 // Options: --dsn DSN (required), --user U, --password-env VAR (the password
 // is taken from that environment variable, never from the command line),
@@ -18,6 +20,7 @@
 
 #include "frame/schema_setup.h"
 #include "frame/script_dir.h"
+#include "frame/secret.h"
 #include "frame/session.h"
 #include "frame/statement.h"
 
@@ -33,7 +36,9 @@ void Usage() {
       "                     days FROM..TO (YYYYMMDD) that it does not hold yet\n"
       "  sql NAME FILE      run the statements of FILE in schema NAME; {S} stands for\n"
       "                     the schema and {B} for KvsBasis, statements end with ';'\n"
-      "  drop NAME          remove schema NAME: each of its tables, then the schema\n"
+      "  drop NAME          remove schema NAME: each of its tables, then the schema;\n"
+      "                     refused for the schema that holds the base calendar\n"
+      "  drop-base-calendar remove the base calendar KvsBasis, which every schema uses\n"
       "  overview NAME [PLG]  print the occupancy summaries of schema NAME (of plan\n"
       "                     group PLG) per day and slot, shortages and surpluses marked\n"
       "The password is read from the environment variable named by --password-env.\n"
@@ -162,8 +167,15 @@ int32_t Overview_Print(const std::string& plg) {
   return 0;
 }
 
+// Connects, and wipes the password once the connection stands (or failed).
+int32_t Connect(const std::string& dsn, const std::string& user, std::string* password) {
+  const int32_t rc = dbConnect(user.c_str(), password->c_str(), dsn.c_str());
+  Geheim_Loeschen(password);
+  return rc;
+}
+
 // dorvexdb overview NAME [PLG]
-int Overview_Command(const std::string& dsn, const std::string& user, const std::string& password,
+int Overview_Command(const std::string& dsn, const std::string& user, std::string* password,
                      const std::vector<std::string>& args) {
   if (args.size() < 2 || args.size() > 3) {
     Usage();
@@ -174,7 +186,7 @@ int Overview_Command(const std::string& dsn, const std::string& user, const std:
     return 2;
   }
   DbSchema.assign(args[1]);
-  if (dbConnect(user.c_str(), password.c_str(), dsn.c_str()) != 0) return 1;
+  if (Connect(dsn, user, password) != 0) return 1;
   int32_t rc = Overview_Print(args.size() == 3 ? args[2] : "");
   if (rc != 0) {
     std::fprintf(stderr, "dorvexdb overview: error %ld: %s\n", (long)rc, g_Diag.Msg);
@@ -186,6 +198,7 @@ int Overview_Command(const std::string& dsn, const std::string& user, const std:
 }  // namespace
 
 int main(int argc, char** argv) {
+  Prozess_Abschirmen();
   std::string dsn, user, password, db_dir;
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) {
@@ -208,12 +221,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string& cmd = args[0];
-  if (cmd == "overview") return Overview_Command(dsn, user, password, args);
+  if (cmd == "overview") return Overview_Command(dsn, user, &password, args);
   if ((cmd == "schema" || cmd == "drop") && args.size() == 2) {
     DbSchema.assign(args[1]);
   } else if (cmd == "sql" && args.size() == 3) {
     DbSchema.assign(args[1]);
-  } else if (!(cmd == "basis" && args.size() == 3)) {
+  } else if (!(cmd == "basis" && args.size() == 3) &&
+             !(cmd == "drop-base-calendar" && args.size() == 1)) {
     Usage();
     return 2;
   }
@@ -234,30 +248,42 @@ int main(int argc, char** argv) {
   }
   // Setting a database up creates the schema files it needs.
   Session_AllowMissingSchemaFiles(true);
-  if (dbConnect(user.c_str(), password.c_str(), dsn.c_str()) != 0) return 1;
+  if (Connect(dsn, user, &password) != 0) return 1;
 
   std::string error;
   int32_t rc = 0;
   if (cmd == "schema") {
     rc = Schema_Create(db_dir, args[1].c_str(), true, &error);
   } else if (cmd == "drop") {
-    rc = Schema_Drop(args[1].c_str());
+    bool basis = false;
+    rc = Schema_HoldsBasis(args[1].c_str(), &basis);
+    if (rc == 0 && basis) {
+      std::fprintf(stderr,
+                   "dorvexdb drop: schema %s holds the base calendar, which every schema uses; "
+                   "it is not dropped (remove the calendar with drop-base-calendar)\n",
+                   args[1].c_str());
+      return 1;
+    }
+    if (rc == 0) rc = Schema_Drop(args[1].c_str());
+    if (rc != 0) error = g_Diag.Msg;
+  } else if (cmd == "drop-base-calendar") {
+    rc = Schema_Drop(kBasisSchema);
     if (rc != 0) error = g_Diag.Msg;
   } else if (cmd == "basis") {
     rc = Basis_Create(db_dir, args[1].c_str(), args[2].c_str(), &error);
   } else {
     std::vector<std::string> stmts;
     if (!Schema_ReadScript(args[2], args[1].c_str(), true, &error, &stmts)) {
-      rc = -1;
-    } else {
-      for (const std::string& s : stmts) {
-        rc = Session_ExecDirect(s.c_str());
-        if (rc != 0 && rc != 100) {
-          error = s + "\n" + g_Diag.Msg;
-          break;
-        }
-        rc = 0;
+      std::fprintf(stderr, "dorvexdb sql: %s\n", error.c_str());
+      return 1;
+    }
+    for (const std::string& s : stmts) {
+      rc = Session_ExecDirect(s.c_str());
+      if (rc != 0 && rc != 100) {
+        error = s + "\n" + g_Diag.Msg;
+        break;
       }
+      rc = 0;
     }
   }
   if (rc != 0) {

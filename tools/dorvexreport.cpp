@@ -12,6 +12,7 @@
 #include <string>
 
 #include "frame/rc.h"
+#include "frame/secret.h"
 #include "frame/session.h"
 #include "report/command_line.h"
 #include "report/render.h"
@@ -56,6 +57,7 @@ bool Schreiben(const std::string& pfad, const std::string& inhalt, std::string* 
 }  // namespace
 
 int main(int argc, char** argv) {
+  Prozess_Abschirmen();
   BerichtAufruf a;
   std::string fehler;
   if (!Aufruf_Lesen(argc, argv, &a, &fehler)) {
@@ -72,9 +74,9 @@ int main(int argc, char** argv) {
   // Connect without the schema first: on SQLite attaching a schema creates
   // its file, and a report must not leave an empty schema behind.
   DbSchema.clear();
-  if (dbConnect(a.user.c_str(), passwort.c_str(), a.dsn.c_str()) != 0) {
-    return Fehler("cannot connect to data source " + a.dsn);
-  }
+  const int32_t verbunden = dbConnect(a.user.c_str(), passwort.c_str(), a.dsn.c_str());
+  Geheim_Loeschen(&passwort);
+  if (verbunden != 0) return Fehler("cannot connect to data source " + a.dsn);
   const std::string datei = Session_SqliteSchemaFile(a.schema.c_str());
   struct stat st;
   if (!datei.empty() && stat(datei.c_str(), &st) != 0) {

@@ -26,6 +26,8 @@
 #include <sys/stat.h>
 
 #include "frame/dialect.h"
+#include "frame/rc.h"
+#include "frame/readfile.h"
 #include "frame/schema_setup.h"
 
 namespace {
@@ -217,11 +219,12 @@ bool CheckTable(const Table& t, std::string* why) {
 }
 
 bool ParseDef(const std::string& path, std::vector<Script>* scripts, std::string* error) {
-  std::ifstream in(path);
-  if (!in) {
-    *error = "cannot read " + path;
+  std::string def, unreadable;
+  if (Datei_Lesen(path.c_str(), kMaxSkriptBytes, &def, nullptr, &unreadable) != kRcOk) {
+    *error = "cannot read " + unreadable;
     return false;
   }
+  std::istringstream in(def);
   std::string raw, why;
   int number = 0;
   Script* script = nullptr;
@@ -383,12 +386,7 @@ std::string Render(const Script& s, const Target& target) {
 }
 
 bool ReadFile(const std::string& path, std::string* text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream all;
-  all << in.rdbuf();
-  *text = all.str();
-  return true;
+  return Datei_Lesen(path.c_str(), kMaxSkriptBytes, text) == kRcOk;
 }
 
 // Where |a| and |b| first differ, as "line N".

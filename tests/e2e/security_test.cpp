@@ -1,12 +1,15 @@
 // Hostile names and settings: a schema name or key never changes a
-// statement or a path, the password shows nowhere, a key file that others
-// may read is refused, and the configuration file is only ever read.
+// statement or a path, the password shows nowhere (nor in the run's memory
+// or a core file), a key file that others may read or own is refused, and
+// the configuration file is only ever read.
 #include <filesystem>
 #include <set>
 #include <string_view>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include "frame/runlock.h"
 #include "frame/schema_setup.h"
 #include "tests/e2e/fault_fixture.h"
 
@@ -142,6 +145,40 @@ class SecurityTest : public PlanFaultTest {
   }
 };
 
+// How often |needle| stands in the memory of process |pid|, read as this
+// test may read it; -1 when it may not read it at all (without privilege,
+// the memory of a non-dumpable process).
+int InMemory(pid_t pid, const std::string& needle) {
+  const std::string proc = "/proc/" + std::to_string(pid);
+  std::ifstream maps(proc + "/maps");
+  const int mem = open((proc + "/mem").c_str(), O_RDONLY);
+  if (mem < 0) return -1;
+  int count = 0;
+  std::string line, bytes;
+  while (std::getline(maps, line)) {
+    unsigned long from = 0, to = 0;
+    char perms[5] = "";
+    if (std::sscanf(line.c_str(), "%lx-%lx %4s", &from, &to, perms) != 3 || perms[0] != 'r') continue;
+    bytes.assign(to - from, '\0');
+    const ssize_t n = pread(mem, bytes.data(), bytes.size(), static_cast<off_t>(from));
+    if (n <= 0) continue;
+    bytes.resize(static_cast<std::size_t>(n));
+    for (std::size_t at = bytes.find(needle); at != std::string::npos; at = bytes.find(needle, at + 1)) {
+      ++count;
+    }
+  }
+  close(mem);
+  return count;
+}
+
+// Kills |pid| with SIGSEGV; whether it left a core dump.
+bool DumpsCore(pid_t pid) {
+  kill(pid, SIGSEGV);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFSIGNALED(status) && WCOREDUMP(status);
+}
+
 std::string ErrorLines(const std::string& log) {
   std::string out;
   for (std::size_t at = log.find("  -Fehler"); at != std::string::npos; at = log.find("  -Fehler", at + 1)) {
@@ -259,28 +296,100 @@ DB_TEST(SecurityTest, PasswordShowsNowhere) {
   if (Db_Target(GetParam())->dialect == Dialect::PostgreSql) Sql("DROP ROLE \"" + login + "\"");
 }
 
-// A key file that group or others may read protects nothing: the run says
-// so and does not use it.
-DB_TEST(SecurityTest, KeyFileReadableByOthersIsRefused) {
+// Once connected, the run holds its password nowhere in its own memory,
+// and a crash leaves no core file.  SQLite takes no password, so a copy
+// there is the program's own; drivers that log in keep theirs (see
+// dorvexrun(1)).
+DB_TEST(SecurityTest, PasswordNeitherInMemoryNorInACoreFile) {
+  const DbTarget* t = Db_Target(GetParam());
+  FillPlanData();
+  // Long, so that a freed copy keeps most of its bytes: the allocator
+  // overwrites the first ones.
+  std::string kennwort = "Zq7-Speicher-Probe";
+  for (int i = 10; kennwort.size() < 90; ++i) kennwort += "-" + std::to_string(i);
+  kennwort.resize(90);
+  const std::string kennzeichen = kennwort.substr(50);
+  const std::string hex = Hex(kennwort.c_str());
+  const std::string hex_kennzeichen = hex.substr(hex.size() - 60);
+  std::string login = t->user;
+  if (t->dialect == Dialect::PostgreSql) {
+    login = schema_ + "_mem";
+    Sql("CREATE ROLE \"" + login + "\" LOGIN SUPERUSER PASSWORD '" + kennwort + "'");
+  }
+  WriteConfig(t->dsn, schema_, login, kennwort);
+
+  // The run will wait for its plan group, connected.
+  ASSERT_EQ(Planlauf_Sperren("P1"), 0);
+  // Core files as large as they come, for the processes started here; a
+  // dumpable one shows whether this system writes core files at all.
+  rlimit vorher{};
+  getrlimit(RLIMIT_CORE, &vorher);
+  const rlimit kerne{vorher.rlim_max, vorher.rlim_max};
+  setrlimit(RLIMIT_CORE, &kerne);
+  const pid_t probe = Start("/bin/sleep", {"30"}, kKey, "probe");
+  const pid_t lauf = Start(DORVEXRUN_BINARY, Request("P1"), kKey, "mem");
+  setrlimit(RLIMIT_CORE, &vorher);
+  usleep(100000);
+  std::ifstream suid("/proc/sys/fs/suid_dumpable");
+  int suid_dumpable = -1;
+  suid >> suid_dumpable;
+  const bool kerne_sichtbar = DumpsCore(probe) && suid_dumpable == 0;
+
+  const std::string log = dir_ + "/velumetra_php/log/dorvexrun_" + schema_ + ".log";
+  ASSERT_TRUE(WaitFor([&] {
+    return Has(ReadFile(log), "-Info: Planungsgruppe P1 wird von einem anderen Lauf bearbeitet, warte!");
+  }, 30)) << ReadFile(log);
+  if (t->dialect == Dialect::Sqlite) {
+    EXPECT_LE(InMemory(lauf, kennzeichen), 0);
+  }
+  // Nor the enciphered value, which the key in the environment opens.
+  EXPECT_LE(InMemory(lauf, hex_kennzeichen), 0);
+  if (kerne_sichtbar) {
+    EXPECT_FALSE(DumpsCore(lauf));
+  } else {
+    kill(lauf, SIGKILL);
+    waitpid(lauf, nullptr, 0);
+  }
+  Planlauf_Freigeben("P1");
+  if (t->dialect == Dialect::PostgreSql) Sql("DROP ROLE \"" + login + "\"");
+  if (!kerne_sichtbar) GTEST_SKIP() << "this system writes no core files here";
+}
+
+// A key file that group or others may read, or that belongs to another
+// account, protects nothing: the run says so and does not use it.
+DB_TEST(SecurityTest, KeyFileNotPrivateToTheAccountIsRefused) {
   FillPlanData();
   const std::string key_file = dir_ + "/key";
   std::ofstream(key_file) << kKey << "\n";
   extra_env_.push_back("DORVEXRUN_KEY_FILE=" + key_file);
+  const char* lesbar = "the key file may be read by group or others and is not used";
+  const char* fremd = "the key file belongs to another account and is not used";
+  const uid_t ich = geteuid();
+  const uid_t anderer = ich == 65534 ? 65533 : 65534;
   const struct {
     mode_t mode;
-    bool refused;
-  } cases[] = {{0644, true}, {0640, true}, {0604, true}, {0600, false}, {0400, false}};
+    uid_t owner;
+    const char* why;  // null: used
+  } cases[] = {{0644, ich, lesbar},  {0640, ich, lesbar},     {0604, ich, lesbar},
+               {0600, ich, nullptr}, {0400, ich, nullptr},    {0600, anderer, fremd},
+               {0400, anderer, fremd}, {0640, anderer, lesbar}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.mode);
+    char trace[32];
+    std::snprintf(trace, sizeof trace, "mode %04o owner %u", static_cast<unsigned>(c.mode),
+                  static_cast<unsigned>(c.owner));
+    SCOPED_TRACE(trace);
     ASSERT_EQ(chmod(key_file.c_str(), c.mode), 0);
+    if (chown(key_file.c_str(), c.owner, static_cast<gid_t>(-1)) != 0) {
+      ASSERT_NE(c.owner, ich);
+      continue;  // giving a file away takes privilege
+    }
     std::remove((dir_ + "/velumetra_php/log/dorvexrun_.log").c_str());
     std::remove((dir_ + "/velumetra_php/log/dorvexrun_" + schema_ + ".log").c_str());
     const RunResult r = RunContained(Request("P1"));
     EXPECT_EQ(r.exit_code, 0);
-    const char* why = "the key file may be read by group or others and is not used";
-    if (c.refused) {
-      EXPECT_EQ(r.err, std::string("dorvexrun: ") + why + "\n");
-      EXPECT_TRUE(Has(r.log, std::string("-Fehler: Main()->Konfig_Lesen(): ") + why + "!")) << r.log;
+    if (c.why) {
+      EXPECT_EQ(r.err, std::string("dorvexrun: ") + c.why + "\n");
+      EXPECT_TRUE(Has(r.log, std::string("-Fehler: Main()->Konfig_Lesen(): ") + c.why + "!")) << r.log;
       EXPECT_EQ(r.out.rfind("Connect Error: ", 0), 0u) << r.out;
     } else {
       EXPECT_EQ(r.err, "");
