@@ -1,6 +1,7 @@
 #include "frame/runlog.h"
 
 #include "frame/filename.h"
+#include "frame/logrepeat.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -10,6 +11,7 @@
 #include <cstdarg>
 #include <ctime>
 #include <string>
+#include <vector>
 
 Text<255> LogPfad{};
 Text<255> LogPfadBak{};
@@ -82,6 +84,11 @@ FILE* Log_Open() {
 }
 
 void Log_Write(const char* message) {
+  // A failure repeated past its first lines is only counted; the counts go
+  // before the next line of another sort.
+  std::vector<std::string> davor;
+  if (!Log_Wiederholung(LogPfad.c_str(), message ? message : "", &davor)) return;
+
   FolderLock lock;
   const int fd = OpenRotated();
   if (fd < 0) return;
@@ -92,10 +99,14 @@ void Log_Write(const char* message) {
   if (localtime_r(&now, &local)) {
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
   }
-  std::string line(stamp);
-  line += "  ";
-  line += message ? message : "";
-  line += '\n';
+  std::string line;
+  davor.push_back(message ? message : "");
+  for (const std::string& m : davor) {
+    line += stamp;
+    line += "  ";
+    line += m;
+    line += '\n';
+  }
 
   // One append of the whole line.  A short write (a full disk) is taken
   // back, so that no torn line remains for the next line to be glued onto.
