@@ -1,7 +1,8 @@
-// Database faults during a planning run: the server stops half-way, the run
-// is killed half-way, the server or a backend freezes.  The run logs what
-// failed, ends with exit code 0 within its time, and the next run of the
-// request leaves the plan an undisturbed run leaves.
+// Database faults during a planning run: the server stops or the run's
+// backend is ended half-way, the database is full, the run is killed
+// half-way, the server or a backend freezes.  The run logs what failed,
+// ends with exit code 0 within its time, and the next run of the request
+// leaves the plan an undisturbed run leaves.
 #include <algorithm>
 #include <chrono>
 
@@ -96,18 +97,18 @@ DB_TEST(OwnServerTest, LostConnectionOrFullDiskEndsTheRunAtItsFirstFailure) {
 
   const struct {
     const char* fault;
+    bool voll;          // the disk is full, else the backend is ended
     std::string line;   // the last line of the run, up to the server's state
     std::string cause;  // what the driver's message says
   } cases[] = {
-      {"backend ended", "-Fehler: Die Verbindung zur Datenbank ist verloren! Programmabbruch. sqlState: ",
+      {"backend ended", false, "-Fehler: Die Verbindung zur Datenbank ist verloren! Programmabbruch. sqlState: ",
        "FATAL: terminating connection due to administrator command"},
-      {"disk full", "-Fehler: Die Datenbank hat keinen Platz mehr! Programmabbruch. sqlState: 53100 Msg: ",
+      {"disk full", true, "-Fehler: Die Datenbank hat keinen Platz mehr! Programmabbruch. sqlState: 53100 Msg: ",
        "ERROR: could not extend file \"base/16384/16385\": No space left on device"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fault);
-    const bool voll = std::string(c.fault) == "disk full";
-    if (voll) {
+    if (c.voll) {
       Sql("CREATE FUNCTION {S}.platte_voll() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
           " IF NEW.BdpEso >= 'N3' THEN RAISE EXCEPTION USING ERRCODE = 'disk_full',"
           " MESSAGE = 'could not extend file \"base/16384/16385\": No space left on device',"
@@ -119,7 +120,7 @@ DB_TEST(OwnServerTest, LostConnectionOrFullDiskEndsTheRunAtItsFirstFailure) {
       Sql("UPDATE {S}.Kvs705Eso SET EsoTxt = EsoTxt WHERE EsoEso = 'N2'");
     }
     const pid_t lauf = Start(DORVEXRUN_BINARY, Request("P1"), kKey, c.fault);
-    if (!voll) {
+    if (!c.voll) {
       ASSERT_TRUE(WaitFor([&] { return WaitsForLock("Kvs705Eso"); }, 30));
       Sql("SELECT pg_stat_clear_snapshot()");
       const int64_t backend = SqlInt("SELECT pid FROM pg_stat_activity WHERE wait_event_type = 'Lock'"
@@ -134,7 +135,7 @@ DB_TEST(OwnServerTest, LostConnectionOrFullDiskEndsTheRunAtItsFirstFailure) {
     EXPECT_EQ(r.exit_code, 0);
     const std::string log = LastRun(r.log);
     const std::size_t last = log.rfind('\n', log.size() - 2) + 1;
-    EXPECT_EQ(log.substr(last + 21, c.line.size()), c.line) << log;
+    EXPECT_EQ(log.substr(last + 21, c.line.size()), c.line) << log;  // after the time
     EXPECT_NE(log.find(c.cause, last), std::string::npos) << log;
     EXPECT_LE(LineCount(log), 10u) << log;
 
@@ -143,7 +144,7 @@ DB_TEST(OwnServerTest, LostConnectionOrFullDiskEndsTheRunAtItsFirstFailure) {
     EXPECT_EQ(SqlInt("SELECT count(*) FROM {S}.Kvs730Bdp WHERE BdpEso IN ('N3', 'N4')"), 0);
     EXPECT_GT(SqlInt("SELECT count(*) FROM {S}.Kvs730Bdp WHERE BdpEso = 'N1'"), 0);
 
-    if (voll) Sql("DROP TRIGGER platte_voll ON {S}.Kvs730Bdp");
+    if (c.voll) Sql("DROP TRIGGER platte_voll ON {S}.Kvs730Bdp");
     EXPECT_EQ(Run(Request("P1")).exit_code, 0);
     const PlanStand danach = Stand();
     EXPECT_EQ(danach.bdp, ungestoert.bdp);
