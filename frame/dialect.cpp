@@ -244,13 +244,32 @@ std::string Dialect_BindValue(Dialect d, BindKind kind, std::string_view v) {
 
 int32_t Dialect_ErrorNumber(Dialect d, std::string_view sqlstate, int32_t native,
                             std::string_view message) {
+  // Class 08 is the connection's on every driver: psqlODBC's 08S01 once the
+  // connection is gone, SQL Server's "Communication link failure" (08S01,
+  // FreeTDS's read and write failures among them).
+  if (sqlstate.substr(0, 2) == "08") return kRcConnectionLost;
   switch (d) {
     case Dialect::SqlServer:
       // A duplicate in a unique index without a key constraint (2601) is
       // the same refusal as a duplicate primary key.
       if (native == 2601) return kRcDuplicateKey;
+      // The vendor's driver: a broken connection it did not (or may not)
+      // restore, IMC01 to IMC06 ("The connection is broken and recovery is
+      // not possible").
+      if (sqlstate.substr(0, 3) == "IMC" ||
+          message.find("connection is broken") != std::string_view::npos)
+        return kRcConnectionLost;
+      // A full filegroup (1105), no page left on the disk (1101), a full
+      // transaction log (9002).
+      if (native == 1101 || native == 9002) return kRcOutOfSpace;
       return native != 0 ? native : -1;
     case Dialect::PostgreSql:
+      // 57P01 to 57P05: the server ended the session (shut down, crashed,
+      // starting up, database dropped, idle too long); psqlODBC reports
+      // 57P01 for a connection the server closed unexpectedly too.
+      if (sqlstate.substr(0, 3) == "57P") return kRcConnectionLost;
+      // Class 53: disk full, out of memory or another resource exhausted.
+      if (sqlstate.substr(0, 2) == "53") return kRcOutOfSpace;
       if (sqlstate == "42703") return kRcMissingColumn;
       if (sqlstate == "42P01") return kRcMissingTable;
       if (sqlstate == "23505") return kRcDuplicateKey;
@@ -262,6 +281,10 @@ int32_t Dialect_ErrorNumber(Dialect d, std::string_view sqlstate, int32_t native
       if (message.find("55P03") != std::string_view::npos) return kRcLockTimeout;
       return -1;
     case Dialect::Sqlite:
+      // SQLITE_FULL, as sqliteodbc reports it: "database or disk is full"
+      // with the result code as native number (also past max_page_count).
+      if (native == 13 || message.find("database or disk is full") != std::string_view::npos)
+        return kRcOutOfSpace;
       if (message.find("no such column") != std::string_view::npos) return kRcMissingColumn;
       if (message.find("has no column named") != std::string_view::npos) return kRcMissingColumn;
       if (message.find("no such table") != std::string_view::npos) return kRcMissingTable;

@@ -60,9 +60,12 @@ std::string Dialect_BindValue(Dialect d, BindKind kind, std::string_view value);
 // Maps a server's diagnostics onto the program's error numbers: 207 missing
 // column, 208 missing table, 2627 duplicate key (SQL Server's 2601, a
 // duplicate in a unique index, too), 1222 a lock wait past the session's
-// lock timeout.  Other native numbers of SQL Server pass as they are; an
-// error of another server without a known number is -1, and so is a native
-// number of 0.
+// lock timeout, -2 a lost connection (SQLSTATE class 08 everywhere,
+// PostgreSQL's 57P0x, the SQL Server driver's broken connection), 1105 no
+// space left (SQL Server's 1101, 1105 and 9002, PostgreSQL's class 53,
+// SQLite's SQLITE_FULL).  Other native numbers of SQL Server pass as they
+// are; an error of another server without a known number is -1, and so is
+// a native number of 0.
 int32_t Dialect_ErrorNumber(Dialect d, std::string_view sqlstate, int32_t native,
                             std::string_view message);
 

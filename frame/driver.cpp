@@ -183,6 +183,10 @@ int Main(int argc, char** argv) {
   Prozess_Abschirmen();
   if (Hilfe_Ausgeben(argc, argv)) return 0;
   std::set_new_handler(Speicher_Erschoepft);
+  // A lost connection or a full database ends the run at its first
+  // failure: every later request would fail alike, and the plan group keeps
+  // its in-progress mark.
+  Session_BeiAbbruch(Datenbank_Abbruch);
   Zufall_Starten(static_cast<uint32_t>(std::time(nullptr)));
 
   KonfigEinstellungen konfig{};

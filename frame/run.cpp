@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 
+#include "frame/rc.h"
 #include "frame/runlog.h"
+#include "frame/session.h"
 
 #include "store/errlog.h"
 #include "store/structure.h"
@@ -44,5 +46,24 @@ void Speicher_Erschoepft() {
   // with a fixed text (formatting could need memory itself), then the run
   // ends as every memory failure does.
   Log_Write("-Fehler bei der Speicherallokierung! Programmende.");
+  Programm_Beenden();
+}
+
+void Datenbank_Abbruch(const DiagSatz& diag) {
+  // The driver's message may run over several lines (psqlODBC's does): the
+  // log line stays one line, each run of blanks and line breaks one blank.
+  char msg[sizeof diag.Msg];
+  std::size_t n = 0;
+  for (const char* c = diag.Msg; *c != '\0' && n + 1 < sizeof msg; ++c) {
+    const bool blank = static_cast<unsigned char>(*c) <= 0x20 || *c == 0x7f;
+    if (blank && (n == 0 || msg[n - 1] == ' ')) continue;
+    msg[n++] = blank ? ' ' : *c;
+  }
+  while (n > 0 && msg[n - 1] == ' ') --n;
+  msg[n] = '\0';
+  Log_Printf("-Fehler: %s Programmabbruch. sqlState: %s Msg: %s",
+             diag.Native == kRcOutOfSpace ? "Die Datenbank hat keinen Platz mehr!"
+                                          : "Die Verbindung zur Datenbank ist verloren!",
+             diag.SqlState, msg);
   Programm_Beenden();
 }

@@ -7,6 +7,7 @@
 
 struct PlgSatz;
 struct ErrSatz;
+struct DiagSatz;
 
 // The planning request of one run, filled once from the command line; the
 // effective period is rewritten for every plan group.
@@ -52,3 +53,10 @@ int32_t Zufall_EigenZiehen();
 // The new-handler of the run: exhausted memory anywhere (a statement text,
 // a parameter buffer) logs one line and ends the program with exit code 0.
 [[noreturn]] void Speicher_Erschoepft();
+
+// The run's handler of a failure that leaves it no way on (a lost
+// connection, no space left; see Session_BeiAbbruch): one log line with
+// the cause, the server's state and the driver's message, then the
+// program ends with exit code 0.  What the run wrote stays as it is, the
+// in-progress mark of its plan group included.
+[[noreturn]] void Datenbank_Abbruch(const DiagSatz& diag);

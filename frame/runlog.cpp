@@ -1,6 +1,7 @@
 #include "frame/runlog.h"
 
 #include "frame/filename.h"
+#include "frame/logrepeat.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 Text<255> LogPfad{};
 Text<255> LogPfadBak{};
@@ -121,16 +123,24 @@ void Log_Anhaengen(const char* line, std::size_t len) {
 }
 
 void Log_Write(const char* message) {
+  // A failure repeated past its first lines is only counted; the counts go
+  // before the next line of another sort.
+  std::vector<std::string> davor;
+  if (!Log_Wiederholung(LogPfad.c_str(), message ? message : "", &davor)) return;
   char stamp[32] = "";
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   if (localtime_r(&now, &local)) {
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
   }
-  std::string line(stamp);
-  line += "  ";
-  line += message ? message : "";
-  line += '\n';
+  std::string line;
+  davor.push_back(message ? message : "");
+  for (const std::string& m : davor) {
+    line += stamp;
+    line += "  ";
+    line += m;
+    line += '\n';
+  }
   Log_Anhaengen(line.data(), line.size());
 }
 

@@ -42,7 +42,8 @@ void Log_Anhaengen(const char* line, std::size_t len);
 
 // Appends "YYYY-MM-DD HH:MM:SS  <message>\n" (local time) and closes the file.
 // The message is written literally, never used as a format.  The line is lost
-// when the log cannot be opened.
+// when the log cannot be opened.  A failure repeated past its first lines is
+// counted instead of written (Log_Wiederholung, frame/logrepeat.h).
 void Log_Write(const char* message);
 
 // Formats a message like printf (at most 4095 characters; longer text is cut)

@@ -25,6 +25,7 @@ uint32_t g_generation = 0;
 SessionLimits g_limits;
 uint32_t g_query_timeout = 0;  // seconds; 0: statement handles get none
 std::string g_catalog_folder;  // schemas as files: folder of the data source's catalog
+void (*g_abbruch)(const DiagSatz& diag) = nullptr;  // see Session_BeiAbbruch
 
 void ReleaseConnection() {
   g_dbc.reset();
@@ -129,7 +130,10 @@ void Diag_Holen(SQLSMALLINT handle_type, SQLHANDLE handle, DiagSatz* diag) {
   }
   int32_t mapped = Dialect_ErrorNumber(g_dialect, diag->SqlState, native, diag->Msg);
   diag->Native = mapped == -1 ? 0 : mapped;
+  if (Rc_EndsRun(mapped) && g_abbruch != nullptr) g_abbruch(*diag);
 }
+
+void Session_BeiAbbruch(void (*handler)(const DiagSatz& diag)) { g_abbruch = handler; }
 
 int32_t dbConnect(const char* user, const char* password, const char* dsn) {
   ReleaseConnection();

@@ -50,8 +50,15 @@ void Session_LimitStatement(SQLHSTMT h);
 int32_t dbConnect(const char* user, const char* password, const char* dsn);
 
 // Clears g_Diag and fills it from diagnostic record 1 of the handle; the
-// native number is mapped for the session's server.  No result.
+// native number is mapped for the session's server.  A failure that ends
+// the run (Rc_EndsRun) goes to the handler of Session_BeiAbbruch first.
+// No result.
 void Diag_Holen(SQLSMALLINT handle_type, SQLHANDLE handle, DiagSatz* diag);
+
+// Sets what a failure that ends the run leads to: the planning run logs it
+// and ends (Datenbank_Abbruch).  Without a handler (the tools, the tests)
+// such a failure is returned like any other.
+void Session_BeiAbbruch(void (*handler)(const DiagSatz& diag));
 
 // The connection handle, or SQL_NULL_HDBC before a successful connect.
 SQLHDBC Session_Connection();

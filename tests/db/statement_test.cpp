@@ -226,6 +226,36 @@ DB_TEST(StatementTest, ErrorNumbersAreTheProgramsOwn) {
   EXPECT_EQ(Stmt_Execute(kEsoIns, {P("D"), P("G"), P("d"), P(int32_t{1})}), 2627);
 }
 
+// A database that cannot grow refuses the write that needs more room with
+// the code that ends a run, and the run's handler hears of it first.  On
+// SQLite the schema file is held at its size (max_page_count); a full
+// PostgreSQL tablespace is a fault of a server of the test's own (tests/e2e).
+DiagSatz g_gemeldet;
+int g_meldungen = 0;
+
+DB_TEST(StatementTest, FullDatabaseIsOutOfSpace) {
+  if (!Dialect_SchemasAreFiles(dialect())) GTEST_SKIP() << "run against a server of its own in tests/e2e";
+  Sql("PRAGMA {S}.max_page_count = 1");  // never below the file's size: the size it has
+  g_meldungen = 0;
+  Session_BeiAbbruch([](const DiagSatz& d) {
+    g_gemeldet = d;
+    ++g_meldungen;
+  });
+  int32_t rc = 0;
+  int zeilen = 0;
+  for (; zeilen < 10000 && rc == 0; ++zeilen) {
+    rc = Stmt_Execute(kEsoIns, {P("E" + std::to_string(zeilen)), P("G"), P(std::string(50, 'x')),
+                                P(int32_t{1})});
+  }
+  Session_BeiAbbruch(nullptr);
+  Sql("PRAGMA {S}.max_page_count = 1073741823");
+  EXPECT_EQ(rc, kRcOutOfSpace) << g_Diag.SqlState << " " << g_Diag.Msg;
+  EXPECT_GT(zeilen, 1);  // the rows that still fitted were written
+  EXPECT_EQ(g_meldungen, 1);
+  EXPECT_EQ(g_gemeldet.Native, kRcOutOfSpace);
+  EXPECT_NE(std::string(g_gemeldet.Msg).find("database or disk is full"), std::string::npos) << g_gemeldet.Msg;
+}
+
 DB_TEST(StatementTest, DatesOnTheWire) {
   struct Day { Text<8> d; } day{};
   // Day arithmetic happens in the server, across month and leap day.

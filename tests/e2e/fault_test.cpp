@@ -1,7 +1,9 @@
-// Database faults during a planning run: the server stops half-way, the run
-// is killed half-way, the server or a backend freezes.  The run logs what
-// failed, ends with exit code 0 within its time, and the next run of the
-// request leaves the plan an undisturbed run leaves.
+// Database faults during a planning run: the server stops or the run's
+// backend is ended half-way, the database is full, the run is killed
+// half-way, the server or a backend freezes.  The run logs what failed,
+// ends with exit code 0 within its time, and the next run of the request
+// leaves the plan an undisturbed run leaves.
+#include <algorithm>
 #include <chrono>
 
 #include "frame/runlock.h"
@@ -12,6 +14,16 @@ namespace {
 
 // Everything but the time at which each line was written.
 bool LogHasError(const std::string& log) { return log.find("  -Fehler: ") != std::string::npos; }
+
+// The lines of the last run in |log|, from its start banner on.
+std::string LastRun(const std::string& log) {
+  const std::size_t start = log.rfind("  *** Programmstart Dorvexrun ***\n");
+  return start == std::string::npos ? log : log.substr(log.rfind('\n', start) + 1);
+}
+
+std::size_t LineCount(const std::string& text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
 
 // A run stopped by the server going away half-way through plan group P1:
 // the first two locations are planned, the stamp of N2 waits for a row lock
@@ -47,9 +59,16 @@ DB_TEST(OwnServerTest, ServerStopsInTheMiddleOfARun) {
 
   const RunResult r = Collect(lauf, WaitAtMost(lauf, 60));
   EXPECT_EQ(r.exit_code, 0);
-  const std::string& log = r.log;
+  // The run ends at the first request that meets the closed connection,
+  // with the cause, and writes nothing after it.
+  const std::string log = LastRun(r.log);
   EXPECT_TRUE(LogHasError(log)) << log;
-  EXPECT_TRUE(Has(log, "*** Programmende Dorvexrun ***")) << log;
+  EXPECT_NE(log.find("  -Fehler: Die Verbindung zur Datenbank ist verloren! Programmabbruch. sqlState: "),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("terminating connection due to administrator command"), std::string::npos) << log;
+  EXPECT_LE(LineCount(log), 10u) << log;
+  EXPECT_FALSE(Has(log, "*** Programmende Dorvexrun ***")) << log;
 
   ASSERT_TRUE(server_.Start());
   ASSERT_TRUE(Connect());
@@ -70,6 +89,88 @@ DB_TEST(OwnServerTest, ServerStopsInTheMiddleOfARun) {
   EXPECT_EQ(danach.pgz, ungestoert.pgz);
   EXPECT_EQ(danach.bss, ungestoert.bss);
   EXPECT_EQ(Inconsistencies("P1"), std::vector<std::string>{});
+}
+
+// A run that loses its connection or meets a full database half-way through
+// plan group P1 ends at that first failure, with one line that names the
+// cause (the server's state and the driver's message).  The plan group keeps
+// its in-progress mark, so the calling application sees a plan that was not
+// completed, and the next run of the request leaves the plan an undisturbed
+// run leaves.
+//
+// The connection is cut by ending the run's backend while it waits for a
+// row lock of the test (at the stamp of N2).  The full disk is the server's
+// answer to one (disk_full, 53100, with its message), given by a trigger on
+// the plan rows from location N3 on: a tablespace on a small file system
+// needs a mount, which a CI job may not be allowed, and a file-size limit
+// makes the server report "File too large" as an internal error (XX000).
+DB_TEST(OwnServerTest, LostConnectionOrFullDiskEndsTheRunAtItsFirstFailure) {
+  ASSERT_EQ(Run(Request("P1")).exit_code, 0);
+  const PlanStand ungestoert = Stand();
+  ASSERT_EQ(Inconsistencies("P1"), std::vector<std::string>{});
+  ASSERT_FALSE(ungestoert.bdp.empty());
+
+  const struct {
+    const char* fault;
+    bool voll;          // the disk is full, else the backend is ended
+    std::string line;   // the last line of the run, up to the server's state
+    std::string cause;  // what the driver's message says
+  } cases[] = {
+      {"backend ended", false, "-Fehler: Die Verbindung zur Datenbank ist verloren! Programmabbruch. sqlState: ",
+       "FATAL: terminating connection due to administrator command"},
+      {"disk full", true, "-Fehler: Die Datenbank hat keinen Platz mehr! Programmabbruch. sqlState: 53100 Msg: ",
+       "ERROR: could not extend file \"base/16384/16385\": No space left on device"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault);
+    if (c.voll) {
+      Sql("CREATE FUNCTION {S}.platte_voll() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+          " IF NEW.BdpEso >= 'N3' THEN RAISE EXCEPTION USING ERRCODE = 'disk_full',"
+          " MESSAGE = 'could not extend file \"base/16384/16385\": No space left on device',"
+          " HINT = 'Check free disk space.'; END IF; RETURN NEW; END $$");
+      Sql("CREATE TRIGGER platte_voll BEFORE INSERT ON {S}.Kvs730Bdp FOR EACH ROW"
+          " EXECUTE FUNCTION {S}.platte_voll()");
+    } else {
+      ASSERT_EQ(Session_Begin(), 0);
+      Sql("UPDATE {S}.Kvs705Eso SET EsoTxt = EsoTxt WHERE EsoEso = 'N2'");
+    }
+    const pid_t lauf = Start(DORVEXRUN_BINARY, Request("P1"), kKey, c.fault);
+    if (!c.voll) {
+      ASSERT_TRUE(WaitFor([&] { return WaitsForLock("Kvs705Eso"); }, 30));
+      Sql("SELECT pg_stat_clear_snapshot()");
+      const int64_t backend = SqlInt("SELECT pid FROM pg_stat_activity WHERE wait_event_type = 'Lock'"
+                                     " AND query LIKE '%Kvs705Eso%' AND query LIKE '%" + schema_ + "%'");
+      ASSERT_GT(backend, 0);
+      EXPECT_EQ(SqlInt("SELECT CASE WHEN pg_terminate_backend(" + std::to_string(backend) +
+                       ") THEN 1 ELSE 0 END"),
+                1);
+      ASSERT_EQ(Session_Rollback(), 0);
+    }
+    const RunResult r = Collect(lauf, WaitAtMost(lauf, 60));
+    EXPECT_EQ(r.exit_code, 0);
+    const std::string log = LastRun(r.log);
+    const std::size_t last = log.rfind('\n', log.size() - 2) + 1;
+    EXPECT_EQ(log.substr(last + 21, c.line.size()), c.line) << log;  // after the time
+    EXPECT_NE(log.find(c.cause, last), std::string::npos) << log;
+    EXPECT_LE(LineCount(log), 10u) << log;
+
+    // Half a plan, marked as in progress: N1 planned, N3 and N4 not.
+    EXPECT_EQ(SqlText("SELECT PlgUsr FROM {S}.Kvs701Plg WHERE PlgPlg = 'P1'"), "planer");
+    EXPECT_EQ(SqlInt("SELECT count(*) FROM {S}.Kvs730Bdp WHERE BdpEso IN ('N3', 'N4')"), 0);
+    EXPECT_GT(SqlInt("SELECT count(*) FROM {S}.Kvs730Bdp WHERE BdpEso = 'N1'"), 0);
+
+    if (c.voll) Sql("DROP TRIGGER platte_voll ON {S}.Kvs730Bdp");
+    EXPECT_EQ(Run(Request("P1")).exit_code, 0);
+    const PlanStand danach = Stand();
+    EXPECT_EQ(danach.bdp, ungestoert.bdp);
+    EXPECT_EQ(danach.bsm, ungestoert.bsm);
+    EXPECT_EQ(danach.err, ungestoert.err);
+    EXPECT_EQ(danach.plg, ungestoert.plg);
+    EXPECT_EQ(danach.eso, ungestoert.eso);
+    EXPECT_EQ(danach.pgz, ungestoert.pgz);
+    EXPECT_EQ(danach.bss, ungestoert.bss);
+    EXPECT_EQ(Inconsistencies("P1"), std::vector<std::string>{});
+  }
 }
 
 // A server that accepts connections but never answers them (its postmaster

@@ -135,6 +135,49 @@ TEST(DialectErrors, EveryServerSpeaksTheSameNumbers) {
                                 "ERROR: canceling statement due to statement timeout"), -1);
 }
 
+// The diagnostics of a lost connection and of a full database, as the
+// drivers give them, end the run; a statement ended by a limit does not.
+TEST(DialectErrors, LostConnectionsAndFullDatabasesEndTheRun) {
+  const struct {
+    Dialect d;
+    const char* state;
+    int32_t native;
+    const char* msg;
+    int32_t rc;
+  } cases[] = {
+      // psqlODBC: the request that meets the end of the session, then every later one.
+      {Dialect::PostgreSql, "57P01", 35,
+       "FATAL: terminating connection due to administrator command;\nThe connection has been lost",
+       kRcConnectionLost},
+      {Dialect::PostgreSql, "57P01", 35, "server closed the connection unexpectedly", kRcConnectionLost},
+      {Dialect::PostgreSql, "08S01", 35, "SQLExecDirect unable due to the connection lost", kRcConnectionLost},
+      {Dialect::PostgreSql, "57P03", 35, "FATAL: the database system is starting up", kRcConnectionLost},
+      {Dialect::PostgreSql, "53100", 1,
+       "ERROR: could not extend file \"base/16384/16385\": No space left on device", kRcOutOfSpace},
+      {Dialect::PostgreSql, "53400", 1, "ERROR: temporary file size exceeds temp_file_limit", kRcOutOfSpace},
+      {Dialect::PostgreSql, "57014", 7, "ERROR: canceling statement due to statement timeout", -1},
+      // The vendor's driver and FreeTDS.
+      {Dialect::SqlServer, "08S01", 10054, "TCP Provider: An existing connection was forcibly closed",
+       kRcConnectionLost},
+      {Dialect::SqlServer, "08S01", 20006, "Write to the server failed", kRcConnectionLost},
+      {Dialect::SqlServer, "IMC06", 0,
+       "The connection is broken and recovery is not possible. The connection is marked by the "
+       "client driver as unrecoverable.",
+       kRcConnectionLost},
+      {Dialect::SqlServer, "42000", 1105, "Could not allocate space for object because the 'PRIMARY' "
+       "filegroup is full.", kRcOutOfSpace},
+      {Dialect::SqlServer, "42000", 9002, "The transaction log for database 'plan' is full.", kRcOutOfSpace},
+      {Dialect::SqlServer, "HYT00", 0, "Query timeout expired", -1},
+      // sqliteodbc, also for a database at its max_page_count.
+      {Dialect::Sqlite, "HY000", 13, "[SQLite]database or disk is full (13)", kRcOutOfSpace},
+  };
+  for (const auto& c : cases) {
+    const int32_t rc = Dialect_ErrorNumber(c.d, c.state, c.native, c.msg);
+    EXPECT_EQ(rc, c.rc) << Dialect_Name(c.d) << " " << c.state << " " << c.msg;
+    EXPECT_EQ(Rc_EndsRun(rc), c.rc != -1) << c.state;
+  }
+}
+
 // Whether |stmts| holds |sql| as one of its statements.
 bool Holds(const std::vector<std::string>& stmts, const std::string& sql) {
   return std::find(stmts.begin(), stmts.end(), sql) != stmts.end();

@@ -133,6 +133,46 @@ TEST_F(RunLogTest, WritesTimestampTwoBlanksAndMessage) {
   EXPECT_EQ(MessageOf(all.substr(firstEnd)), "-Info: zweite Zeile");
 }
 
+// A failure that repeats (the same operation, the same code) keeps its
+// first lines; the rest is one line with the count, written before the next
+// line of another sort.  Other codes and other lines stay one line each.
+TEST_F(RunLogTest, RepeatedFailureKeepsItsFirstLinesAndACount) {
+  Log_Write("*** Programmstart Dorvexrun ***");
+  for (int i = 0; i < 200000; ++i) {
+    Log_Printf("-Fehler: BesetzSum_Ermitteln->Bsm_Insert() RC: -1! PLG: P1 DAT: %d", i);
+    if (i % 2 == 0) Log_Printf("-Fehler: AddBesetzung->Bdp_Insert() RC: -1! PNR: X%d", i);
+    if (i == 7) Log_Write("-Fehler: AddBesetzung->Bdp_Insert() RC: 2627! PNR: X7");
+  }
+  Log_Write("-Info: Ende Optimierung Planungsgruppe P1!");
+  Log_Write("-Fehler: BesetzSum_Ermitteln->Bsm_Insert() RC: -1! PLG: P1 DAT: neu");
+  Log_Write("*** Programmende Dorvexrun ***");
+
+  std::vector<std::string> messages;
+  std::istringstream lines(ReadAll(logFile()));
+  for (std::string line; std::getline(lines, line);) messages.push_back(MessageOf(line + "\n"));
+  EXPECT_EQ(messages, (std::vector<std::string>{
+                          "*** Programmstart Dorvexrun ***",
+                          "-Fehler: BesetzSum_Ermitteln->Bsm_Insert() RC: -1! PLG: P1 DAT: 0",
+                          "-Fehler: AddBesetzung->Bdp_Insert() RC: -1! PNR: X0",
+                          "-Fehler: BesetzSum_Ermitteln->Bsm_Insert() RC: -1! PLG: P1 DAT: 1",
+                          "-Fehler: BesetzSum_Ermitteln->Bsm_Insert() RC: -1! PLG: P1 DAT: 2",
+                          "-Fehler: AddBesetzung->Bdp_Insert() RC: -1! PNR: X2",
+                          "-Fehler: BesetzSum_Ermitteln->Bsm_Insert() RC: -1! PLG: P1 DAT: 3",
+                          "-Fehler: BesetzSum_Ermitteln->Bsm_Insert() RC: -1! PLG: P1 DAT: 4",
+                          "-Fehler: AddBesetzung->Bdp_Insert() RC: -1! PNR: X4",
+                          "-Fehler: AddBesetzung->Bdp_Insert() RC: -1! PNR: X6",
+                          "-Fehler: AddBesetzung->Bdp_Insert() RC: 2627! PNR: X7",
+                          "-Fehler: AddBesetzung->Bdp_Insert() RC: -1! PNR: X8",
+                          "-Fehler: BesetzSum_Ermitteln->Bsm_Insert() RC: -1! 199995 weitere gleiche "
+                          "Fehler nicht einzeln protokolliert.",
+                          "-Fehler: AddBesetzung->Bdp_Insert() RC: -1! 99995 weitere gleiche Fehler "
+                          "nicht einzeln protokolliert.",
+                          "-Info: Ende Optimierung Planungsgruppe P1!",
+                          "-Fehler: BesetzSum_Ermitteln->Bsm_Insert() RC: -1! PLG: P1 DAT: neu",
+                          "*** Programmende Dorvexrun ***",
+                      }));
+}
+
 TEST_F(RunLogTest, MessagesAreNeverUsedAsFormats) {
   Log_Write("-Fehler: %s RC: %ld! %n 100%");
   Log_Printf("-Fehler: Besetzung_Ermitteln->Bss_BssTtp_Open() RC: %ld! PLG: %s PNR: %s",
