@@ -159,12 +159,21 @@ int InMemory(pid_t pid, const std::string& needle) {
     unsigned long from = 0, to = 0;
     char perms[5] = "";
     if (std::sscanf(line.c_str(), "%lx-%lx %4s", &from, &to, perms) != 3 || perms[0] != 'r') continue;
-    bytes.assign(to - from, '\0');
-    const ssize_t n = pread(mem, bytes.data(), bytes.size(), static_cast<off_t>(from));
-    if (n <= 0) continue;
-    bytes.resize(static_cast<std::size_t>(n));
-    for (std::size_t at = bytes.find(needle); at != std::string::npos; at = bytes.find(needle, at + 1)) {
-      ++count;
+    // Ranges above 4 GiB are reserved (the sanitizers' shadow memory) and
+    // hold no copy of ours; the rest is read in pieces that overlap by the
+    // needle.
+    if (to - from > (1ul << 32)) continue;
+    constexpr unsigned long kStueck = 1ul << 20;
+    for (unsigned long at = from; at < to; at += kStueck) {
+      const unsigned long len = std::min(to - at, kStueck + needle.size() - 1);
+      bytes.assign(len, '\0');
+      const ssize_t n = pread(mem, bytes.data(), bytes.size(), static_cast<off_t>(at));
+      if (n <= 0) break;
+      bytes.resize(static_cast<std::size_t>(n));
+      for (std::size_t i = bytes.find(needle); i != std::string::npos && i < kStueck;
+           i = bytes.find(needle, i + 1)) {
+        ++count;
+      }
     }
   }
   close(mem);
