@@ -7,6 +7,7 @@
 #include <string>
 
 #include "audit/context.h"
+#include "util/slotday.h"
 
 namespace {
 
@@ -32,6 +33,33 @@ std::string Kosten(double v) {
   return buf;
 }
 
+// The slot day's classes (util/slotday.h) from the stored counts, or with
+// the counts of the plan rows in their place.
+SlotEinordnung Klassen(const AuditSumme& s, const AuditZaehlung* z) {
+  SlotZahlen n;
+  n.Ist = z ? z->Ist : s.Ist;
+  n.Htg = z ? z->Htg : s.Htg;
+  n.Htv = z ? z->Htv : s.Htv;
+  n.Htn = z ? z->Htn : s.Htn;
+  n.Ova = s.Ova;
+  n.Ove = s.Ove;
+  n.Sol = s.Sol;
+  n.Min = s.Min;
+  n.Max = s.Max;
+  n.Asw = s.Asw;
+  return Slot_Einordnen(n);
+}
+
+// Where wrong counts change what the report and the overview show: the
+// class as written of the stored counts and of the rows'.
+std::string KlassenText(const AuditSumme& s, const AuditZaehlung& z) {
+  const SlotEinordnung gespeichert = Klassen(s, nullptr);
+  const SlotEinordnung gezaehlt = Klassen(s, &z);
+  if (gespeichert.geschrieben == gezaehlt.geschrieben) return std::string();
+  return std::string("; shown ") + SlotKlasse_Kennung(gespeichert.geschrieben) + ", by the rows " +
+         SlotKlasse_Kennung(gezaehlt.geschrieben);
+}
+
 void Zahlen(const AuditKontext& k, const AuditSumme& s, const AuditZaehlung& z) {
   std::string a;
   auto zahl = [&a](const char* name, int32_t gespeichert, int32_t gezaehlt) {
@@ -53,7 +81,7 @@ void Zahlen(const AuditKontext& k, const AuditSumme& s, const AuditZaehlung& z) 
   zahl("Kor", s.Kor, z.Kor);
   summe("Kos", s.Kos, z.Kos);
   summe("Ko2", s.Ko2, z.Ko2);
-  if (!a.empty()) k.Melden(BefundArt::SummeZahlen, SummenSchluessel(k.plg, s), a);
+  if (!a.empty()) k.Melden(BefundArt::SummeZahlen, SummenSchluessel(k.plg, s), a + KlassenText(s, z));
 }
 
 void Faktor(const AuditKontext& k, const AuditSumme& s, const AuditZaehlung& z) {

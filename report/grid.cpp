@@ -1,4 +1,5 @@
-// The grids of the occupancy report and the texts of days, times and cells.
+// The grids of the occupancy report, the period's days and the texts of
+// days, times and cells.
 #include "report/grid.h"
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <tuple>
 
 #include "report/report.h"
+#include "report/sprache.h"
 #include "store/summary.h"
 
 namespace {
@@ -20,9 +22,36 @@ auto SpaltenSchluessel(const RasterSpalte& s) {
   return std::make_tuple(s.Szv, s.Szb, s.Asw, s.BszRang);
 }
 
+std::chrono::sys_days Tag_Zahl(std::string_view s) {
+  using namespace std::chrono;
+  return sys_days(year_month_day(year(std::stoi(std::string(s.substr(0, 4)))),
+                                 month(static_cast<unsigned>(std::stoi(std::string(s.substr(4, 2))))),
+                                 day(static_cast<unsigned>(std::stoi(std::string(s.substr(6, 2)))))));
+}
+
+std::string Tag_Aus(std::chrono::sys_days t) {
+  const std::chrono::year_month_day ymd(t);
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%04d%02u%02u", static_cast<int>(ymd.year()),
+                static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()));
+  return buf;
+}
+
+// The index of the entry of |tage| that holds the day |bdt|, or npos.
+std::size_t Eintrag(const std::vector<PeriodenTag>& tage, std::string_view bdt) {
+  auto it = std::lower_bound(tage.begin(), tage.end(), bdt, [](const PeriodenTag& t,
+                                                               std::string_view v) {
+    return t.Bis.view() < v;
+  });
+  if (it == tage.end() || bdt < it->Von.view()) return std::string::npos;
+  return static_cast<std::size_t>(it - tage.begin());
+}
+
 // Builds the grid of the rows [first, last) of |d| of one location and
-// position, which come sorted by day.
-Raster EinRaster(const BerichtDaten& d, std::size_t first, std::size_t last) {
+// position, which come sorted by day.  A row of a day outside the period
+// has no place in it (the read asks for the period only).
+Raster EinRaster(const BerichtDaten& d, const std::vector<PeriodenTag>& tage, std::size_t first,
+                 std::size_t last) {
   Raster r{};
   r.Eso = d.Bsm[first].Eso;
   r.Esa = d.Bsm[first].Esa;
@@ -45,17 +74,22 @@ Raster EinRaster(const BerichtDaten& d, std::size_t first, std::size_t last) {
   std::sort(r.Spalten.begin(), r.Spalten.end(), [](const RasterSpalte& a, const RasterSpalte& b) {
     return SpaltenSchluessel(a) < SpaltenSchluessel(b);
   });
+  for (const PeriodenTag& p : tage) {
+    RasterTag t{};
+    t.Bdt = p.Von;
+    t.Bis = p.Bis;
+    t.Zellen.assign(r.Spalten.size(), nullptr);
+    r.Tage.push_back(t);
+  }
   for (std::size_t i = first; i != last; ++i) {
     const BsmSatz& m = d.Bsm[i];
-    if (r.Tage.empty() || !(r.Tage.back().Bdt == m.Bdt)) {
-      RasterTag t{};
-      t.Bdt.assign(m.Bdt.view());
-      t.Ttp = m.Ttp;
-      t.Zellen.assign(r.Spalten.size(), nullptr);
-      r.Tage.push_back(t);
-    }
+    const std::size_t e = Eintrag(tage, m.Bdt.view());
+    if (e == std::string::npos) continue;
+    RasterTag& t = r.Tage[e];
+    if (t.ohnePlan) t.Ttp = m.Ttp;
+    t.ohnePlan = false;
     for (std::size_t c = 0; c < r.Spalten.size(); ++c) {
-      if (GleicheSpalte(r.Spalten[c], m, d.BsmRang[i])) r.Tage.back().Zellen[c] = &m;
+      if (GleicheSpalte(r.Spalten[c], m, d.BsmRang[i])) t.Zellen[c] = &m;
     }
   }
   return r;
@@ -65,21 +99,76 @@ std::string Zahl(int32_t v) { return std::to_string(v); }
 
 }  // namespace
 
-std::vector<Raster> Raster_Bilden(const BerichtDaten& d) {
+std::vector<PeriodenTag> Perioden_Tage(const BerichtDaten& d) {
+  std::vector<std::string> mit;  // the days of the rows, in order, each once
+  for (const BsmSatz& m : d.Bsm) {
+    if (mit.empty() || mit.back() != m.Bdt.view()) mit.emplace_back(m.Bdt.view());
+  }
+  std::sort(mit.begin(), mit.end());
+  mit.erase(std::unique(mit.begin(), mit.end()), mit.end());
+  std::vector<PeriodenTag> out;
+  auto tag = [&out](const std::string& v, const std::string& b, bool geplant) {
+    PeriodenTag p;
+    p.Von.assign(v);
+    p.Bis.assign(b);
+    p.geplant = geplant;
+    out.push_back(p);
+  };
+  if (!Tag_Gueltig(d.Von.view()) || !Tag_Gueltig(d.Bis.view()) || d.Bis.view() < d.Von.view()) {
+    for (const std::string& t : mit) tag(t, t, true);
+    return out;
+  }
+  std::size_t i = 0;
+  const auto ende = Tag_Zahl(d.Bis.view());
+  for (auto t = Tag_Zahl(d.Von.view()); t <= ende;) {
+    const std::string s = Tag_Aus(t);
+    while (i < mit.size() && mit[i] < s) ++i;
+    if (i < mit.size() && mit[i] == s) {
+      tag(s, s, true);
+      t += std::chrono::days(1);
+      continue;
+    }
+    // A run of days without rows up to the next day with rows.
+    auto b = i < mit.size() && Tag_Gueltig(mit[i]) ? std::min(Tag_Zahl(mit[i]) - std::chrono::days(1), ende)
+                                                   : ende;
+    tag(s, Tag_Aus(b), false);
+    t = b + std::chrono::days(1);
+  }
+  return out;
+}
+
+std::vector<Raster> Raster_Bilden(const BerichtDaten& d, const std::vector<PeriodenTag>& tage) {
   std::vector<Raster> out;
   const std::size_t n = std::min(d.Bsm.size(), d.BsmRang.size());
   for (std::size_t i = 0; i < n;) {
     std::size_t j = i + 1;
     while (j < n && d.BsmRang[j].Einheit == d.BsmRang[i].Einheit) ++j;
-    out.push_back(EinRaster(d, i, j));
+    out.push_back(EinRaster(d, tage, i, j));
     i = j;
   }
   return out;
 }
 
-void Klassen_Zaehlen(const BerichtDaten& d, int32_t counts[kFktKlassen]) {
-  for (int32_t k = 0; k < kFktKlassen; ++k) counts[k] = 0;
-  for (const BsmSatz& m : d.Bsm) ++counts[static_cast<int32_t>(Fkt_Klasse(m))];
+bool Tag_Schlimmste(const RasterTag& t, bool vorgeschlagen, SlotKlasse* k) {
+  bool any = false;
+  for (const BsmSatz* m : t.Zellen) {
+    if (m == nullptr) continue;
+    const SlotEinordnung e = Bsm_Einordnen(*m);
+    const SlotKlasse c = vorgeschlagen ? e.vorgeschlagen : e.geschrieben;
+    if (!any || SlotKlasse_Schwere(c) > SlotKlasse_Schwere(*k)) *k = c;
+    any = true;
+  }
+  return any;
+}
+
+void Klassen_Zaehlen(const BerichtDaten& d, int32_t geschrieben[kSlotKlassen],
+                     int32_t vorgeschlagen[kSlotKlassen]) {
+  for (int32_t k = 0; k < kSlotKlassen; ++k) geschrieben[k] = vorgeschlagen[k] = 0;
+  for (const BsmSatz& m : d.Bsm) {
+    const SlotEinordnung e = Bsm_Einordnen(m);
+    ++geschrieben[static_cast<int32_t>(e.geschrieben)];
+    ++vorgeschlagen[static_cast<int32_t>(e.vorgeschlagen)];
+  }
 }
 
 std::string Uhrzeit(int32_t minutes) {
@@ -108,17 +197,27 @@ bool Tag_Gueltig(std::string_view s) {
       .ok();
 }
 
+std::string Wochentag(std::string_view s) {
+  if (!Tag_Gueltig(s)) return std::string();
+  static constexpr const char* kWochentag[7] = {N_("So"), N_("Mo"), N_("Di"), N_("Mi"),
+                                                N_("Do"), N_("Fr"), N_("Sa")};
+  return T(kWochentag[std::chrono::weekday(Tag_Zahl(s)).c_encoding()]);
+}
+
+std::string Tag_Kurz(std::string_view s) {
+  if (!Tag_Gueltig(s)) return std::string(s);
+  return std::string(s.substr(6, 2)) + "." + std::string(s.substr(4, 2)) + ".";
+}
+
 std::string Tag_Text(std::string_view s) {
   if (s.empty() || s == "19000101") return std::string();
   if (!Tag_Gueltig(s)) return std::string(s);
-  using namespace std::chrono;
-  const year_month_day ymd(year(std::stoi(std::string(s.substr(0, 4)))),
-                           month(static_cast<unsigned>(std::stoi(std::string(s.substr(4, 2))))),
-                           day(static_cast<unsigned>(std::stoi(std::string(s.substr(6, 2))))));
-  static constexpr const char* kWochentag[7] = {"So", "Mo", "Di", "Mi", "Do", "Fr", "Sa"};
-  const unsigned wd = weekday(sys_days(ymd)).c_encoding();
-  return std::string(kWochentag[wd]) + " " + std::string(s.substr(6, 2)) + "." +
-         std::string(s.substr(4, 2)) + "." + std::string(s.substr(0, 4));
+  return Wochentag(s) + " " + Tag_Kurz(s) + std::string(s.substr(0, 4));
+}
+
+std::string Perioden_Text(std::string_view von, std::string_view bis) {
+  if (von == bis) return Tag_Text(von);
+  return Tag_Text(von) + " \u2013 " + Tag_Text(bis);
 }
 
 std::string Zeitstempel_Text(std::string_view ts) {
@@ -129,10 +228,13 @@ std::string Zeitstempel_Text(std::string_view ts) {
 }
 
 std::vector<std::string> Zelle_Zeilen(const BsmSatz& m) {
+  const SlotEinordnung e = Bsm_Einordnen(m);
   std::vector<std::string> z;
-  z.push_back("Ist " + Zahl(m.Ist));
-  z.push_back("Soll " + Zahl(m.Sol) + " (" + Zahl(m.Min) + "\u2013" + Zahl(m.Max) + ")");
-  z.push_back("Fkt " + Zahl(m.Fkt));
+  z.push_back(std::string(T("Ist")) + " " + Zahl(m.Ist) + " \u00b7 " + T("verf.") + " " +
+              Zahl(e.verfuegbar));
+  z.push_back(std::string(T("Soll")) + " " + Zahl(m.Sol) + " (" + Zahl(m.Min) + "\u2013" +
+              Zahl(m.Max) + ")");
+  z.push_back(e.ohneFaktor ? std::string("Fkt \u2013") : "Fkt " + Zahl(m.Fkt));
   std::string extra;
   const std::pair<const char*, int32_t> counts[] = {{"Htg", m.Htg}, {"Htv", m.Htv},
                                                     {"Htn", m.Htn}, {"Kor", m.Kor},
@@ -149,5 +251,6 @@ std::vector<std::string> Zelle_Zeilen(const BsmSatz& m) {
 std::string Spalte_Text(const RasterSpalte& s) {
   std::string t = std::string(s.Bsz.view());
   if (!t.empty()) t += " ";
-  return t + Uhrzeit(s.Szv) + "\u2013" + Uhrzeit(s.Szb) + " (Art " + Zahl(s.Asw) + ")";
+  return t + Uhrzeit(s.Szv) + "\u2013" + Uhrzeit(s.Szb) + " (" +
+         Satz(T("Art {1}"), {Zahl(s.Asw)}) + ")";
 }

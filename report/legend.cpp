@@ -1,31 +1,37 @@
-// Factor classes and error meanings of the occupancy report.
+// Classes, figures and error meanings of the occupancy report.
 #include "report/legend.h"
 
+#include "report/sprache.h"
 #include "store/summary.h"
 
 namespace {
 
 struct KlasseInfo {
   const char* name;
-  const char* bereich;
+  const char* satz;
   const char* css;
   const char* zeichen;
   const char* farbe;
   const char* schrift;
 };
 
-// In the order of FktKlasse.  Light and dark colours alternate so that
+// In the order of SlotKlasse.  Light and dark colours alternate so that
 // neighbouring classes also differ in brightness.
-constexpr KlasseInfo kKlassen[kFktKlassen] = {
-    {"unter Minimum", "Fkt \u2264 \u2212100", "k-untermin", "--", "#c62828", "#ffffff"},
-    {"unter Soll", "Fkt \u221299 bis \u22121", "k-untersoll", "-", "#ffb74d", "#000000"},
-    {"auf Soll", "Fkt 0", "k-soll", "=", "#a5d6a7", "#000000"},
-    {"\u00fcber Soll", "Fkt 1 bis 100", "k-uebersoll", "+", "#90caf9", "#000000"},
-    {"\u00fcber Maximum", "Fkt > 100", "k-uebermax", "++", "#283593", "#ffffff"},
-    {"ohne Faktor", "Zuordnungsart 3 oder 4", "k-ohne", "o", "#e0e0e0", "#000000"},
+constexpr KlasseInfo kKlassen[kSlotKlassen] = {
+    {N_("unter Minimum"), N_("Weniger Personen, als das Minimum verlangt."), "k-untermin", "--",
+     "#c62828", "#ffffff"},
+    {N_("unter Soll"), N_("Mindestens das Minimum, aber weniger Personen als das Soll."),
+     "k-untersoll", "-", "#ffb74d", "#000000"},
+    {N_("auf Soll"), N_("Genau so viele Personen, wie das Soll verlangt, und nicht weniger als "
+                        "das Minimum."),
+     "k-soll", "=", "#a5d6a7", "#000000"},
+    {N_("\u00fcber Soll"), N_("Mehr Personen als das Soll, h\u00f6chstens das Maximum."),
+     "k-uebersoll", "+", "#90caf9", "#000000"},
+    {N_("\u00fcber Maximum"), N_("Mehr Personen, als das Maximum erlaubt."), "k-uebermax", "++",
+     "#283593", "#ffffff"},
 };
 
-const KlasseInfo& Info(FktKlasse k) { return kKlassen[static_cast<int32_t>(k)]; }
+const KlasseInfo& Info(SlotKlasse k) { return kKlassen[static_cast<int32_t>(k)]; }
 
 struct Bedeutung {
   int32_t nr;
@@ -34,46 +40,93 @@ struct Bedeutung {
 
 // The error numbers that plan creation and optimisation write.
 constexpr Bedeutung kBedeutungen[] = {
-    {1101, "Plangruppe, Ort oder Stelle ohne Gruppenzuordnung"},
-    {1111, "der Einheit ist im Zeitraum keine Person zugeordnet"},
-    {1402, "Besch\u00e4ftigungszeitraum der Person f\u00fcr den Tag nicht lesbar"},
-    {1411, "Person ohne Arbeitstag im Planungszeitraum"},
-    {1412, "Arbeitszeit des Tages mit gleichem Beginn und Ende"},
-    {1415, "Bedarfszeiten am Tag, aber keine der Zuordnungsart der Person"},
-    {1501, "Arbeitszeit deckt die Bedarfszeit nur teilweise ab"},
-    {1511, "Pr\u00fcfung nicht bestanden: Qualifikation"},
-    {1521, "Pr\u00fcfung nicht bestanden: Arbeitszeit des Tages"},
-    {1531, "Pr\u00fcfung nicht bestanden: Ruhezeit"},
-    {1541, "Pr\u00fcfung nicht bestanden: \u00dcberschneidung mit anderen Eins\u00e4tzen"},
-    {1591, "nur ein Teil der eingesetzten Personen hat Kosten (Stundensatz)"},
-    {1601, "niemand verf\u00fcgbar bei positivem Soll"},
-    {1602, "verf\u00fcgbare Personen unter dem Minimum"},
-    {1603, "unter dem Soll, mindestens das Minimum"},
-    {1604, "\u00fcber dem Soll, h\u00f6chstens das Maximum"},
-    {1605, "\u00fcber dem Maximum"},
+    {1101, N_("Plangruppe, Ort oder Stelle ohne Gruppenzuordnung")},
+    {1111, N_("der Einheit ist im Zeitraum keine Person zugeordnet")},
+    {1402, N_("Besch\u00e4ftigungszeitraum der Person f\u00fcr den Tag nicht lesbar")},
+    {1411, N_("Person ohne Arbeitstag im Planungszeitraum")},
+    {1412, N_("Arbeitszeit des Tages mit gleichem Beginn und Ende")},
+    {1415, N_("Bedarfszeiten am Tag, aber keine der Zuordnungsart der Person")},
+    {1501, N_("Arbeitszeit deckt die Bedarfszeit nur teilweise ab")},
+    {1511, N_("Pr\u00fcfung nicht bestanden: Qualifikation")},
+    {1521, N_("Pr\u00fcfung nicht bestanden: Arbeitszeit des Tages")},
+    {1531, N_("Pr\u00fcfung nicht bestanden: Ruhezeit")},
+    {1541, N_("Pr\u00fcfung nicht bestanden: \u00dcberschneidung mit anderen Eins\u00e4tzen")},
+    {1591, N_("nur ein Teil der eingesetzten Personen hat Kosten (Stundensatz)")},
+    {1601, N_("niemand verf\u00fcgbar bei positivem Soll")},
+    {1602, N_("verf\u00fcgbare Personen unter dem Minimum")},
+    {1603, N_("unter dem Soll, mindestens das Minimum")},
+    {1604, N_("\u00fcber dem Soll, h\u00f6chstens das Maximum")},
+    {1605, N_("\u00fcber dem Maximum")},
 };
 
 }  // namespace
 
-FktKlasse Fkt_Klasse(const BsmSatz& m) {
-  if (m.Asw == 3 || m.Asw == 4) return FktKlasse::OhneFaktor;
-  if (m.Fkt <= -100) return FktKlasse::UnterMin;
-  if (m.Fkt < 0) return FktKlasse::UnterSoll;
-  if (m.Fkt == 0) return FktKlasse::Soll;
-  if (m.Fkt <= 100) return FktKlasse::UeberSoll;
-  return FktKlasse::UeberMax;
+SlotEinordnung Bsm_Einordnen(const BsmSatz& m) {
+  SlotZahlen z;
+  z.Ist = m.Ist;
+  z.Htg = m.Htg;
+  z.Htv = m.Htv;
+  z.Htn = m.Htn;
+  z.Ova = m.Ova;
+  z.Ove = m.Ove;
+  z.Sol = m.Sol;
+  z.Min = m.Min;
+  z.Max = m.Max;
+  z.Asw = m.Asw;
+  return Slot_Einordnen(z);
 }
 
-const char* FktKlasse_Name(FktKlasse k) { return Info(k).name; }
-const char* FktKlasse_Bereich(FktKlasse k) { return Info(k).bereich; }
-const char* FktKlasse_Css(FktKlasse k) { return Info(k).css; }
-const char* FktKlasse_Zeichen(FktKlasse k) { return Info(k).zeichen; }
-const char* FktKlasse_Farbe(FktKlasse k) { return Info(k).farbe; }
-const char* FktKlasse_Schrift(FktKlasse k) { return Info(k).schrift; }
+const char* SlotKlasse_Name(SlotKlasse k) { return T(Info(k).name); }
+const char* SlotKlasse_Satz(SlotKlasse k) { return T(Info(k).satz); }
+const char* SlotKlasse_Css(SlotKlasse k) { return Info(k).css; }
+const char* SlotKlasse_Zeichen(SlotKlasse k) { return Info(k).zeichen; }
+const char* SlotKlasse_Farbe(SlotKlasse k) { return Info(k).farbe; }
+const char* SlotKlasse_Schrift(SlotKlasse k) { return Info(k).schrift; }
+
+const char* KeinPlan_Name() { return T("kein Plan"); }
+const char* KeinPlan_Satz() {
+  return T("Ort und Stelle haben an dem Tag keine Besetzungssumme: kein Dienst oder der Tag ist "
+           "nicht geplant.");
+}
+
+std::string Einordnung_Text(const SlotEinordnung& e) {
+  return Satz(T("wie geschrieben {1}, mit Vorschl\u00e4gen {2}"),
+              {SlotKlasse_Name(e.geschrieben), SlotKlasse_Name(e.vorgeschlagen)});
+}
+
+std::vector<Kennzahl> Kennzahlen() {
+  return {
+      {T("Ist"), T("Personen, die der Plan an dem Tag in den Dienst einteilt.")},
+      {T("verf."), T("Verf\u00fcgbar: Ist ohne die Personen mit ganzt\u00e4giger Meldung (Htg) und "
+                     "ohne die kleinere der beiden Zahlen mit halbt\u00e4giger Meldung (Htv, Htn); "
+                     "nach ihr richtet sich die Klasse wie geschrieben.")},
+      {T("Soll"), T("Personen, die der Dienst an dem Tag braucht, mit den Abweichungen des Tages "
+                    "und der Gewichtung des Kalenders.")},
+      {"Min", T("Mindestzahl des Tages, in der Zelle die erste Zahl in Klammern hinter dem "
+                "Soll.")},
+      {"Max", T("H\u00f6chstzahl des Tages, in der Zelle die zweite Zahl in Klammern hinter dem "
+                "Soll.")},
+      {T("mit Vorschl\u00e4gen"),
+       T("Verf. + Ove \u2212 Ova: die Besetzung, wenn alle offenen Umsetzungsvorschl\u00e4ge "
+         "angenommen werden; nach ihr richtet sich die Klasse hinter dem Pfeil.")},
+      {"Fkt", T("Besetzungsfaktor, nach dem die Optimierung die Dienste ordnet: 0 auf Soll, "
+                "negativ darunter (\u2212100 und weniger unter dem Minimum), positiv dar\u00fcber "
+                "(mehr als 100 \u00fcber dem Maximum), gerechnet mit der Besetzung mit "
+                "Vorschl\u00e4gen; Dienste der Zuordnungsarten 3 und 4 haben keinen (\u2013).")},
+      {"Htg", T("Eingeteilte Personen mit einer ganzt\u00e4gigen Meldung (etwa Urlaub oder "
+                "Krankheit).")},
+      {"Htv", T("Eingeteilte Personen mit einer Meldung f\u00fcr die erste Tagesh\u00e4lfte.")},
+      {"Htn", T("Eingeteilte Personen mit einer Meldung f\u00fcr die zweite Tagesh\u00e4lfte.")},
+      {"Kor", T("Eingeteilte Personen, deren Einsatz an dem Tag umgesetzt wurde (korrigiert).")},
+      {"Ova", T("Offene Umsetzungsvorschl\u00e4ge der Optimierung, die eine Person aus dem Dienst "
+                "wegnehmen.")},
+      {"Ove", T("Offene Umsetzungsvorschl\u00e4ge, die eine Person in den Dienst bringen.")},
+  };
+}
 
 const char* Fehler_Bedeutung(int32_t nr) {
   for (const Bedeutung& b : kBedeutungen) {
-    if (b.nr == nr) return b.text;
+    if (b.nr == nr) return T(b.text);
   }
-  return "unbekannte Fehlernummer";
+  return T("unbekannte Fehlernummer");
 }

@@ -1,31 +1,51 @@
-// What the report's colours and numbers mean: the classes of the
-// occupancy factor and the German meanings of the error numbers.
+// What the report's colours, marks and figures mean: the names, defining
+// sentences, marks and colours of the classes of a slot day
+// (util/slotday.h), the figures of a cell, and the meanings of the error
+// numbers.  Every text is in the planner's language (report/sprache.h).
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
+
+#include "util/slotday.h"
 
 struct BsmSatz;
 
-// Classes of a summary row by its occupancy factor BsmFkt: -100 and less
-// short of the minimum, -99 to -1 below the target, 0 on it, 1 to 100 above
-// it, more than 100 above the maximum.  Rows of assignment kinds 3 and 4
-// carry no factor (it stays 0) and form a class of their own.
-enum class FktKlasse : int32_t { UnterMin, UnterSoll, Soll, UeberSoll, UeberMax, OhneFaktor };
-inline constexpr int32_t kFktKlassen = 6;
+// The classes of a summary row, as written and with the open proposals.
+SlotEinordnung Bsm_Einordnen(const BsmSatz& m);
 
-FktKlasse Fkt_Klasse(const BsmSatz& m);
-
-// Name of the class in the legend, e.g. "unter Minimum".
-const char* FktKlasse_Name(FktKlasse k);
-// The factor range of the class as the legend states it, e.g. "Fkt ≤ −100".
-const char* FktKlasse_Bereich(FktKlasse k);
-// CSS class of a grid cell, e.g. "k-untermin".
-const char* FktKlasse_Css(FktKlasse k);
-// Mark of a cell in the text report, two characters, e.g. "--".
-const char* FktKlasse_Zeichen(FktKlasse k);
+// Name of the class, e.g. "unter Minimum".
+const char* SlotKlasse_Name(SlotKlasse k);
+// The sentence that defines the class.
+const char* SlotKlasse_Satz(SlotKlasse k);
+// CSS class of a cell, e.g. "k-untermin".
+const char* SlotKlasse_Css(SlotKlasse k);
+// Mark of the class, at most two characters, e.g. "--".
+const char* SlotKlasse_Zeichen(SlotKlasse k);
 // Background and text colour of a cell (#rrggbb).
-const char* FktKlasse_Farbe(FktKlasse k);
-const char* FktKlasse_Schrift(FktKlasse k);
+const char* SlotKlasse_Farbe(SlotKlasse k);
+const char* SlotKlasse_Schrift(SlotKlasse k);
+
+// A location and position on a day without any summary row: its CSS
+// class, mark, name and defining sentence.
+inline constexpr const char* kKeinPlanCss = "k-keinplan";
+inline constexpr const char* kKeinPlanZeichen = "\u00b7";
+const char* KeinPlan_Name();
+const char* KeinPlan_Satz();
+
+// Both classes in words, e.g. "wie geschrieben unter Minimum, mit
+// Vorschlägen auf Soll".
+std::string Einordnung_Text(const SlotEinordnung& e);
+
+// A figure of a cell with the sentence that defines it, in the order of
+// the legend: Ist, verf., Soll, Min, Max, mit Vorschlägen, Fkt, Htg, Htv,
+// Htn, Kor, Ova, Ove.
+struct Kennzahl {
+  const char* name;
+  const char* satz;
+};
+std::vector<Kennzahl> Kennzahlen();
 
 // Meaning of an error-log number as the planner reads it, e.g. 1602
 // "verfügbare Personen unter dem Minimum"; "unbekannte Fehlernummer" for a

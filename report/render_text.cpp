@@ -1,6 +1,7 @@
 // The occupancy report as plain text for a terminal: the same content as
 // the HTML document, the grids drawn with ASCII borders and each cell
-// marked by its class (see the legend) instead of a colour.
+// marked by its classes (see the legend) instead of a colour, nothing
+// folded.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "report/legend.h"
 #include "report/render.h"
 #include "report/report.h"
+#include "report/sprache.h"
 
 namespace {
 
@@ -82,20 +84,85 @@ Zeile Einzeilig(const std::vector<std::string>& felder) {
   return z;
 }
 
+// The marks of a cell: as written, then after the arrow with the proposals.
+std::string Marken(const SlotEinordnung& e) {
+  return Auffuellen(SlotKlasse_Zeichen(e.geschrieben), 2) + "\u2192" +
+         Auffuellen(SlotKlasse_Zeichen(e.vorgeschlagen), 2) + " ";
+}
+
+void Klassen(std::string& out, const BerichtDaten& d, const std::vector<Raster>& raster) {
+  int32_t geschrieben[kSlotKlassen], vorgeschlagen[kSlotKlassen];
+  Klassen_Zaehlen(d, geschrieben, vorgeschlagen);
+  std::size_t ohne = 0;
+  for (const Raster& r : raster) {
+    for (const RasterTag& t : r.Tage) ohne += t.ohnePlan ? 1 : 0;
+  }
+  std::vector<Zeile> zeilen;
+  for (int32_t i = 0; i < kSlotKlassen; ++i) {
+    const SlotKlasse k = static_cast<SlotKlasse>(i);
+    zeilen.push_back(Einzeilig({SlotKlasse_Zeichen(k), SlotKlasse_Name(k),
+                                std::to_string(geschrieben[i]), std::to_string(vorgeschlagen[i]),
+                                SlotKlasse_Satz(k)}));
+  }
+  zeilen.push_back(
+      Einzeilig({kKeinPlanZeichen, KeinPlan_Name(), std::to_string(ohne), "", KeinPlan_Satz()}));
+  Tabelle(out, Einzeilig({T("Zeichen"), T("Klasse"), T("wie geschrieben"),
+                          T("mit Vorschl\u00e4gen"), T("Bedeutung")}),
+          zeilen);
+  out += Klartext(Klassen_Hinweis()) + "\n";
+}
+
+// The heat map: a line per location and position, a column of three
+// characters per entry of the period's days.
+void Karte(std::string& out, const std::vector<Raster>& raster,
+           const std::vector<PeriodenTag>& tage) {
+  std::size_t breite = Zeichen_Anzahl(T("Ort/Stelle"));
+  for (const Raster& r : raster) breite = std::max(breite, Zeichen_Anzahl(Klartext(Raster_Kurz(r))));
+  out += "\n" + Klartext(Karte_Titel()) + "\n";
+  std::string wt = Auffuellen("", breite), tg = Auffuellen(T("Ort/Stelle"), breite);
+  for (const PeriodenTag& p : tage) {
+    const bool einzeln = p.Von == p.Bis;
+    wt += " " + Auffuellen(einzeln ? Wochentag(p.Von.view()) : std::string(".."), 2);
+    tg += " " + (einzeln ? std::string(p.Von.view().substr(6, 2)) : std::string(".."));
+  }
+  out += wt + "\n" + tg + "\n";
+  for (const Raster& r : raster) {
+    std::string z = Auffuellen(Klartext(Raster_Kurz(r)), breite);
+    for (const RasterTag& t : r.Tage) {
+      SlotKlasse k{};
+      z += " " + Auffuellen(Tag_Schlimmste(t, false, &k) ? SlotKlasse_Zeichen(k) : kKeinPlanZeichen, 2);
+    }
+    out += z + "\n";
+  }
+}
+
+void Auffaellige(std::string& out, const std::vector<Raster>& raster, const AuffaelligeListe& l) {
+  out += "\n" + Klartext(Liste_Titel(l.klasse)) + "\n" + Klartext(Liste_Zaehlung(l)) + "\n";
+  for (const Auffaellig& a : l.bleibt) out += "  " + Klartext(Auffaellig_Text(raster, a)) + "\n";
+  if (l.behoben.empty()) return;
+  out += Klartext(Liste_Behoben(l)) + ":\n";
+  for (const Auffaellig& a : l.behoben) out += "  " + Klartext(Auffaellig_Text(raster, a)) + "\n";
+}
+
 void Gitter(std::string& out, const BerichtDaten& d, const Raster& r) {
   out += "\n" + Klartext(Raster_Titel(d, r)) + "\n";
-  Zeile titel = {{"Tag"}, {"Typ"}};
+  Zeile titel = {{T("Tag")}, {T("Typ")}};
   for (const RasterSpalte& s : r.Spalten) titel.push_back({Spalte_Text(s)});
   std::vector<Zeile> zeilen;
   for (const RasterTag& t : r.Tage) {
-    Zeile z = {{Tag_Text(t.Bdt.view())}, {std::string(t.Ttp.view())}};
+    Zeile z = {{Perioden_Text(t.Bdt.view(), t.Bis.view())}, {std::string(t.Ttp.view())}};
+    if (t.ohnePlan) {
+      z.push_back({std::string(kKeinPlanZeichen) + " " + KeinPlan_Name()});
+      zeilen.push_back(z);
+      continue;
+    }
     for (const BsmSatz* m : t.Zellen) {
       if (m == nullptr) {
         z.push_back({"\u2013"});
         continue;
       }
       Zelle c = Zelle_Zeilen(*m);
-      c[0] = Auffuellen(FktKlasse_Zeichen(Fkt_Klasse(*m)), 3) + c[0];
+      c[0] = Marken(Bsm_Einordnen(*m)) + c[0];
       z.push_back(c);
     }
     zeilen.push_back(z);
@@ -109,38 +176,55 @@ std::string Bericht_Text(const BerichtDaten& d) {
   std::string out = Klartext(Bericht_Titel(d)) + "\n";
   for (const std::string& k : Bericht_Kopf(d)) out += Klartext(k) + "\n";
 
-  int32_t counts[kFktKlassen];
-  Klassen_Zaehlen(d, counts);
-  out += "\nLegende\n";
-  std::vector<Zeile> legende;
-  for (int32_t i = 0; i < kFktKlassen; ++i) {
-    const FktKlasse k = static_cast<FktKlasse>(i);
-    legende.push_back(Einzeilig({FktKlasse_Zeichen(k), FktKlasse_Name(k), FktKlasse_Bereich(k),
-                                 std::to_string(counts[i]) + (counts[i] == 1 ? " Zelle" : " Zellen")}));
+  const std::vector<PeriodenTag> tage = Perioden_Tage(d);
+  const std::vector<Raster> raster = Raster_Bilden(d, tage);
+  out += "\n" + Klartext(T("\u00dcbersicht")) + "\n";
+  Klassen(out, d, raster);
+  if (raster.empty()) {
+    out += Klartext(T("Keine Besetzungssummen im Zeitraum.")) + "\n";
+  } else {
+    Karte(out, raster, tage);
+    const std::string ohne = Tage_Ohne_Plan(tage);
+    if (!ohne.empty()) out += Klartext(ohne) + "\n";
   }
-  Tabelle(out, Einzeilig({"Zeichen", "Klasse", "Bereich", "Anzahl"}), legende);
+  for (const AuffaelligeListe& l : Auffaellige_Listen(raster)) Auffaellige(out, raster, l);
 
-  out += "\nBesetzung je Ort und Stelle\n";
-  const std::vector<Raster> raster = Raster_Bilden(d);
-  if (raster.empty()) out += "Keine Besetzungssummen im Zeitraum.\n";
+  out += "\n" + Klartext(T("Legende")) + "\n" + Klartext(Legende_Hinweis()) + "\n";
+  for (const Kennzahl& k : Kennzahlen()) out += Klartext(std::string(k.name) + ": " + k.satz) + "\n";
+
+  out += "\n" + Klartext(T("Besetzung je Ort und Stelle")) + "\n";
   for (const Raster& r : raster) Gitter(out, d, r);
 
-  out += "\nFehlerprotokoll\n";
+  out += "\n" + Klartext(T("Fehlerprotokoll")) + "\n";
   if (d.Err.empty()) {
-    out += "Keine Eintr\u00e4ge.\n";
+    out += Klartext(T("Keine Eintr\u00e4ge.")) + "\n";
   } else {
-    std::vector<Zeile> zeilen;
-    for (const ErrSatz& e : d.Err) zeilen.push_back(Einzeilig(Fehler_Felder(e)));
-    Tabelle(out, Einzeilig(Fehler_Titel()), zeilen);
+    for (const FehlerGruppe& g : Fehler_Gruppen(d)) {
+      out += "\n" + Klartext(Fehler_Gruppe_Text(d, g)) + "\n";
+      std::vector<Zeile> zeilen;
+      for (std::size_t i : g.Zeilen) zeilen.push_back(Einzeilig(Fehler_Felder(d.Err[i])));
+      Tabelle(out, Einzeilig(Fehler_Titel()), zeilen);
+    }
   }
 
-  out += "\nUmsetzungsvorschl\u00e4ge\n";
+  out += "\n" + Klartext(T("Umsetzungsvorschl\u00e4ge")) + "\n";
   if (d.Bdk.empty()) {
-    out += "Keine offenen Vorschl\u00e4ge.\n";
+    out += Klartext(T("Keine offenen Vorschl\u00e4ge.")) + "\n";
   } else {
-    std::vector<Zeile> zeilen;
-    for (const BdkSatz& b : d.Bdk) zeilen.push_back(Einzeilig(Vorschlag_Felder(b)));
-    Tabelle(out, Einzeilig(Vorschlag_Titel()), zeilen);
+    const std::vector<VorschlagGruppe> gruppen = Vorschlag_Gruppen(d);
+    for (std::size_t i = 0; i < gruppen.size(); ++i) {
+      if (i == 0 || !(d.Bdk[gruppen[i].von].Bdt == d.Bdk[gruppen[i - 1].von].Bdt)) {
+        std::size_t j = i + 1;
+        while (j < gruppen.size() && d.Bdk[gruppen[j].von].Bdt == d.Bdk[gruppen[i].von].Bdt) ++j;
+        out += "\n" + Klartext(Vorschlag_Tag_Text(d, gruppen[i].von, gruppen[j - 1].bis)) + "\n";
+      }
+      out += Klartext(Vorschlag_Gruppe_Text(d, gruppen[i])) + "\n";
+      std::vector<Zeile> zeilen;
+      for (std::size_t b = gruppen[i].von; b < gruppen[i].bis; ++b) {
+        zeilen.push_back(Einzeilig(Vorschlag_Felder(d.Bdk[b])));
+      }
+      Tabelle(out, Einzeilig(Vorschlag_Titel()), zeilen);
+    }
   }
   return out;
 }

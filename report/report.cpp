@@ -2,6 +2,8 @@
 // error-log and proposal tables of the configured schema.
 #include "report/report.h"
 
+#include <algorithm>
+
 #include "frame/statement.h"
 
 namespace {
@@ -26,11 +28,12 @@ const Statement kBerichtErr("Bericht_Err_Open",
     " AND (ErrBdt BETWEEN {d3} AND {d4} OR ErrBdt IS NULL OR ErrBdt = {d5})"
     " ORDER BY ErrKng, ErrDat, ErrLfn");
 
-// Open re-assignment proposals of the period.
+// Open re-assignment proposals of the period, with the rank of their
+// location (from side).
 const Statement kBerichtBdk("Bericht_Bdk_Open",
-    "SELECT " + Bdk_SelectListe() + " FROM {S}.Kvs735Bdk"
+    "SELECT " + Bdk_SelectListe() + ", DENSE_RANK() OVER (ORDER BY BdkEso) FROM {S}.Kvs735Bdk"
     " WHERE BdkPlg = {0} AND BdkSta = {1} AND BdkBdt BETWEEN {d2} AND {d3}"
-    " ORDER BY BdkBdt, BdkKey, BdkLfd");
+    " ORDER BY BdkBdt, BdkEso, BdkKey, BdkLfd");
 
 // The report's own cursor: it runs on a connection of its own and never
 // shares it with planning.
@@ -50,6 +53,17 @@ struct BsmBinder {
     r.i32(z.rang.Bsz);
   }
 };
+
+// A proposal with the rank of its location.
+struct BdkZeile {
+  BdkSatz b;
+  int32_t ort;
+};
+
+void BdkBinder(Row& r, BdkZeile& z) {
+  Bdk_Lesen(r, z.b);
+  r.i32(z.ort);
+}
 
 // Reads every row of the open cursor into |rows|, each into a cleared
 // record (a NULL column reads as empty or 0), and closes it.
@@ -112,6 +126,25 @@ int32_t EinheitenLesen(BerichtDaten* d) {
   return kRcOk;
 }
 
+// The texts of the proposals' locations, one read per rank.
+int32_t OrteLesen(BerichtDaten* d) {
+  for (std::size_t i = 0; i < d->Bdk.size(); ++i) {
+    if (Bericht_Ort(*d, d->BdkOrt[i]) != nullptr) continue;
+    BerichtOrt o{};
+    o.Eso = d->Bdk[i].Eso;
+    o.Rang = d->BdkOrt[i];
+    EsoSatz eso{};
+    eso.EsoEso = o.Eso;
+    const int32_t rc = Eso_PKey_Read(&eso);
+    if (rc == kRcOk) o.EsoTxt = eso.EsoTxt;
+    else if (rc != kRcNoRow) return rc;
+    d->Orte.push_back(o);
+  }
+  std::sort(d->Orte.begin(), d->Orte.end(),
+            [](const BerichtOrt& a, const BerichtOrt& b) { return a.Rang < b.Rang; });
+  return kRcOk;
+}
+
 }  // namespace
 
 int32_t Bericht_Lesen(const char* plg, const char* von, const char* bis, BerichtDaten* d,
@@ -124,6 +157,8 @@ int32_t Bericht_Lesen(const char* plg, const char* von, const char* bis, Bericht
   d->BsmRang.clear();
   d->Err.clear();
   d->Bdk.clear();
+  d->BdkOrt.clear();
+  d->Orte.clear();
   d->Einheiten.clear();
 
   *what = "Plg_PKey_Read";
@@ -143,14 +178,27 @@ int32_t Bericht_Lesen(const char* plg, const char* von, const char* bis, Bericht
   *what = "Bericht_Bdk";
   rc = Cursor_Open(g_BerichtCur, kBerichtBdk, {P(plg), P(kBdkStaOffen), P(von), P(bis)});
   if (rc != kRcOk && rc != kRcInfo) return rc;
-  rc = AlleLesen(&d->Bdk, Bdk_Lesen);
+  std::vector<BdkZeile> bdk;
+  rc = AlleLesen(&bdk, BdkBinder);
   if (rc != kRcOk) return rc;
+  for (const BdkZeile& z : bdk) {
+    d->Bdk.push_back(z.b);
+    d->BdkOrt.push_back(z.ort);
+  }
 
   *what = "Eso_PKey_Read/Pgz_PKey_Read";
   rc = EinheitenLesen(d);
+  if (rc == kRcOk) rc = OrteLesen(d);
   if (rc != kRcOk) return rc;
   what->clear();
   return kRcOk;
+}
+
+const BerichtOrt* Bericht_Ort(const BerichtDaten& d, int32_t rang) {
+  for (const BerichtOrt& o : d.Orte) {
+    if (o.Rang == rang) return &o;
+  }
+  return nullptr;
 }
 
 const BerichtEinheit* Bericht_Einheit(const BerichtDaten& d, int32_t rang) {

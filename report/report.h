@@ -5,7 +5,8 @@
 // group row, the occupancy summary rows of the period, the error-log rows
 // of plan creation and optimisation ("PLANG", "PLANO"), the open
 // re-assignment proposals (BdkSta 9) and the texts of the locations and
-// positions that occur.  Bericht_Html and Bericht_Text render the same
+// positions that occur.  Which rows share a location (and position) the
+// server says by the DENSE_RANK columns it reads with them.  Bericht_Html and Bericht_Text render the same
 // content (see report/render.h).
 #pragma once
 
@@ -35,6 +36,13 @@ struct BerichtRang {
   int32_t Bsz = 0;      // slot code
 };
 
+// The text of a location of the proposals (their from side).
+struct BerichtOrt {
+  Text<5> Eso;     // as its first proposal spells it
+  Text<50> EsoTxt;  // empty when the row is missing
+  int32_t Rang = 0;  // the server's rank of the location among the proposals'
+};
+
 struct BerichtDaten {
   Text<20> Schema;
   Text<8> Von, Bis;           // the period, YYYYMMDD
@@ -43,7 +51,9 @@ struct BerichtDaten {
   std::vector<BsmSatz> Bsm;   // by location, position, day, slot start, kind
   std::vector<BerichtRang> BsmRang;  // the ranks of each row of Bsm
   std::vector<ErrSatz> Err;  // by kind, time, running number
-  std::vector<BdkSatz> Bdk;   // by day, proposal key, sequence number
+  std::vector<BdkSatz> Bdk;   // by day, location (from side), proposal key, sequence number
+  std::vector<int32_t> BdkOrt;  // the rank of each proposal's location (BerichtOrt::Rang)
+  std::vector<BerichtOrt> Orte;  // every location of Bdk, by rank
   std::vector<BerichtEinheit> Einheiten;  // every location/position of Bsm, in order
 };
 
@@ -57,3 +67,5 @@ int32_t Bericht_Lesen(const char* plg, const char* von, const char* bis, Bericht
 // The texts of the location and position of rank |rang|; nullptr when
 // unknown.
 const BerichtEinheit* Bericht_Einheit(const BerichtDaten& d, int32_t rang);
+// The text of the proposals' location of rank |rang|; nullptr when unknown.
+const BerichtOrt* Bericht_Ort(const BerichtDaten& d, int32_t rang);

@@ -23,6 +23,8 @@
 #include "frame/secret.h"
 #include "frame/session.h"
 #include "frame/statement.h"
+#include "report/overview.h"
+#include "report/sprache.h"
 
 namespace {
 
@@ -47,126 +49,6 @@ void Usage() {
       "On SQLite every schema is a file <NAME>.sqlite beside the DSN's database file.\n");
 }
 
-// ---- overview ---------------------------------------------------------------
-
-// One summary row as the overview shows it.
-struct OverviewRow {
-  Text<8> Bdt;
-  int32_t Tag;
-  Text<3> Ttp;
-  Text<5> Plg, Eso, Esa;
-  Text<3> Bsz;
-  Text<50> Txt;
-  int32_t Szv, Szb, Asw, Sol, Min, Max, Ist, Htg, Htv, Htn, Fkt;
-};
-
-// The summary rows with the text of their slot, by plan group, day,
-// location, position, slot start and assignment kind.
-std::string OverviewSql(bool one_plg) {
-  return std::string(
-             "SELECT {DT:m.BsmBdt}, m.BsmTag, m.BsmTtp, m.BsmPlg, m.BsmEso, m.BsmEsa, m.BsmBsz,"
-             " s.BssTxt, m.BsmSzv, m.BsmSzb, m.BsmAsw, m.BsmSol, m.BsmMin, m.BsmMax, m.BsmIst,"
-             " m.BsmHtg, m.BsmHtv, m.BsmHtn, m.BsmFkt"
-             " FROM {S}.Kvs725Bsm m LEFT JOIN {S}.Kvs720Bss s ON s.BssPlg = m.BsmPlg"
-             " AND s.BssEso = m.BsmEso AND s.BssEsa = m.BsmEsa AND s.BssTtp = m.BsmTtp"
-             " AND s.BssVon = m.BsmSzv AND s.BssAsw = m.BsmAsw") +
-         (one_plg ? " WHERE m.BsmPlg = {0}" : "") +
-         " ORDER BY m.BsmPlg, m.BsmBdt, m.BsmEso, m.BsmEsa, m.BsmSzv, m.BsmAsw";
-}
-
-const char* Weekday(int32_t tag) {
-  static const char* const names[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
-  return tag >= 1 && tag <= 7 ? names[tag - 1] : "   ";
-}
-
-// Persons available on the slot: without whole-day messages, and of the
-// half-day messages only the smaller count taken off.
-int32_t Available(const OverviewRow& r) { return r.Ist - r.Htg - (r.Htv < r.Htn ? r.Htv : r.Htn); }
-
-// -2 below the minimum, -1 below the target, 0 at it, 1 above the target,
-// 2 above the maximum.
-int Deviation(const OverviewRow& r) {
-  const int32_t a = Available(r);
-  if (a < r.Sol) return a < r.Min ? -2 : -1;
-  if (a > r.Sol) return a > r.Max ? 2 : 1;
-  return 0;
-}
-
-const char* DeviationText(int d) {
-  switch (d) {
-    case -2: return "<< SHORTAGE, below minimum";
-    case -1: return "<  short of target";
-    case 1: return ">  surplus over target";
-    case 2: return ">> SURPLUS, above maximum";
-  }
-  return "";
-}
-
-std::string Hhmm(int32_t minutes) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d:%02d", (int)(minutes / 60 % 24), (int)(minutes % 60));
-  return buf;
-}
-
-std::string DayText(const Text<8>& d) {
-  const std::string s = d.c_str();
-  return s.size() == 8 ? s.substr(0, 4) + "-" + s.substr(4, 2) + "-" + s.substr(6, 2) : s;
-}
-
-// Prints the summary rows of the schema (of one plan group) day by day;
-// 0, or the error number of the read.
-int32_t Overview_Print(const std::string& plg) {
-  Statement st(Statement::AdHoc{}, "overview", OverviewSql(!plg.empty()));
-  Cursor c;
-  int32_t rc = plg.empty() ? Cursor_Open(c, st, {}) : Cursor_Open(c, st, {P(plg)});
-  if (rc != 0 && rc != 1) return rc;
-
-  int count[5] = {0, 0, 0, 0, 0};  // by deviation -2 .. 2
-  std::string day_seen, plg_seen;
-  OverviewRow r{};
-  while ((rc = Cursor_Read(c, &r, [](Row& row, OverviewRow& x) {
-            row.text(x.Bdt); row.i32(x.Tag); row.text(x.Ttp); row.text(x.Plg); row.text(x.Eso);
-            row.text(x.Esa); row.text(x.Bsz); row.text(x.Txt); row.i32(x.Szv); row.i32(x.Szb);
-            row.i32(x.Asw); row.i32(x.Sol); row.i32(x.Min); row.i32(x.Max); row.i32(x.Ist);
-            row.i32(x.Htg); row.i32(x.Htv); row.i32(x.Htn); row.i32(x.Fkt);
-          })) == 0) {
-    if (plg_seen != r.Plg.c_str()) {
-      std::printf("%sPlan group %s\n", plg_seen.empty() ? "" : "\n", r.Plg.c_str());
-      std::printf("%-15s %-5s %-5s %-20s %-11s %6s %4s %4s %6s %5s %6s\n", "day", "loc", "pos",
-                  "slot", "time", "target", "min", "max", "actual", "avail", "factor");
-      plg_seen = r.Plg.c_str();
-      day_seen.clear();
-    }
-    if (day_seen != r.Bdt.c_str()) {
-      day_seen = r.Bdt.c_str();
-      std::printf("%s %s  day type %s\n", Weekday(r.Tag), DayText(r.Bdt).c_str(), r.Ttp.c_str());
-    }
-    const int d = Deviation(r);
-    ++count[d + 2];
-    const std::string slot = std::string(r.Bsz.c_str()) + " " + r.Txt.c_str();
-    std::printf("%-15s %-5s %-5s %-20.20s %-11s %6d %4d %4d %6d %5d %6d  %s\n", "", r.Eso.c_str(),
-                r.Esa.c_str(), slot.c_str(), (Hhmm(r.Szv) + "-" + Hhmm(r.Szb)).c_str(), (int)r.Sol,
-                (int)r.Min, (int)r.Max, (int)r.Ist, (int)Available(r), (int)r.Fkt,
-                DeviationText(d));
-    r = OverviewRow{};
-  }
-  Cursor_Close(c);
-  if (rc != 100) return rc;
-
-  const int total = count[0] + count[1] + count[2] + count[3] + count[4];
-  if (total == 0) {
-    std::printf("no occupancy summaries%s%s\n", plg.empty() ? "" : " for plan group ", plg.c_str());
-    return 0;
-  }
-  std::printf(
-      "\n%d slot days: %d at target, %d short of target (%d of them below minimum), "
-      "%d over target (%d of them above maximum)\n",
-      total, count[2], count[0] + count[1], count[0], count[3] + count[4], count[4]);
-  std::printf("avail = actual without persons on a whole-day message and the smaller count of "
-              "half-day messages; factor < 0 under-, > 0 over-occupied\n");
-  return 0;
-}
-
 // Connects, and wipes the password once the connection stands (or failed).
 int32_t Connect(const std::string& dsn, const std::string& user, std::string* password) {
   const int32_t rc = dbConnect(user.c_str(), password->c_str(), dsn.c_str());
@@ -187,7 +69,10 @@ int Overview_Command(const std::string& dsn, const std::string& user, std::strin
   }
   DbSchema.assign(args[1]);
   if (Connect(dsn, user, password) != 0) return 1;
-  int32_t rc = Overview_Print(args.size() == 3 ? args[2] : "");
+  Sprache_Einrichten();
+  std::string text;
+  int32_t rc = Uebersicht_Lesen(args.size() == 3 ? args[2] : "", &text);
+  std::fputs(text.c_str(), stdout);
   if (rc != 0) {
     std::fprintf(stderr, "dorvexdb overview: error %ld: %s\n", (long)rc, g_Diag.Msg);
     return 1;

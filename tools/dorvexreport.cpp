@@ -17,6 +17,7 @@
 #include "report/command_line.h"
 #include "report/render.h"
 #include "report/report.h"
+#include "report/sprache.h"
 #include "util/timeutil.h"
 
 namespace {
@@ -58,6 +59,7 @@ bool Schreiben(const std::string& pfad, const std::string& inhalt, std::string* 
 
 int main(int argc, char** argv) {
   Prozess_Abschirmen();
+  Sprache_Einrichten();
   BerichtAufruf a;
   std::string fehler;
   if (!Aufruf_Lesen(argc, argv, &a, &fehler)) {

@@ -111,14 +111,15 @@ class AuditPlanTest : public PlanDbTest {
 
   // What the occupancy report of the period shows, with every key as the
   // server compares it (upper case, without trailing blanks): per grid its
-  // unit and texts, columns and cells, then the count of each factor class
-  // and of the error-log entries and proposals.
+  // unit and texts, columns and cells, then the count of each class (as
+  // written, with the proposals) and of the error-log entries and
+  // proposals.
   std::string Berichtszahlen(const std::string& plg = "G1") {
     BerichtDaten d;
     std::string was;
     EXPECT_EQ(Bericht_Lesen(plg.c_str(), "20270301", "20270305", &d, &was), 0) << was;
     std::string out;
-    for (const Raster& r : Raster_Bilden(d)) {
+    for (const Raster& r : Raster_Bilden(d, Perioden_Tage(d))) {
       out += "grid " + Vergleichbar(r.Eso.view()) + "/" + Vergleichbar(r.Esa.view()) + " " +
              Vergleichbar(Raster_Titel(d, r)) + "\n columns";
       for (const RasterSpalte& s : r.Spalten) {
@@ -135,10 +136,12 @@ class AuditPlanTest : public PlanDbTest {
       }
       out += "\n";
     }
-    int32_t klassen[kFktKlassen];
-    Klassen_Zaehlen(d, klassen);
+    int32_t geschrieben[kSlotKlassen], vorgeschlagen[kSlotKlassen];
+    Klassen_Zaehlen(d, geschrieben, vorgeschlagen);
     out += "classes";
-    for (int32_t n : klassen) out += " " + std::to_string(n);
+    for (int32_t n : geschrieben) out += " " + std::to_string(n);
+    out += " /";
+    for (int32_t n : vorgeschlagen) out += " " + std::to_string(n);
     return out + "\nerrors " + std::to_string(d.Err.size()) + " proposals " +
            std::to_string(d.Bdk.size()) + "\n";
   }

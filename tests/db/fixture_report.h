@@ -1,6 +1,6 @@
 // Fixture rows for the occupancy report, written with plain SQL: plan group
-// G1 with two locations, summary rows of every factor class, error-log
-// entries of both kinds, proposals, and texts with '<', '&', quotes and
+// G1 with two locations, summary rows of every class, error-log entries of
+// both kinds, proposals on two days and from two locations, and texts with '<', '&', quotes and
 // umlauts; rows of another plan group, kind, status or period beside them,
 // which the report must leave out.  And a way to start a program as a
 // process with its output in files.
@@ -50,13 +50,19 @@ class ReportDbTest : public DbTest {
     Err("PLANG", "2027-02-28 12:00:02", 3, "", "E1", "A1", "X", "'2027-03-03'", 0, 0, 9999);
     Err("PLANG", "2027-02-28 12:00:01", 2, "<P&1>", "E1", "A1", "F", "'2027-03-01'", 360, 840,
         1602);
+    Err("PLANO", "2027-02-28 11:00:01", 2, "", "E1", "A1", "F", "'2027-03-01'", 360, 840, 1602);
     Err("PLANG", "2027-02-28 12:00:00", 1, "", "E1", "A1", "", "'1900-01-01'", 0, 0, 1111);
     Err("PLANK", "2027-02-28 12:00:00", 1, "", "E1", "A1", "", "'2027-03-01'", 0, 0, 1101);
     Err("PLANG", "2027-02-28 12:00:00", 4, "", "E1", "A1", "", "'2027-03-10'", 0, 0, 1411);
     Err("PLANG", "2027-02-28 12:00:00", 1, "", "E1", "A1", "", "'2027-03-01'", 0, 0, 1412, "G2");
 
+    // Open ones on two days, on the second from two locations.
     Bdk("OPTVS1", 9, "2027-03-02", "E1", "A1", 840, 1320, "S", "Ö&<", "A2", 360, 840, "<&>",
         1531, "Tausch <sofort> & gern");
+    Bdk("OPTVS4", 9, "2027-03-02", "Ö&<", "A2", 360, 840, "<&>", "E1", "A1", 360, 840, "F", 0,
+        "zurück");
+    Bdk("OPTVS5", 9, "2027-03-01", "E1", "A1", 840, 1320, "S", "E1", "A1", 360, 840, "F", 0,
+        "frueh");
     Bdk("OPTVS2", 1, "2027-03-02", "E1", "A1", 840, 1320, "S", "E1", "A1", 360, 840, "F", 0,
         "erledigt");
     Bdk("OPTVS3", 9, "2027-03-10", "E1", "A1", 840, 1320, "S", "E1", "A1", 360, 840, "F", 0,

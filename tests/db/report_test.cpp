@@ -19,34 +19,47 @@ namespace {
 struct CellCase {
   const char* tag;
   int32_t von, art;
-  const char* css;
-  const char* klasse;
+  const char* css;       // the class as written
   const char* zeichen;
-  const char* zeilen;  // after the mark; lines after the first joined by <br>
+  const char* vcss;      // the class with the proposals
+  const char* vzeichen;
+  const char* klassen;   // both in words
+  const char* zeilen;    // after the marks; lines after the first joined by <br>
 };
 
-// One case per factor class, and the row of the second location.
+// One case per class, the rows whose proposals change the class, a slot
+// of kind 3, and the row of the second location.
 const CellCase kCells[] = {
-    {"20270301", 360, 1, "k-untermin", "unter Minimum", "--",
-     "<span class=\"i\">Ist 2</span><br>Soll 3 (2\u20134)<br>Fkt -133<br>Htg 1 \u00b7 Kor 1"},
-    {"20270301", 840, 1, "k-untersoll", "unter Soll", "-",
-     "<span class=\"i\">Ist 3</span><br>Soll 4 (2\u20135)<br>Fkt -20"},
-    {"20270301", 1320, 2, "k-soll", "auf Soll", "=",
-     "<span class=\"i\">Ist 2</span><br>Soll 2 (1\u20133)<br>Fkt 0"},
-    {"20270302", 360, 1, "k-uebersoll", "\u00fcber Soll", "+",
-     "<span class=\"i\">Ist 3</span><br>Soll 2 (1\u20134)<br>Fkt 33<br>Ova 1"},
-    {"20270302", 840, 1, "k-uebermax", "\u00fcber Maximum", "++",
-     "<span class=\"i\">Ist 4</span><br>Soll 1 (0\u20131)<br>Fkt 200<br>Htv 1 \u00b7 Htn 2 \u00b7 Ove 1"},
-    {"20270303", 600, 3, "k-ohne", "ohne Faktor", "o",
-     "<span class=\"i\">Ist 0</span><br>Soll 1 (0\u20131)<br>Fkt 0"},
-    {"20270301", 360, 1, "k-untersoll", "unter Soll", "-",
-     "<span class=\"i\">Ist 1</span><br>Soll 2 (1\u20132)<br>Fkt -33"},
+    {"20270301", 360, 1, "k-untermin", "--", "k-untermin", "--",
+     "wie geschrieben unter Minimum, mit Vorschl\u00e4gen unter Minimum",
+     "<span class=\"i\">Ist 2 \u00b7 verf. 1</span><br>Soll 3 (2\u20134)<br>Fkt -133<br>"
+     "Htg 1 \u00b7 Kor 1"},
+    {"20270301", 840, 1, "k-untersoll", "-", "k-untersoll", "-",
+     "wie geschrieben unter Soll, mit Vorschl\u00e4gen unter Soll",
+     "<span class=\"i\">Ist 3 \u00b7 verf. 3</span><br>Soll 4 (2\u20135)<br>Fkt -20"},
+    {"20270301", 1320, 2, "k-soll", "=", "k-soll", "=",
+     "wie geschrieben auf Soll, mit Vorschl\u00e4gen auf Soll",
+     "<span class=\"i\">Ist 2 \u00b7 verf. 2</span><br>Soll 2 (1\u20133)<br>Fkt 0"},
+    {"20270302", 360, 1, "k-uebersoll", "+", "k-soll", "=",
+     "wie geschrieben \u00fcber Soll, mit Vorschl\u00e4gen auf Soll",
+     "<span class=\"i\">Ist 3 \u00b7 verf. 3</span><br>Soll 2 (1\u20134)<br>Fkt 33<br>Ova 1"},
+    {"20270302", 840, 1, "k-uebermax", "++", "k-uebermax", "++",
+     "wie geschrieben \u00fcber Maximum, mit Vorschl\u00e4gen \u00fcber Maximum",
+     "<span class=\"i\">Ist 4 \u00b7 verf. 3</span><br>Soll 1 (0\u20131)<br>Fkt 200<br>"
+     "Htv 1 \u00b7 Htn 2 \u00b7 Ove 1"},
+    {"20270303", 600, 3, "k-untersoll", "-", "k-untersoll", "-",
+     "wie geschrieben unter Soll, mit Vorschl\u00e4gen unter Soll",
+     "<span class=\"i\">Ist 0 \u00b7 verf. 0</span><br>Soll 1 (0\u20131)<br>Fkt \u2013"},
+    {"20270301", 360, 1, "k-untersoll", "-", "k-untersoll", "-",
+     "wie geschrieben unter Soll, mit Vorschl\u00e4gen unter Soll",
+     "<span class=\"i\">Ist 1 \u00b7 verf. 1</span><br>Soll 2 (1\u20132)<br>Fkt -33"},
 };
 
 std::string Cell(const CellCase& c) {
   return std::string("<td class=\"z ") + c.css + "\" data-tag=\"" + c.tag + "\" data-von=\"" +
          std::to_string(c.von) + "\" data-art=\"" + std::to_string(c.art) + "\" title=\"" +
-         c.klasse + "\"><span class=\"m\">" + c.zeichen + "</span>" + c.zeilen + "</td>";
+         c.klassen + "\"><span class=\"m\">" + c.zeichen + "</span><span class=\"v " + c.vcss +
+         "\">\u2192" + c.vzeichen + "</span>" + c.zeilen + "</td>";
 }
 
 constexpr const char* kLeer = "<td class=\"z leer\">\u2013</td>";
@@ -58,40 +71,56 @@ std::vector<std::string> GridLines() {
       "<thead><tr><th>Tag</th><th>Typ</th><th>F 06:00\u201314:00 (Art 1)</th>"
       "<th>X 10:00\u201311:00 (Art 3)</th><th>S 14:00\u201322:00 (Art 1)</th>"
       "<th>N 22:00\u201306:00 (Art 2)</th></tr></thead>",
-      "<tr><th>Mo 01.03.2027</th><td>WT</td>" + Cell(kCells[0]) + kLeer + Cell(kCells[1]) +
-          Cell(kCells[2]) + "</tr>",
-      "<tr><th>Di 02.03.2027</th><td>WT</td>" + Cell(kCells[3]) + kLeer + Cell(kCells[4]) +
-          kLeer + "</tr>",
-      std::string("<tr><th>Mi 03.03.2027</th><td>SA</td>") + kLeer + Cell(kCells[5]) + kLeer + kLeer +
-          "</tr>",
-      "<tr><th>Mo 01.03.2027</th><td>WT</td>" + Cell(kCells[6]) + "</tr>",
+      "<tr id=\"r1-20270301\"><th>Mo 01.03.2027</th><td>WT</td>" + Cell(kCells[0]) + kLeer +
+          Cell(kCells[1]) + Cell(kCells[2]) + "</tr>",
+      "<tr id=\"r1-20270302\"><th>Di 02.03.2027</th><td>WT</td>" + Cell(kCells[3]) + kLeer +
+          Cell(kCells[4]) + kLeer + "</tr>",
+      std::string("<tr id=\"r1-20270303\"><th>Mi 03.03.2027</th><td>SA</td>") + kLeer +
+          Cell(kCells[5]) + kLeer + kLeer + "</tr>",
+      "<tr id=\"r2-20270301\"><th>Mo 01.03.2027</th><td>WT</td>" + Cell(kCells[6]) + "</tr>",
+      // The second location has no rows on the other days.
+      "<tr id=\"r2-20270302\"><th>Di 02.03.2027</th><td class=\"z k-keinplan\" colspan=\"2\">"
+      "\u00b7 kein Plan</td></tr>",
   };
 }
 
-// The error-log rows of the run, in the report's order: by kind, time of
-// the entry, running number.
+// The error-log rows of the run by error number, in the report's order
+// within a number: by kind, time of the entry, running number.
 std::vector<std::string> ErrorRows() {
   return {
-      "<tr><td>PLANG</td><td>1111</td><td>der Einheit ist im Zeitraum keine Person zugeordnet"
-      "</td><td></td><td>E1</td><td>A1</td><td></td><td></td><td></td><td>1</td>"
+      "<summary>1111 der Einheit ist im Zeitraum keine Person zugeordnet: 1 Eintrag</summary>",
+      "<tr><td>PLANG</td><td></td><td>E1</td><td>A1</td><td></td><td></td><td></td><td>1</td>"
       "<td>28.02.2027 12:00:00</td></tr>",
-      "<tr><td>PLANG</td><td>1602</td><td>verf\u00fcgbare Personen unter dem Minimum</td>"
-      "<td>&lt;P&amp;1&gt;</td><td>E1</td><td>A1</td><td>F</td><td>Mo 01.03.2027</td>"
-      "<td>06:00\u201314:00</td><td>2</td><td>28.02.2027 12:00:01</td></tr>",
-      "<tr><td>PLANG</td><td>9999</td><td>unbekannte Fehlernummer</td><td></td><td>E1</td>"
-      "<td>A1</td><td>X</td><td>Mi 03.03.2027</td><td></td><td>3</td>"
-      "<td>28.02.2027 12:00:02</td></tr>",
-      "<tr><td>PLANO</td><td>1605</td><td>\u00fcber dem Maximum</td><td></td><td>E1</td>"
-      "<td>A1</td><td>S</td><td>Di 02.03.2027</td><td>14:00\u201322:00</td><td>1</td>"
-      "<td>28.02.2027 11:00:00</td></tr>",
+      "<summary>1602 verf\u00fcgbare Personen unter dem Minimum: 2 Eintr\u00e4ge</summary>",
+      "<tr><td>PLANG</td><td>&lt;P&amp;1&gt;</td><td>E1</td><td>A1</td><td>F</td>"
+      "<td>Mo 01.03.2027</td><td>06:00\u201314:00</td><td>2</td><td>28.02.2027 12:00:01</td></tr>",
+      "<tr><td>PLANO</td><td></td><td>E1</td><td>A1</td><td>F</td><td>Mo 01.03.2027</td>"
+      "<td>06:00\u201314:00</td><td>2</td><td>28.02.2027 11:00:01</td></tr>",
+      "<summary>1605 \u00fcber dem Maximum: 1 Eintrag</summary>",
+      "<tr><td>PLANO</td><td></td><td>E1</td><td>A1</td><td>S</td><td>Di 02.03.2027</td>"
+      "<td>14:00\u201322:00</td><td>1</td><td>28.02.2027 11:00:00</td></tr>",
+      "<summary>9999 unbekannte Fehlernummer: 1 Eintrag</summary>",
+      "<tr><td>PLANG</td><td></td><td>E1</td><td>A1</td><td>X</td><td>Mi 03.03.2027</td><td></td>"
+      "<td>3</td><td>28.02.2027 12:00:02</td></tr>",
   };
 }
 
-const char* const kProposalRow =
-    "<tr><td>Di 02.03.2027</td><td>1001</td><td>E1/A1 S 14:00\u201322:00 Art 1</td>"
-    "<td>\u00d6&amp;&lt;/A2 &lt;&amp;&gt; 06:00\u201314:00 Art 1</td>"
-    "<td>1531 Pr\u00fcfung nicht bestanden: Ruhezeit</td><td>OPTVS1</td><td>OPTIMIERUNG</td>"
-    "<td>Tausch &lt;sofort&gt; &amp; gern</td></tr>";
+// The open proposals by day and location of their from side.
+std::vector<std::string> ProposalRows() {
+  return {
+      "<summary>Mo 01.03.2027: 1 Vorschlag</summary>",
+      "<h4>Ort E1 Station &lt;A&gt; &amp; \u00c4rzte: 1 Vorschlag</h4>",
+      "<td>OPTVS5</td>",
+      "<summary>Di 02.03.2027: 2 Vorschl\u00e4ge</summary>",
+      "<h4>Ort E1 Station &lt;A&gt; &amp; \u00c4rzte: 1 Vorschlag</h4>",
+      "<tr><td>1001</td><td>E1/A1 S 14:00\u201322:00 Art 1</td>"
+      "<td>\u00d6&amp;&lt;/A2 &lt;&amp;&gt; 06:00\u201314:00 Art 1</td>"
+      "<td>1531 Pr\u00fcfung nicht bestanden: Ruhezeit</td><td>OPTVS1</td><td>OPTIMIERUNG</td>"
+      "<td>Tausch &lt;sofort&gt; &amp; gern</td></tr>",
+      "<h4>Ort \u00d6&amp;&lt;: 1 Vorschlag</h4>",
+      "<td>OPTVS4</td>",
+  };
+}
 
 // Checks that every one of |parts| occurs in |s|, each after the one before.
 void InOrder(const std::string& s, const std::vector<std::string>& parts) {
@@ -122,40 +151,97 @@ class ReportTest : public ReportDbTest {
   }
 };
 
-DB_TEST(ReportTest, HtmlShowsEveryCellWithItsClass) {
+DB_TEST(ReportTest, HtmlShowsEveryCellWithItsClasses) {
   const std::string html = Bericht_Html(Read());
   for (const CellCase& c : kCells) EXPECT_NE(html.find(Cell(c)), std::string::npos) << Cell(c);
-  InOrder(html, {"<h3>Ort E1 Station &lt;A&gt; &amp; \u00c4rzte \u2013 Stelle A1 Pflege "
+  InOrder(html, {"<section class=\"raster\" id=\"r1\" data-eso=\"E1\" data-esa=\"A1\">",
+                 "<h3>Ort E1 Station &lt;A&gt; &amp; \u00c4rzte \u2013 Stelle A1 Pflege "
                  "&quot;Fr\u00fch&quot; &amp; Sp\u00e4t</h3>"});
   InOrder(html, GridLines());
   InOrder(html, {"<h3>Ort \u00d6&amp;&lt; \u2013 Stelle A2</h3>",
-                 "<th>&lt;&amp;&gt; 06:00\u201314:00 (Art 1)</th>", GridLines().back()});
-  // The legend counts the rows of each class.
-  InOrder(html, {"<span class=\"m\">--</span>unter Minimum</td><td>Fkt \u2264 \u2212100</td>"
-                 "<td>1 Zelle</td>",
-                 "<span class=\"m\">-</span>unter Soll</td><td>Fkt \u221299 bis \u22121</td>"
-                 "<td>2 Zellen</td>",
-                 "<span class=\"m\">=</span>auf Soll</td><td>Fkt 0</td><td>1 Zelle</td>",
-                 "<span class=\"m\">+</span>\u00fcber Soll</td><td>Fkt 1 bis 100</td>"
-                 "<td>1 Zelle</td>",
-                 "<span class=\"m\">++</span>\u00fcber Maximum</td><td>Fkt &gt; 100</td>"
-                 "<td>1 Zelle</td>",
-                 "<span class=\"m\">o</span>ohne Faktor</td><td>Zuordnungsart 3 oder 4</td>"
-                 "<td>1 Zelle</td>"});
+                 "<th>&lt;&amp;&gt; 06:00\u201314:00 (Art 1)</th>", GridLines()[4]});
   // Rows of another period or plan group are not in the grid.
   EXPECT_EQ(html.find("Fkt -77"), std::string::npos);
   EXPECT_EQ(html.find("10.03.2027"), std::string::npos);
 }
 
-DB_TEST(ReportTest, HtmlListsTheRunsErrorLogAndOpenProposals) {
+// The overview comes first: the count of each class as written and with
+// the proposals, the heat map of the worst class of each day with links to
+// the grids' days, and the lists below the minimum and above the maximum.
+DB_TEST(ReportTest, HtmlOpensWithTheOverview) {
+  const std::string html = Bericht_Html(Read());
+  InOrder(html, {"<section id=\"uebersicht\">",
+                 "<tr><td class=\"k-untermin\"><b>--</b> unter Minimum</td><td class=\"n\">1</td>"
+                 "<td class=\"n\">1</td><td>Weniger Personen, als das Minimum verlangt.</td></tr>",
+                 "<b>-</b> unter Soll</td><td class=\"n\">3</td><td class=\"n\">3</td>",
+                 "<b>=</b> auf Soll</td><td class=\"n\">1</td><td class=\"n\">2</td>",
+                 "<b>+</b> \u00fcber Soll</td><td class=\"n\">1</td><td class=\"n\">0</td>",
+                 "<b>++</b> \u00fcber Maximum</td><td class=\"n\">1</td><td class=\"n\">1</td>",
+                 "<b>\u00b7</b> kein Plan</td><td class=\"n\">2</td><td></td>",
+                 "<table class=\"karte\">",
+                 "<th>Mo<br>01.03.</th><th>Di<br>02.03.</th><th>Mi<br>03.03.</th>",
+                 "<tr><th><a href=\"#r1\" title=\"Ort E1 Station &lt;A&gt; &amp; \u00c4rzte "
+                 "\u2013 Stelle A1 Pflege &quot;Fr\u00fch&quot; &amp; Sp\u00e4t\">E1/A1</a></th>"
+                 "<td class=\"k-untermin\" title=\"E1/A1 Mo 01.03.2027: wie geschrieben unter "
+                 "Minimum, mit Vorschl\u00e4gen unter Minimum\"><a href=\"#r1-20270301\">--</a>"
+                 "</td><td class=\"k-uebermax\"",
+                 "<a href=\"#r1-20270302\">++</a></td><td class=\"k-untersoll\"",
+                 "<a href=\"#r2\"",
+                 "<a href=\"#r2-20270301\">-</a></td><td class=\"k-keinplan\" title=\"\u00d6&amp;"
+                 "&lt;/A2 Di 02.03.2027: kein Plan\"><a href=\"#r2-20270302\">\u00b7</a></td>",
+                 "<h3 id=\"k-untermin\">Unter Minimum</h3>\n<p>1 Diensttag wie geschrieben, 1 mit "
+                 "den offenen Vorschl\u00e4gen.</p>",
+                 "<li><a href=\"#r1-20270301\">E1/A1 Mo 01.03.2027 F 06:00\u201314:00 (Art 1): "
+                 "verf. 1, Min 2, Max 4; mit Vorschl\u00e4gen 1</a></li>",
+                 "<h3 id=\"k-uebermax\">\u00dcber Maximum</h3>",
+                 "<a href=\"#r1-20270302\">E1/A1 Di 02.03.2027 S 14:00\u201322:00 (Art 1): "
+                 "verf. 3, Min 0, Max 1; mit Vorschl\u00e4gen 4</a>",
+                 "</section>\n<section id=\"legende\">",
+                 "<section id=\"besetzung\">"});
+  // Every figure of a cell is defined in the legend.
+  for (const char* figur : {"Ist", "verf.", "Soll", "Min", "Max", "mit Vorschl\u00e4gen", "Fkt",
+                            "Htg", "Htv", "Htn", "Kor", "Ova", "Ove"}) {
+    EXPECT_NE(html.find(std::string("<dt>") + figur + "</dt><dd>"), std::string::npos) << figur;
+  }
+  EXPECT_EQ(html.find("<details><summary>"), std::string::npos) << "nothing folded";
+}
+
+// The days of the header's period without summary rows stay in the
+// overview, the heat map and the grids, a run of them as one.
+DB_TEST(ReportTest, DaysWithoutAPlanSaySo) {
+  Fixture();
+  BerichtDaten d;
+  std::string what;
+  ASSERT_EQ(Bericht_Lesen("G1", "20270228", "20270306", &d, &what), 0) << what;
+  const std::string html = Bericht_Html(d);
+  InOrder(html, {"Zeitraum So 28.02.2027 bis Sa 06.03.2027",
+                 "<b>\u00b7</b> kein Plan</td><td class=\"n\">6</td><td></td>",
+                 "<th>So<br>28.02.</th><th>Mo<br>01.03.</th><th>Di<br>02.03.</th>"
+                 "<th>Mi<br>03.03.</th><th>04.03.<br>06.03.</th></tr>",
+                 "<a href=\"#r1-20270304\">\u00b7</a>",
+                 "<p class=\"ohneplan\">Tage ohne Plan im Zeitraum: So 28.02.2027, Do 04.03.2027 "
+                 "\u2013 Sa 06.03.2027.</p>",
+                 "<tr id=\"r1-20270228\"><th>So 28.02.2027</th><td class=\"z k-keinplan\" "
+                 "colspan=\"5\">\u00b7 kein Plan</td></tr>",
+                 "<tr id=\"r1-20270301\">",
+                 "<tr id=\"r1-20270304\"><th>Do 04.03.2027 \u2013 Sa 06.03.2027</th><td class=\"z "
+                 "k-keinplan\" colspan=\"5\">\u00b7 kein Plan</td></tr>",
+                 "<tr id=\"r2-20270303\"><th>Mi 03.03.2027</th><td class=\"z k-keinplan\" "
+                 "colspan=\"2\">"});
+  const std::string text = Bericht_Text(d);
+  InOrder(text, {"Tage ohne Plan im Zeitraum: So 28.02.2027, Do 04.03.2027 \u2013 Sa 06.03.2027.\n",
+                 "| Do 04.03.2027 \u2013 Sa 06.03.2027 |     | \u00b7 kein Plan "});
+}
+
+DB_TEST(ReportTest, HtmlGroupsTheRunsErrorLogAndOpenProposals) {
   const std::string html = Bericht_Html(Read());
   InOrder(html, ErrorRows());
-  EXPECT_EQ(Count(html, "<tr><td>PLAN"), 4u) << "kind PLANK, another period or plan group";
-  EXPECT_NE(html.find(kProposalRow), std::string::npos);
+  EXPECT_EQ(Count(html, "<tr><td>PLAN"), 5u) << "kind PLANK, another period or plan group";
+  InOrder(html, ProposalRows());
   EXPECT_EQ(html.find("OPTVS2"), std::string::npos) << "a proposal that is not open";
   EXPECT_EQ(html.find("OPTVS3"), std::string::npos) << "a proposal of another period";
-  InOrder(html, {"Besetzungssummen: 7 \u00b7 Fehlereintr\u00e4ge: 4 \u00b7 "
-                 "Umsetzungsvorschl\u00e4ge: 1"});
+  InOrder(html, {"Besetzungssummen: 7 \u00b7 Fehlereintr\u00e4ge: 5 \u00b7 "
+                 "Umsetzungsvorschl\u00e4ge: 3"});
 }
 
 DB_TEST(ReportTest, HtmlEscapesDatabaseTextsAndLoadsNothing) {
@@ -180,28 +266,50 @@ DB_TEST(ReportTest, TextShowsTheSameContentAligned) {
   const std::string text = Bericht_Text(Read());
   InOrder(text, {"Besetzungsbericht Plangruppe G1 \u2013 Gr\u00fcn & <Nord>\n",
                  "zuletzt geplant 28.02.2027 12:00:00 von J\u00fcrgen O'Neil <admin>\n",
-                 "Besetzungssummen: 7 \u00b7 Fehlereintr\u00e4ge: 4 \u00b7 "
-                 "Umsetzungsvorschl\u00e4ge: 1\n",
-                 "| --      | unter Minimum | Fkt \u2264 \u2212100 ",
+                 "Besetzungssummen: 7 \u00b7 Fehlereintr\u00e4ge: 5 \u00b7 "
+                 "Umsetzungsvorschl\u00e4ge: 3\n",
+                 "\u00dcbersicht\n",
+                 "| --      | unter Minimum | 1               | 1               | Weniger Personen, "
+                 "als das Minimum verlangt. ",
+                 "| \u00b7       | kein Plan     | 2               |                 | ",
+                 "Schlimmste Klasse je Ort, Stelle und Tag (wie geschrieben)\n"
+                 "           Mo Di Mi\n"
+                 "Ort/Stelle 01 02 03\n"
+                 "E1/A1      -- ++ - \n"
+                 "\u00d6&</A2     -  \u00b7  \u00b7 \n",
+                 "Unter Minimum\n1 Diensttag wie geschrieben, 1 mit den offenen Vorschl\u00e4gen.\n"
+                 "  E1/A1 Mo 01.03.2027 F 06:00\u201314:00 (Art 1): verf. 1, Min 2, Max 4; mit "
+                 "Vorschl\u00e4gen 1\n",
+                 "\u00dcber Maximum\n",
+                 "Legende\n",
+                 "Ova: Offene Umsetzungsvorschl\u00e4ge der Optimierung",
                  "Ort E1 Station <A> & \u00c4rzte \u2013 Stelle A1 Pflege \"Fr\u00fch\" & "
                  "Sp\u00e4t\n",
                  "| Tag           | Typ | F 06:00\u201314:00 (Art 1) | X 10:00\u201311:00 (Art 3) |"
                  " S 14:00\u201322:00 (Art 1) | N 22:00\u201306:00 (Art 2) |\n",
-                 "| Mo 01.03.2027 | WT  | -- Ist 2",
+                 "| Mo 01.03.2027 | WT  | --\u2192-- Ist 2 \u00b7 verf. 1",
                  "|               |     | Soll 3 (2\u20134)",
                  "|               |     | Fkt -133",
                  "|               |     | Htg 1 \u00b7 Kor 1",
-                 "| Di 02.03.2027 | WT  | +  Ist 3",
+                 "| Di 02.03.2027 | WT  | + \u2192=  Ist 3 \u00b7 verf. 3",
                  "| Mi 03.03.2027 | SA  | \u2013 ",
                  "Ort \u00d6&< \u2013 Stelle A2\n",
-                 "| PLANG | 1111 | der Einheit ist im Zeitraum keine Person zugeordnet",
-                 "| PLANG | 1602 | verf\u00fcgbare Personen unter dem Minimum",
-                 "| PLANG | 9999 | unbekannte Fehlernummer",
-                 "| PLANO | 1605 | \u00fcber dem Maximum",
-                 "| Di 02.03.2027 | 1001   | E1/A1 S 14:00\u201322:00 Art 1 | \u00d6&</A2 <&> "
-                 "06:00\u201314:00 Art 1 | 1531 Pr\u00fcfung nicht bestanden: Ruhezeit |"});
-  for (const char* cell : {"-  Ist 3", "=  Ist 2", "++ Ist 4", "o  Ist 0", "Htv 1 \u00b7 Htn 2 "
-                           "\u00b7 Ove 1"}) {
+                 "| Di 02.03.2027 |     | \u00b7 kein Plan ",
+                 "Fehlerprotokoll\n",
+                 "1111 der Einheit ist im Zeitraum keine Person zugeordnet: 1 Eintrag\n",
+                 "1602 verf\u00fcgbare Personen unter dem Minimum: 2 Eintr\u00e4ge\n",
+                 "| PLANG | <P&1>  |",
+                 "| PLANO |        |",
+                 "1605 \u00fcber dem Maximum: 1 Eintrag\n",
+                 "9999 unbekannte Fehlernummer: 1 Eintrag\n",
+                 "Umsetzungsvorschl\u00e4ge\n",
+                 "Mo 01.03.2027: 1 Vorschlag\nOrt E1 Station <A> & \u00c4rzte: 1 Vorschlag\n",
+                 "Di 02.03.2027: 2 Vorschl\u00e4ge\nOrt E1 Station <A> & \u00c4rzte: 1 Vorschlag\n",
+                 "| 1001   | E1/A1 S 14:00\u201322:00 Art 1 | \u00d6&</A2 <&> 06:00\u201314:00 Art 1 "
+                 "| 1531 Pr\u00fcfung nicht bestanden: Ruhezeit |",
+                 "Ort \u00d6&<: 1 Vorschlag\n"});
+  for (const char* cell : {"- \u2192-  Ist 3", "= \u2192=  Ist 2", "++\u2192++ Ist 4",
+                           "- \u2192-  Ist 0", "Htv 1 \u00b7 Htn 2 \u00b7 Ove 1", "Fkt \u2013"}) {
     EXPECT_NE(text.find(cell), std::string::npos) << cell;
   }
   EXPECT_EQ(text.find("&amp;"), std::string::npos);
@@ -236,10 +344,11 @@ DB_TEST(ReportTest, EmptyPeriodSaysSo) {
   ASSERT_EQ(Bericht_Lesen("G1", "20270401", "20270430", &d, &what), 0) << what;
   const std::string html = Bericht_Html(d);
   // The entry without a day belongs to every period of the last run.
-  InOrder(html, {"Keine Besetzungssummen im Zeitraum.", ErrorRows()[0],
+  InOrder(html, {"Keine Besetzungssummen im Zeitraum.", ErrorRows()[0], ErrorRows()[1],
                  "Keine offenen Vorschl\u00e4ge."});
   EXPECT_EQ(d.Err.size(), 1u);
-  EXPECT_EQ(Count(html, "<td class=\"z k-"), 6u) << "only the legend rows";
+  EXPECT_EQ(Count(html, "<td class=\"z k-"), 0u) << "no cell";
+  EXPECT_EQ(html.find("<table class=\"karte\">"), std::string::npos) << "no heat map";
 }
 
 DB_SUITE(ReportTest);
@@ -256,7 +365,11 @@ DB_TEST(ReportLegacyTest, OlderSummaryLayoutReadsWithoutProposalCounts) {
   const std::string html = Bericht_Html(d);
   EXPECT_NE(html.find(Cell(kCells[0])), std::string::npos);
   EXPECT_NE(html.find("Fkt 200<br>Htv 1 \u00b7 Htn 2</td>"), std::string::npos);
-  EXPECT_EQ(html.find("Ova"), std::string::npos);
+  EXPECT_EQ(html.find("Ova 1"), std::string::npos);
+  // Without the proposals' counts the classes with them are those as written.
+  EXPECT_NE(html.find("title=\"wie geschrieben \u00fcber Soll, mit Vorschl\u00e4gen \u00fcber "
+                      "Soll\"><span class=\"m\">+</span><span class=\"v k-uebersoll\">"),
+            std::string::npos);
 }
 
 DB_SUITE(ReportLegacyTest);
@@ -323,9 +436,9 @@ DB_TEST(ReportTest, BrowserShowsTheCellsAndLogsNoErrors) {
   // from the database became markup, no element was moved.
   InOrder(b.dom, GridLines());
   InOrder(b.dom, ErrorRows());
-  EXPECT_NE(b.dom.find(kProposalRow), std::string::npos);
+  InOrder(b.dom, ProposalRows());
   EXPECT_EQ(Count(b.dom, "<td class=\"z k-"), Count(html, "<td class=\"z k-"));
-  EXPECT_EQ(Count(b.dom, "<td class=\"z k-"), 13u) << "7 cells and 6 legend rows";
+  EXPECT_EQ(Count(b.dom, "<td class=\"z k-"), 9u) << "7 cells and 2 days without a plan";
   EXPECT_NE(b.dom.find("<h1>Besetzungsbericht Plangruppe G1 \u2013 Gr\u00fcn &amp; &lt;Nord&gt;"
                        "</h1>"),
             std::string::npos);

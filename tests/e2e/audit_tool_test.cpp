@@ -88,7 +88,8 @@ DB_TEST(AuditToolTest, FindingsExitOneAndReadNothingElse) {
   EXPECT_EQ(l.code, 1) << l.err;
   EXPECT_EQ(l.out,
             "row-number PNR=P1 DAT=20270302 | numbers by slot start 480:2, expected 1..1\n"
-            "sum-count PLG=G1 ESO=E1 ESA=A1 DAT=20270301 UHRVON=480 ART=1 | Ist 3 (rows 1)\n"
+            "sum-count PLG=G1 ESO=E1 ESA=A1 DAT=20270301 UHRVON=480 ART=1 | Ist 3 (rows 1); "
+            "shown above-maximum, by the rows at-target\n"
             "audit: 2 findings (row-number=1 sum-count=1)\n");
   EXPECT_EQ(l.err, "");
   // The audit wrote nothing.

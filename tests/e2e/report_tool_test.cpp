@@ -1,6 +1,7 @@
 // dorvexreport started as a process against the report fixture: the file it
-// writes, the text on standard output, and exit code 2 with the reason and
-// no file when the report cannot be made.
+// writes, the text on standard output, the language that the environment
+// chooses (for dorvexdb's overview too), and exit code 2 with the reason
+// and no file when the report cannot be made.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,6 +35,10 @@ class ReportToolTest : public ReportDbTest {
     dir_ = tmpl;
     const DbTarget* t = Db_Target(GetParam());
     setenv("DORVEX_REPORT_TEST_PW", t->password.c_str(), 1);
+    // The planner's texts in the language of the code, whatever the
+    // environment of the test run asks for.
+    unsetenv("LANGUAGE");
+    setenv("LC_ALL", "C", 1);
     Fixture();
   }
   void TearDown() override {
@@ -95,7 +100,8 @@ DB_TEST(ReportToolTest, WritesTheHtmlFileAndExitsZero) {
                       "</h1>"),
             std::string::npos);
   EXPECT_NE(html.find("<td class=\"z k-untermin\" data-tag=\"20270301\" data-von=\"360\""
-                      " data-art=\"1\" title=\"unter Minimum\">"),
+                      " data-art=\"1\" title=\"wie geschrieben unter Minimum, mit Vorschl\u00e4gen "
+                      "unter Minimum\">"),
             std::string::npos);
   EXPECT_NE(html.find("Schema " + schema_), std::string::npos);
   EXPECT_FALSE(Existiert(file + ".tmp"));
@@ -107,10 +113,54 @@ DB_TEST(ReportToolTest, WritesTextToStandardOutput) {
   const Lauf l = Start(args);
   ASSERT_EQ(l.code, 0) << l.err;
   EXPECT_EQ(l.out.rfind("Besetzungsbericht Plangruppe G1 \u2013 Gr\u00fcn & <Nord>\n", 0), 0u);
-  EXPECT_NE(l.out.find("| Mo 01.03.2027 | WT  | -- Ist 2"), std::string::npos);
-  EXPECT_NE(l.out.find("| PLANG | 1602 | verf\u00fcgbare Personen unter dem Minimum"),
+  EXPECT_NE(l.out.find("| Mo 01.03.2027 | WT  | --\u2192-- Ist 2"), std::string::npos);
+  EXPECT_NE(l.out.find("\n1602 verf\u00fcgbare Personen unter dem Minimum: 2 Eintr\u00e4ge\n"),
             std::string::npos);
   EXPECT_EQ(l.err, "");
+}
+
+// LANGUAGE, LC_ALL, LC_MESSAGES or LANG choose the language of the
+// report and of the overview from the catalogs; the data stay as they are.
+DB_TEST(ReportToolTest, EnglishFromTheEnvironment) {
+  setenv("LC_ALL", "C.UTF-8", 1);
+  setenv("LANGUAGE", "en", 1);
+  std::vector<std::string> args = Args();
+  const Lauf html = Start(args);
+  args.push_back("--text");
+  const Lauf text = Start(args);
+  const DbTarget* t = Db_Target(GetParam());
+  std::vector<std::string> db = {DORVEXDB_BINARY, "--dsn", t->dsn, "--user", t->user,
+                                 "--password-env", "DORVEX_REPORT_TEST_PW", "overview", schema_,
+                                 "G1"};
+  const int overview = Prozess(db, dir_ + "/overview", dir_ + "/overview.err");
+  const std::string uebersicht = Datei_Lesen(dir_ + "/overview");
+  unsetenv("LANGUAGE");
+  setenv("LC_ALL", "C", 1);
+  ASSERT_EQ(html.code, 0) << html.err;
+  EXPECT_NE(html.out.find("<html lang=\"en\">"), std::string::npos);
+  EXPECT_NE(html.out.find("<h1>Occupancy report plan group G1 \u2013 Gr\u00fcn &amp; &lt;Nord&gt;"
+                          "</h1>"),
+            std::string::npos);
+  EXPECT_NE(html.out.find("title=\"as written below minimum, with proposals below minimum\">"),
+            std::string::npos);
+  EXPECT_NE(html.out.find("<dt>avail.</dt><dd>Available: "), std::string::npos);
+  EXPECT_EQ(html.out.find("Besetzung"), std::string::npos) << "a German text left";
+  ASSERT_EQ(text.code, 0) << text.err;
+  EXPECT_NE(text.out.find("| Mon 01.03.2027 | WT   | --\u2192-- Act 2 \u00b7 avail. 1"),
+            std::string::npos);
+  EXPECT_NE(text.out.find("\n1602 available persons below the minimum: 2 entries\n"),
+            std::string::npos);
+  ASSERT_EQ(overview, 0) << Datei_Lesen(dir_ + "/overview.err");
+  EXPECT_EQ(uebersicht.rfind("Plan group G1\nDay ", 0), 0u) << uebersicht;
+  EXPECT_NE(uebersicht.find("as written below minimum, with proposals below minimum\n"),
+            std::string::npos);
+  // Every summary row of the plan group, the one outside the report's
+  // period too.
+  EXPECT_NE(uebersicht.find("\n8 slot days: as written 1 below minimum, 3 below target, 2 at "
+                            "target, 1 above target, 1 above maximum; with proposals 1 below "
+                            "minimum, 3 below target, 3 at target, 0 above target, 1 above "
+                            "maximum\n"),
+            std::string::npos);
 }
 
 DB_TEST(ReportToolTest, HelpExitsZero) {

@@ -1,9 +1,11 @@
-// The pure parts of the occupancy report: factor classes, error meanings,
-// escaping and repair of database texts, day and time texts, the grid of
-// summary rows and the command line.
+// The pure parts of the occupancy report: the classes' texts and the
+// figures of the legend, error meanings, escaping and repair of database
+// texts, day and time texts, the grid of summary rows over the period's
+// days, the overview's lists and the command line.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -19,40 +21,43 @@
 
 namespace {
 
-struct KlasseCase {
-  int32_t fkt, asw;
-  FktKlasse want;
-};
-
-TEST(FktKlasse, FollowsTheFactorRangesAndKinds) {
-  const KlasseCase cases[] = {
-      {-500, 1, FktKlasse::UnterMin},  {-100, 1, FktKlasse::UnterMin},
-      {-99, 1, FktKlasse::UnterSoll},  {-1, 2, FktKlasse::UnterSoll},
-      {0, 1, FktKlasse::Soll},         {0, 2, FktKlasse::Soll},
-      {1, 1, FktKlasse::UeberSoll},    {100, 2, FktKlasse::UeberSoll},
-      {101, 1, FktKlasse::UeberMax},   {900, 1, FktKlasse::UeberMax},
-      // Kinds 3 and 4 carry no factor, whatever the column holds.
-      {0, 3, FktKlasse::OhneFaktor},   {-150, 4, FktKlasse::OhneFaktor},
-      {250, 3, FktKlasse::OhneFaktor},
-  };
-  for (const KlasseCase& c : cases) {
-    SCOPED_TRACE("Fkt " + std::to_string(c.fkt) + " Asw " + std::to_string(c.asw));
-    BsmSatz m{};
-    m.Fkt = c.fkt;
-    m.Asw = c.asw;
-    EXPECT_EQ(Fkt_Klasse(m), c.want);
+TEST(SlotKlasse, EveryClassHasItsOwnCssColourMarkAndSentence) {
+  for (int32_t i = 0; i < kSlotKlassen; ++i) {
+    for (int32_t j = i + 1; j < kSlotKlassen; ++j) {
+      const SlotKlasse a = static_cast<SlotKlasse>(i);
+      const SlotKlasse b = static_cast<SlotKlasse>(j);
+      EXPECT_STRNE(SlotKlasse_Css(a), SlotKlasse_Css(b));
+      EXPECT_STRNE(SlotKlasse_Farbe(a), SlotKlasse_Farbe(b));
+      EXPECT_STRNE(SlotKlasse_Zeichen(a), SlotKlasse_Zeichen(b));
+      EXPECT_STRNE(SlotKlasse_Satz(a), SlotKlasse_Satz(b));
+    }
+    EXPECT_STRNE(SlotKlasse_Css(static_cast<SlotKlasse>(i)), kKeinPlanCss);
+    EXPECT_STRNE(SlotKlasse_Zeichen(static_cast<SlotKlasse>(i)), kKeinPlanZeichen);
   }
 }
 
-TEST(FktKlasse, EveryClassHasItsOwnCssAndColour) {
-  for (int32_t i = 0; i < kFktKlassen; ++i) {
-    for (int32_t j = i + 1; j < kFktKlassen; ++j) {
-      const FktKlasse a = static_cast<FktKlasse>(i);
-      const FktKlasse b = static_cast<FktKlasse>(j);
-      EXPECT_STRNE(FktKlasse_Css(a), FktKlasse_Css(b));
-      EXPECT_STRNE(FktKlasse_Farbe(a), FktKlasse_Farbe(b));
-      EXPECT_STRNE(FktKlasse_Zeichen(a), FktKlasse_Zeichen(b));
+// Every figure that a cell can show is defined in the legend.
+TEST(Kennzahlen, DefineEveryFigureOfACell) {
+  std::string namen;
+  for (const Kennzahl& k : Kennzahlen()) {
+    EXPECT_GT(std::string(k.satz).size(), 20u) << k.name;
+    namen += std::string(" ") + k.name + " ";
+  }
+  BsmSatz m{};
+  m.Htg = m.Htv = m.Htn = m.Kor = m.Ova = m.Ove = 1;
+  for (const std::string& zeile : Zelle_Zeilen(m)) {
+    for (std::size_t s = 0; s < zeile.size();) {
+      std::size_t e = zeile.find(' ', s);
+      if (e == std::string::npos) e = zeile.size();
+      const std::string wort = zeile.substr(s, e - s);
+      if (!wort.empty() && std::isalpha(static_cast<unsigned char>(wort[0]))) {
+        EXPECT_NE(namen.find(" " + wort + " "), std::string::npos) << wort << " in " << zeile;
+      }
+      s = e + 1;
     }
+  }
+  for (const char* n : {"Min", "Max", "Fkt", "mit Vorschl\u00e4gen"}) {
+    EXPECT_NE(namen.find(std::string(" ") + n + " "), std::string::npos) << n;
   }
 }
 
@@ -160,30 +165,90 @@ BsmSatz Zeile(const char* eso, const char* esa, const char* bdt, const char* bsz
   return m;
 }
 
-TEST(RasterBilden, OneGridPerUnitColumnsBySlotRowsByDay) {
+TEST(RasterBilden, OneGridPerUnitColumnsBySlotRowsByDayOfThePeriod) {
   BerichtDaten d;
+  d.Von = "20270301";
+  d.Bis = "20270306";
   d.Bsm = {Zeile("E1", "A1", "20270301", "S", 840, 1320, 1),
            Zeile("E1", "A1", "20270301", "F", 360, 840, 1),
            Zeile("E1", "A1", "20270303", "F", 360, 840, 2),
            Zeile("E1", "A2", "20270302", "N", 1320, 360, 1)};
   // The server's ranks of unit and slot code.
   d.BsmRang = {{1, 3}, {1, 1}, {1, 1}, {2, 2}};
-  const std::vector<Raster> r = Raster_Bilden(d);
+  // Every day of the period, a run of days without any row as one.
+  const std::vector<PeriodenTag> tage = Perioden_Tage(d);
+  ASSERT_EQ(tage.size(), 4u);
+  EXPECT_EQ(tage[0].Von, "20270301");
+  EXPECT_EQ(tage[1].Von, "20270302");
+  EXPECT_EQ(tage[2].Bis, "20270303");
+  EXPECT_EQ(tage[3].Von, "20270304");
+  EXPECT_EQ(tage[3].Bis, "20270306");
+  EXPECT_TRUE(tage[2].geplant);
+  EXPECT_FALSE(tage[3].geplant);
+  EXPECT_EQ(Perioden_Text(tage[3].Von.view(), tage[3].Bis.view()),
+            "Do 04.03.2027 \u2013 Sa 06.03.2027");
+  EXPECT_EQ(Tage_Ohne_Plan(tage), "Tage ohne Plan im Zeitraum: Do 04.03.2027 \u2013 Sa 06.03.2027.");
+
+  const std::vector<Raster> r = Raster_Bilden(d, tage);
   ASSERT_EQ(r.size(), 2u);
   // Slots with the same start but another kind are columns of their own.
   ASSERT_EQ(r[0].Spalten.size(), 3u);
   EXPECT_EQ(Spalte_Text(r[0].Spalten[0]), "F 06:00\u201314:00 (Art 1)");
   EXPECT_EQ(Spalte_Text(r[0].Spalten[1]), "F 06:00\u201314:00 (Art 2)");
   EXPECT_EQ(Spalte_Text(r[0].Spalten[2]), "S 14:00\u201322:00 (Art 1)");
-  ASSERT_EQ(r[0].Tage.size(), 2u);
+  // A row for every entry of the period, empty where the unit has none.
+  ASSERT_EQ(r[0].Tage.size(), 4u);
   EXPECT_EQ(r[0].Tage[0].Bdt, "20270301");
+  EXPECT_FALSE(r[0].Tage[0].ohnePlan);
   EXPECT_EQ(r[0].Tage[0].Zellen, (std::vector<const BsmSatz*>{&d.Bsm[1], nullptr, &d.Bsm[0]}));
-  EXPECT_EQ(r[0].Tage[1].Bdt, "20270303");
-  EXPECT_EQ(r[0].Tage[1].Zellen, (std::vector<const BsmSatz*>{nullptr, &d.Bsm[2], nullptr}));
+  EXPECT_TRUE(r[0].Tage[1].ohnePlan);
+  EXPECT_EQ(r[0].Tage[1].Zellen, (std::vector<const BsmSatz*>(3, nullptr)));
+  EXPECT_EQ(r[0].Tage[2].Zellen, (std::vector<const BsmSatz*>{nullptr, &d.Bsm[2], nullptr}));
+  EXPECT_TRUE(r[0].Tage[3].ohnePlan);
   EXPECT_EQ(r[1].Esa, "A2");
-  ASSERT_EQ(r[1].Tage.size(), 1u);
-  EXPECT_EQ(r[1].Tage[0].Zellen, (std::vector<const BsmSatz*>{&d.Bsm[3]}));
-  EXPECT_TRUE(Raster_Bilden(BerichtDaten{}).empty());
+  ASSERT_EQ(r[1].Tage.size(), 4u);
+  EXPECT_TRUE(r[1].Tage[0].ohnePlan);
+  EXPECT_EQ(r[1].Tage[1].Zellen, (std::vector<const BsmSatz*>{&d.Bsm[3]}));
+  EXPECT_TRUE(Raster_Bilden(BerichtDaten{}, {}).empty());
+
+  // Without a valid period the days of the rows.
+  d.Von = "";
+  EXPECT_EQ(Perioden_Tage(d).size(), 3u);
+}
+
+// The worst class of a day: below the minimum before above the maximum
+// before the rest.
+TEST(RasterBilden, WorstClassOfADay) {
+  BerichtDaten d;
+  d.Von = d.Bis = "20270301";
+  d.Bsm = {Zeile("E1", "A1", "20270301", "F", 360, 840, 1),
+           Zeile("E1", "A1", "20270301", "S", 840, 1320, 1),
+           Zeile("E1", "A1", "20270301", "N", 1320, 360, 1)};
+  d.BsmRang = {{1, 1}, {1, 2}, {1, 3}};
+  for (BsmSatz& m : d.Bsm) m.Sol = 2, m.Min = 1, m.Max = 3, m.Ist = 2;
+  d.Bsm[1].Ist = 4;  // above the maximum
+  d.Bsm[2].Ist = 0;  // below the minimum, with two proposals into it at the target
+  d.Bsm[2].Ove = 2;
+  const std::vector<Raster> r = Raster_Bilden(d, Perioden_Tage(d));
+  SlotKlasse k{};
+  ASSERT_TRUE(Tag_Schlimmste(r[0].Tage[0], false, &k));
+  EXPECT_EQ(k, SlotKlasse::UnterMin);
+  ASSERT_TRUE(Tag_Schlimmste(r[0].Tage[0], true, &k));
+  EXPECT_EQ(k, SlotKlasse::UeberMax);
+  const std::vector<AuffaelligeListe> l = Auffaellige_Listen(r);
+  ASSERT_EQ(l.size(), 2u);
+  EXPECT_EQ(l[0].geschrieben, 1u);
+  EXPECT_TRUE(l[0].bleibt.empty());
+  ASSERT_EQ(l[0].behoben.size(), 1u);
+  EXPECT_EQ(Auffaellig_Text(r, l[0].behoben[0]),
+            "E1/A1 Mo 01.03.2027 N 22:00\u201306:00 (Art 1): verf. 0, Min 1, Max 3; mit "
+            "Vorschl\u00e4gen 2");
+  EXPECT_EQ(l[1].bleibt.size(), 1u);
+  int32_t geschrieben[kSlotKlassen], vorgeschlagen[kSlotKlassen];
+  Klassen_Zaehlen(d, geschrieben, vorgeschlagen);
+  EXPECT_EQ(geschrieben[static_cast<int>(SlotKlasse::UnterMin)], 1);
+  EXPECT_EQ(vorgeschlagen[static_cast<int>(SlotKlasse::UnterMin)], 0);
+  EXPECT_EQ(vorgeschlagen[static_cast<int>(SlotKlasse::Soll)], 2);
 }
 
 // Which rows share a grid or a column the server's ranks say, not the
@@ -195,12 +260,14 @@ TEST(RasterBilden, RowsOfOneRankShareTheirGridAndColumn) {
            Zeile("E1", "A1", "20270303", "F ", 360, 840, 1),
            Zeile("E1", "A1", "20270303", "F", 840, 1320, 1)};
   d.BsmRang = {{1, 1}, {1, 1}, {1, 1}, {1, 1}};
+  d.Von = "20270301";
+  d.Bis = "20270303";
   d.Einheiten = {BerichtEinheit{}};
   d.Einheiten[0].Eso = "E1";
   d.Einheiten[0].Esa = "A1";
   d.Einheiten[0].PgzTxt = "Pflege";
   d.Einheiten[0].Rang = 1;
-  const std::vector<Raster> r = Raster_Bilden(d);
+  const std::vector<Raster> r = Raster_Bilden(d, Perioden_Tage(d));
   ASSERT_EQ(r.size(), 1u);
   EXPECT_EQ(r[0].Eso, "E1");
   EXPECT_EQ(Raster_Titel(d, r[0]), "Ort E1 \u2013 Stelle A1 Pflege");
@@ -213,7 +280,7 @@ TEST(RasterBilden, RowsOfOneRankShareTheirGridAndColumn) {
   // Ranked apart, as by a server that compares bytes, the other spellings
   // make grids and columns of their own.
   d.BsmRang = {{1, 1}, {2, 2}, {1, 3}, {1, 1}};
-  const std::vector<Raster> b = Raster_Bilden(d);
+  const std::vector<Raster> b = Raster_Bilden(d, Perioden_Tage(d));
   ASSERT_EQ(b.size(), 3u);
   EXPECT_EQ(b[0].Spalten.size(), 1u);
   EXPECT_EQ(b[1].Eso, "e1");
@@ -222,10 +289,15 @@ TEST(RasterBilden, RowsOfOneRankShareTheirGridAndColumn) {
 
 TEST(ZelleZeilen, CountsThatAreNotZeroOnALineOfTheirOwn) {
   BsmSatz m{};
-  m.Ist = 3, m.Sol = 2, m.Min = 1, m.Max = 4, m.Fkt = 33;
-  EXPECT_EQ(Zelle_Zeilen(m), (std::vector<std::string>{"Ist 3", "Soll 2 (1\u20134)", "Fkt 33"}));
+  m.Ist = 3, m.Sol = 2, m.Min = 1, m.Max = 4, m.Fkt = 33, m.Asw = 1;
+  EXPECT_EQ(Zelle_Zeilen(m), (std::vector<std::string>{"Ist 3 \u00b7 verf. 3", "Soll 2 (1\u20134)",
+                                                        "Fkt 33"}));
   m.Htg = 1, m.Kor = 2, m.Ove = 1;
+  EXPECT_EQ(Zelle_Zeilen(m).front(), "Ist 3 \u00b7 verf. 2");
   EXPECT_EQ(Zelle_Zeilen(m).back(), "Htg 1 \u00b7 Kor 2 \u00b7 Ove 1");
+  // Kinds 3 and 4 have no factor.
+  m.Asw = 3;
+  EXPECT_EQ(Zelle_Zeilen(m)[2], "Fkt \u2013");
 }
 
 // A complete command line.
