@@ -97,6 +97,12 @@ Raster EinRaster(const BerichtDaten& d, const std::vector<PeriodenTag>& tage, st
 
 std::string Zahl(int32_t v) { return std::to_string(v); }
 
+// "01.03." of a valid day; any other text as it is.
+std::string Tag_Kurz(std::string_view s) {
+  if (!Tag_Gueltig(s)) return std::string(s);
+  return std::string(s.substr(6, 2)) + "." + std::string(s.substr(4, 2)) + ".";
+}
+
 }  // namespace
 
 std::vector<PeriodenTag> Perioden_Tage(const BerichtDaten& d) {
@@ -202,11 +208,6 @@ std::string Wochentag(std::string_view s) {
   static constexpr const char* kWochentag[7] = {N_("So"), N_("Mo"), N_("Di"), N_("Mi"),
                                                 N_("Do"), N_("Fr"), N_("Sa")};
   return T(kWochentag[std::chrono::weekday(Tag_Zahl(s)).c_encoding()]);
-}
-
-std::string Tag_Kurz(std::string_view s) {
-  if (!Tag_Gueltig(s)) return std::string(s);
-  return std::string(s.substr(6, 2)) + "." + std::string(s.substr(4, 2)) + ".";
 }
 
 std::string Tag_Text(std::string_view s) {

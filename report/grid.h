@@ -74,8 +74,6 @@ std::string Zeitspanne(int32_t von, int32_t bis);
 std::string Tag_Text(std::string_view yyyymmdd);
 // The weekday of a valid day, "Mo"; empty for any other text.
 std::string Wochentag(std::string_view yyyymmdd);
-// "01.03." of a valid day; any other text as it is.
-std::string Tag_Kurz(std::string_view yyyymmdd);
 // "Sa 06.03.2027" or "Sa 06.03.2027 – So 07.03.2027" for an entry of the
 // period's days.
 std::string Perioden_Text(std::string_view von, std::string_view bis);

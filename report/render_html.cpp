@@ -36,6 +36,8 @@ constexpr const char* kStil =
     "text-align:left}\n"
     "thead th{background:#eee}\n"
     "tbody th{background:#f7f7f7;white-space:nowrap}\n"
+    "table.raster tbody th{position:sticky;left:0}\n"
+    "table.raster,table.karte{width:max-content}\n"
     "td.z{white-space:nowrap;min-width:7.5em}\n"
     "td.leer{color:#888;text-align:center}\n"
     "td.z .m{float:right;margin-left:.5em;font-weight:bold}\n"
@@ -43,7 +45,7 @@ constexpr const char* kStil =
     "border:1px solid #555;font-size:.9em}\n"
     "td.z .i{font-weight:bold}\n"
     "table.klassen td.n{text-align:right;white-space:nowrap}\n"
-    "table.klassen td:first-child{white-space:nowrap}\n"
+    "table.klassen td:first-child{white-space:nowrap}table.klassen td:last-child{min-width:10em}\n"
     "table.karte th,table.karte td{padding:0;font-size:.75em;text-align:center;"
     "min-width:2.2em}\n"
     "table.karte tbody th{text-align:left;padding:.1em .4em;position:sticky;left:0}\n"
@@ -55,7 +57,8 @@ constexpr const char* kStil =
     "dl.kennzahlen dt{font-weight:bold}dl.kennzahlen dd{margin:0}\n"
     "details{margin:.3em 0}summary{cursor:pointer}\n"
     "p.keine{color:#555;font-style:italic}\n"
-    "@media (max-width:40em){body{margin:.5em}}\n"
+    "@media (max-width:40em){body{margin:.5em}table.klassen td:first-child{white-space:normal}"
+    "table.klassen th,table.klassen td{font-size:.8em}}\n"
     "@page{size:A4 landscape;margin:10mm}\n"
     "@media print{*{-webkit-print-color-adjust:exact;print-color-adjust:exact}"
     "body{margin:0;font-size:8pt}nav.inhalt{display:none}div.rollen{overflow:visible}"
@@ -127,12 +130,15 @@ void Karte(std::string& out, const BerichtDaten& d, const std::vector<Raster>& r
   out += "<h3>" + H(Karte_Titel()) +
          "</h3>\n<div class=\"rollen\"><table class=\"karte\">\n<thead><tr><th>" +
          H(T("Ort/Stelle")) + "</th>";
+  // A day as its weekday and day of the month, a run of days without a
+  // plan as its first and last day of the month; the whole days in the
+  // title.
   for (const PeriodenTag& p : tage) {
-    if (p.Von == p.Bis) {
-      out += "<th>" + H(Wochentag(p.Von.view())) + "<br>" + H(Tag_Kurz(p.Von.view())) + "</th>";
-    } else {
-      out += "<th>" + H(Tag_Kurz(p.Von.view())) + "<br>" + H(Tag_Kurz(p.Bis.view())) + "</th>";
-    }
+    const std::string von(p.Von.view().substr(6, 2)), bis(p.Bis.view().substr(6, 2));
+    out += "<th title=\"" + H(Perioden_Text(p.Von.view(), p.Bis.view())) + "\">" +
+           (p.Von == p.Bis ? H(Wochentag(p.Von.view())) + "<br>" + von
+                           : von + "\u2013<br>" + bis) +
+           "</th>";
   }
   out += "</tr></thead>\n<tbody>\n";
   for (std::size_t r = 0; r < raster.size(); ++r) {

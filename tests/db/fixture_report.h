@@ -2,13 +2,14 @@
 // G1 with two locations, summary rows of every class, error-log entries of
 // both kinds, proposals on two days and from two locations, and texts with '<', '&', quotes and
 // umlauts; rows of another plan group, kind, status or period beside them,
-// which the report must leave out.  And a way to start a program as a
-// process with its output in files.
+// which the report must leave out.  And a way to find a program and to
+// start it as a process with its output in files.
 #pragma once
 
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <fstream>
@@ -142,4 +143,18 @@ inline int Prozess(std::vector<std::string> argv, const std::string& out, const 
   }
   posix_spawn_file_actions_destroy(&fa);
   return code;
+}
+
+// The path of the program |name| in PATH (such as chromium of the Debian
+// package, or node), or empty.
+inline std::string Programm(const char* name) {
+  const char* path = std::getenv("PATH");
+  const std::string dirs = path ? path : "/usr/bin:/bin";
+  for (std::size_t s = 0, e; s <= dirs.size(); s = e + 1) {
+    e = dirs.find(':', s);
+    if (e == std::string::npos) e = dirs.size();
+    const std::string p = dirs.substr(s, e - s) + "/" + name;
+    if (access(p.c_str(), X_OK) == 0) return p;
+  }
+  return std::string();
 }

@@ -179,7 +179,8 @@ DB_TEST(ReportTest, HtmlOpensWithTheOverview) {
                  "<b>++</b> \u00fcber Maximum</td><td class=\"n\">1</td><td class=\"n\">1</td>",
                  "<b>\u00b7</b> kein Plan</td><td class=\"n\">2</td><td></td>",
                  "<table class=\"karte\">",
-                 "<th>Mo<br>01.03.</th><th>Di<br>02.03.</th><th>Mi<br>03.03.</th>",
+                 "<th title=\"Mo 01.03.2027\">Mo<br>01</th><th title=\"Di 02.03.2027\">Di<br>02</th>"
+                 "<th title=\"Mi 03.03.2027\">Mi<br>03</th>",
                  "<tr><th><a href=\"#r1\" title=\"Ort E1 Station &lt;A&gt; &amp; \u00c4rzte "
                  "\u2013 Stelle A1 Pflege &quot;Fr\u00fch&quot; &amp; Sp\u00e4t\">E1/A1</a></th>"
                  "<td class=\"k-untermin\" title=\"E1/A1 Mo 01.03.2027: wie geschrieben unter "
@@ -216,8 +217,9 @@ DB_TEST(ReportTest, DaysWithoutAPlanSaySo) {
   const std::string html = Bericht_Html(d);
   InOrder(html, {"Zeitraum So 28.02.2027 bis Sa 06.03.2027",
                  "<b>\u00b7</b> kein Plan</td><td class=\"n\">6</td><td></td>",
-                 "<th>So<br>28.02.</th><th>Mo<br>01.03.</th><th>Di<br>02.03.</th>"
-                 "<th>Mi<br>03.03.</th><th>04.03.<br>06.03.</th></tr>",
+                 "<th title=\"So 28.02.2027\">So<br>28</th><th title=\"Mo 01.03.2027\">Mo<br>01"
+                 "</th>",
+                 "<th title=\"Do 04.03.2027 \u2013 Sa 06.03.2027\">04\u2013<br>06</th></tr>",
                  "<a href=\"#r1-20270304\">\u00b7</a>",
                  "<p class=\"ohneplan\">Tage ohne Plan im Zeitraum: So 28.02.2027, Do 04.03.2027 "
                  "\u2013 Sa 06.03.2027.</p>",
@@ -374,19 +376,6 @@ DB_TEST(ReportLegacyTest, OlderSummaryLayoutReadsWithoutProposalCounts) {
 
 DB_SUITE(ReportLegacyTest);
 
-// The headless browser of the Debian package chromium, or empty.
-std::string Chromium() {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "/usr/bin:/bin";
-  for (std::size_t s = 0, e; s <= dirs.size(); s = e + 1) {
-    e = dirs.find(':', s);
-    if (e == std::string::npos) e = dirs.size();
-    const std::string p = dirs.substr(s, e - s) + "/chromium";
-    if (access(p.c_str(), X_OK) == 0) return p;
-  }
-  return std::string();
-}
-
 struct Browser {
   int code;
   std::string dom, log;
@@ -420,7 +409,7 @@ Browser Show(const std::string& chromium, const std::string& dir, const std::str
 }
 
 DB_TEST(ReportTest, BrowserShowsTheCellsAndLogsNoErrors) {
-  const std::string chromium = Chromium();
+  const std::string chromium = Programm("chromium");
   if (chromium.empty()) {
     GTEST_SKIP() << "chromium is not installed: scripts/test installs the Debian package "
                     "chromium; without it the report is not checked in a browser";
