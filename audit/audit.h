@@ -36,7 +36,10 @@
 //                   a day on which its unit has summary rows, or with counted
 //                   plan rows on a day without any.
 //   sum-count       Ist, Htg, Htv, Htn, Kor, Kos, Ko2 of a summary row differ
-//                   from the counts over the plan rows of its slot and day.
+//                   from the counts over the plan rows of its slot and day
+//                   (with the slot day's class as written by the stored
+//                   counts and by the rows', util/slotday.h, where they
+//                   differ).
 //   sum-factor      Fkt does not follow from those counts, the stored target,
 //                   minimum, maximum and Ova/Ove (0 for kinds 3 and 4).
 //   sum-proposals   Ova/Ove differ from the open proposals away from and into

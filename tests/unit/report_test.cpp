@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,32 @@ TEST(Kennzahlen, DefineEveryFigureOfACell) {
   }
   for (const char* n : {"Min", "Max", "Fkt", "mit Vorschl\u00e4gen"}) {
     EXPECT_NE(namen.find(std::string(" ") + n + " "), std::string::npos) << n;
+  }
+}
+
+// The manual page defines every class and every figure of the legend, each
+// under its own tag.
+TEST(Kennzahlen, TheManualPageDefinesEveryClassAndFigure) {
+  std::ifstream in(std::string(DORVEX_SOURCE_DIR) + "/man/dorvexreport.1.in");
+  std::stringstream roh;
+  roh << in.rdbuf();
+  std::string seite = roh.str();
+  const std::pair<const char*, const char*> zeichen[] = {
+      {"\\(:u", "\u00fc"}, {"\\(:a", "\u00e4"}, {"\\[u00B7]", "\u00b7"}, {"\\-", "-"}};
+  for (const auto& [roff, utf8] : zeichen) {
+    for (std::size_t at; (at = seite.find(roff)) != std::string::npos;) {
+      seite.replace(at, std::string(roff).size(), utf8);
+    }
+  }
+  for (int32_t i = 0; i < kSlotKlassen; ++i) {
+    const SlotKlasse k = static_cast<SlotKlasse>(i);
+    const std::string tag = std::string(".BR \"") + SlotKlasse_Zeichen(k) + " " + SlotKlasse_Name(k) + "\"";
+    EXPECT_NE(seite.find(tag), std::string::npos) << tag;
+  }
+  EXPECT_NE(seite.find(std::string(".BR \"") + kKeinPlanZeichen + " " + KeinPlan_Name() + "\""),
+            std::string::npos);
+  for (const Kennzahl& k : Kennzahlen()) {
+    EXPECT_NE(seite.find(std::string(".TP\n.B ") + k.name + "\n"), std::string::npos) << k.name;
   }
 }
 
