@@ -80,3 +80,11 @@ if grep -q '  -Fehler' "$log"; then cat "$log"; fail "the demo run logged failur
 rows=$(sqlite3 "$work/demo/data/demo.sqlite" "SELECT count(*) FROM Kvs730Bdp")
 [ "$rows" -gt 0 ] || fail "the demo run wrote no plan rows"
 echo "demo run with the unpacked programs: $rows plan rows"
+
+# The English catalog comes with the package, and the unpacked programs
+# find it beside their bin folder.
+grep -qx /usr/share/locale/en/LC_MESSAGES/dorvexrun.mo "$work/files" ||
+  fail "missing /usr/share/locale/en/LC_MESSAGES/dorvexrun.mo"
+english=$(LC_ALL=C.UTF-8 LANGUAGE=en ODBCINI="$work/demo/odbc.ini" "$bin/dorvexdb" --dsn dorvex_demo \
+            overview demo KN | head -n1)
+[ "$english" = "Plan group KN" ] || fail "the unpacked dorvexdb overview begins '$english', not in English"
