@@ -86,5 +86,6 @@ echo "demo run with the unpacked programs: $rows plan rows"
 grep -qx /usr/share/locale/en/LC_MESSAGES/dorvexrun.mo "$work/files" ||
   fail "missing /usr/share/locale/en/LC_MESSAGES/dorvexrun.mo"
 english=$(LC_ALL=C.UTF-8 LANGUAGE=en ODBCINI="$work/demo/odbc.ini" "$bin/dorvexdb" --dsn dorvex_demo \
-            overview demo KN | head -n1)
-[ "$english" = "Plan group KN" ] || fail "the unpacked dorvexdb overview begins '$english', not in English"
+            overview demo KN) || fail "the unpacked dorvexdb overview failed"
+[ "${english%%$'\n'*}" = "Plan group KN" ] ||
+  fail "the unpacked dorvexdb overview begins '${english%%$'\n'*}', not in English"
