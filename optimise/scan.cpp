@@ -2,7 +2,7 @@
 #include "optimise/scan.h"
 
 #include <cstring>
-#include <set>
+#include <unordered_set>
 #include <string>
 #include <string_view>
 
@@ -141,7 +141,7 @@ constexpr Ueber kUeberPlg{'P', Bsm_PlgUebC_Open, Bsm_PlgUebC_Read, Bsm_PlgUebC_C
 // row again until a row turns over-occupied (Bsm_UeberStand).
 struct LeereSuchen {
   uint32_t stand = 0;
-  std::set<std::string> schluessel;
+  std::unordered_set<std::string> schluessel;
 };
 RunCache<LeereSuchen> g_Leer;
 

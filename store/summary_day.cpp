@@ -7,9 +7,11 @@
 // server says (DENSE_RANK over the key columns, CASE over the scope's keys).
 #include "store/summary_day.h"
 
-#include <algorithm>
+#include <limits>
+#include <map>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "frame/runcache.h"
 #include "frame/statement.h"
@@ -23,9 +25,26 @@ struct TagZeile {
   int32_t im_ort = 0, in_stelle = 0;  // 1: in the scope's location (position)
 };
 
-// A day of a big plan group holds some thousand rows; beyond this many the
-// cursors read the server.
-constexpr std::size_t kTagZeilenMax = 20000;
+// A day of a plan group of 2,000 locations holds some 50,000 rows, each
+// some 500 bytes here with its orders; beyond this many the cursors read
+// the server.
+constexpr std::size_t kTagZeilenMax = 200000;
+std::size_t g_ZeilenMax = kTagZeilenMax;
+
+// The orders of the cursors, kept as the factors change, so that a cursor
+// costs the rows it gives, not the day's: an entry is a row's factor (the
+// under-occupied ones ascending, the over-occupied ones descending) over
+// its position, which follows the key.
+using Ordnung = std::set<uint64_t>;
+uint64_t Eintrag_Unter(int32_t fkt, uint32_t i) {
+  const int64_t f = static_cast<int64_t>(fkt) - std::numeric_limits<int32_t>::min();
+  return static_cast<uint64_t>(f) << 32 | i;
+}
+uint64_t Eintrag_Ueber(int32_t fkt, uint32_t i) {
+  const int64_t f = static_cast<int64_t>(std::numeric_limits<int32_t>::max()) - fkt;
+  return static_cast<uint64_t>(f) << 32 | i;
+}
+using Gruppe = std::pair<int32_t, int32_t>;  // location or position, assignment kind
 
 struct TagModell {
   bool an = false;        // switched on by the optimisation
@@ -37,6 +56,9 @@ struct TagModell {
   std::vector<TagZeile> zeilen;  // in key order
   std::unordered_map<std::string, uint32_t> position;  // by ZeilenSchluessel
   uint32_t stand = 0;  // the summaries' writes when the rows were current
+  Ordnung unter[3];    // under-occupied rows: all, of the scope's location, position
+  std::map<int32_t, Ordnung> ueber_plg;  // over-occupied rows by assignment kind
+  std::map<Gruppe, Ordnung> ueber_ort, ueber_stelle;
 };
 
 // The key of a row within its plan group and day, as the bytes it holds.
@@ -52,12 +74,65 @@ std::string ZeilenSchluessel(const BsmSatz& m) {
   return k;
 }
 TagModell g_Modell;
+const Ordnung kKeine;
+
+// Puts row |i| into the orders its factor gives (|rein|), or takes it out.
+void Einordnen(uint32_t i, bool rein) {
+  const TagZeile& r = g_Modell.zeilen[i];
+  auto setzen = [&](Ordnung& o, uint64_t e) {
+    if (rein) {
+      o.insert(e);
+    } else {
+      o.erase(e);
+    }
+  };
+  if (r.m.Fkt < 0) {
+    const uint64_t e = Eintrag_Unter(r.m.Fkt, i);
+    setzen(g_Modell.unter[0], e);
+    if (r.im_ort == 1) setzen(g_Modell.unter[1], e);
+    if (r.in_stelle == 1) setzen(g_Modell.unter[2], e);
+  } else if (r.m.Fkt > 0) {
+    const uint64_t e = Eintrag_Ueber(r.m.Fkt, i);
+    setzen(g_Modell.ueber_plg[r.m.Asw], e);
+    setzen(g_Modell.ueber_ort[{r.ort, r.m.Asw}], e);
+    setzen(g_Modell.ueber_stelle[{r.stelle, r.m.Asw}], e);
+  }
+}
+
+// The cursors walking an order of the day: before the day changes they
+// take the rows still to come as a list.
+std::vector<TagCursor*> g_Gehend;
+
+void Cursor_Gehen(TagCursor& c, const Ordnung& o, uint64_t ab) {
+  c = TagCursor{};
+  c.an = true;
+  c.ordnung = &o;
+  c.weiter = o.lower_bound(ab);
+  for (TagCursor* g : g_Gehend) {
+    if (g == &c) return;
+  }
+  g_Gehend.push_back(&c);
+}
+
+void Cursor_Festhalten() {
+  for (TagCursor* c : g_Gehend) {
+    if (c->ordnung == nullptr) continue;
+    for (auto it = c->weiter; it != c->ordnung->end(); ++it) {
+      c->rest.push_back(static_cast<uint32_t>(*it));
+    }
+    c->ordnung = nullptr;
+  }
+  g_Gehend.clear();
+}
 
 // The summaries' write counter: rows that missed a write of them are read
 // again.
 const uint32_t* const g_BsmStand = Tabelle_Zaehler("Kvs725Bsm");
 
 void Modell_Vergessen() {
+  // A cursor still open on the rows forgotten ends.
+  for (TagCursor* c : g_Gehend) *c = TagCursor{};
+  g_Gehend.clear();
   const bool an = g_Modell.an;
   g_Modell = TagModell{};
   g_Modell.an = an;
@@ -99,7 +174,7 @@ bool Modell_Bereit(const char* plg, const char* eso, const char* esa, const char
     return false;
   }
   TagLesen r{{}, neu};
-  while (t.zeilen.size() < kTagZeilenMax &&
+  while (t.zeilen.size() < g_ZeilenMax &&
          (rc = Cursor_Read(c, &r, [](Row& row, TagLesen& x) {
             Bsm_Binden(row, x.z.m, x.neu);
             row.i32(x.z.ort);
@@ -117,6 +192,7 @@ bool Modell_Bereit(const char* plg, const char* eso, const char* esa, const char
     t.position.clear();
     return false;
   }
+  for (uint32_t i = 0; i < t.zeilen.size(); ++i) Einordnen(i, true);
   t.neu = neu;
   t.geladen = true;
   return true;
@@ -140,35 +216,23 @@ int32_t Modell_Finden(const BsmSatz& m) {
 // location, 2 position), most under-occupied first, from the row at
 // position |ab| with factor |ab_fkt| on when |ab| >= 0.
 void Tag_Unter(TagCursor& c, int stufe, int32_t ab, int32_t ab_fkt) {
-  c = TagCursor{};
-  c.an = true;
-  const std::vector<TagZeile>& z = g_Modell.zeilen;
-  for (std::size_t i = 0; i < z.size(); ++i) {
-    const TagZeile& r = z[i];
-    if (r.m.Fkt >= 0) continue;
-    if ((stufe == 1 && r.im_ort != 1) || (stufe == 2 && r.in_stelle != 1)) continue;
-    if (ab >= 0 && (r.m.Fkt < ab_fkt || (r.m.Fkt == ab_fkt && static_cast<int32_t>(i) < ab))) continue;
-    c.zeilen.push_back(static_cast<uint32_t>(i));
-  }
-  std::stable_sort(c.zeilen.begin(), c.zeilen.end(),
-                   [&z](uint32_t a, uint32_t b) { return z[a].m.Fkt < z[b].m.Fkt; });
+  Cursor_Gehen(c, g_Modell.unter[stufe],
+               ab >= 0 ? Eintrag_Unter(ab_fkt, static_cast<uint32_t>(ab)) : 0);
 }
 
 // Over-occupied rows (factor above 0) of U's kind, most over-occupied
 // first: of U's position ('A'), location ('O') or plan group ('P').
 void Tag_Ueber(TagCursor& c, char stufe, const TagZeile& u) {
-  c = TagCursor{};
-  c.an = true;
-  const std::vector<TagZeile>& z = g_Modell.zeilen;
-  for (std::size_t i = 0; i < z.size(); ++i) {
-    const TagZeile& r = z[i];
-    if (r.m.Fkt <= 0 || r.m.Asw != u.m.Asw) continue;
-    if (stufe != 'P' && r.ort != u.ort) continue;
-    if (stufe == 'A' && r.stelle != u.stelle) continue;
-    c.zeilen.push_back(static_cast<uint32_t>(i));
+  const Ordnung* o = &kKeine;
+  if (stufe == 'P') {
+    const auto it = g_Modell.ueber_plg.find(u.m.Asw);
+    if (it != g_Modell.ueber_plg.end()) o = &it->second;
+  } else {
+    const auto& gruppen = stufe == 'O' ? g_Modell.ueber_ort : g_Modell.ueber_stelle;
+    const auto it = gruppen.find({stufe == 'O' ? u.ort : u.stelle, u.m.Asw});
+    if (it != gruppen.end()) o = &it->second;
   }
-  std::stable_sort(c.zeilen.begin(), c.zeilen.end(),
-                   [&z](uint32_t a, uint32_t b) { return z[a].m.Fkt > z[b].m.Fkt; });
+  Cursor_Gehen(c, *o, 0);
 }
 
 // An over-occupied cursor: answered from the day, or read from the server.
@@ -216,8 +280,15 @@ bool BsmTag_Unter(TagCursor& c, int stufe, const char* plg, const char* eso, con
 }
 
 int32_t BsmTag_Lesen(TagCursor& c, BsmSatz* rec) {
-  if (c.naechste >= c.zeilen.size()) return kRcNoRow;
-  BsmSatz m = g_Modell.zeilen[c.zeilen[c.naechste++]].m;
+  uint32_t i = 0;
+  if (c.ordnung != nullptr) {
+    if (c.weiter == c.ordnung->end()) return kRcNoRow;
+    i = static_cast<uint32_t>(*c.weiter++);
+  } else {
+    if (c.naechste >= c.rest.size()) return kRcNoRow;
+    i = c.rest[c.naechste++];
+  }
+  BsmSatz m = g_Modell.zeilen[i].m;
   if (!g_Modell.neu) {
     m.Ova = rec->Ova;
     m.Ove = rec->Ove;
@@ -239,17 +310,26 @@ void BsmTag_NachUpdate(const BsmSatz& rec, uint32_t vorher, int32_t rc, bool neu
   g_Modell.stand = *g_BsmStand;
   const int32_t i = Modell_Finden(rec);
   if (i >= 0 && rc == kRcOk && neu && g_Modell.neu) {
-    const Text<14> dat = g_Modell.zeilen[i].m.Dat;
-    g_Modell.zeilen[i].m = rec;
-    g_Modell.zeilen[i].m.Dat = dat;
+    Cursor_Festhalten();
+    const uint32_t k = static_cast<uint32_t>(i);
+    Einordnen(k, false);
+    const Text<14> dat = g_Modell.zeilen[k].m.Dat;
+    g_Modell.zeilen[k].m = rec;
+    g_Modell.zeilen[k].m.Dat = dat;
+    Einordnen(k, true);
   } else if (i >= 0 || (rec.Plg == g_Modell.plg && rec.Bdt == g_Modell.tag)) {
     Modell_Vergessen();
   }
 }
 
 void Bsm_TagImSpeicher(bool an) {
-  g_Modell = TagModell{};
+  Modell_Vergessen();
   g_Modell.an = an;
+}
+
+void BsmTag_Grenze(std::size_t zeilen) {
+  g_ZeilenMax = zeilen == 0 ? kTagZeilenMax : zeilen;
+  Modell_Vergessen();
 }
 
 int32_t Bsm_EsaUebC_Open(const BsmSatz* unter) { return Ueber_Oeffnen(g_EsaUebC, unter); }

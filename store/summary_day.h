@@ -4,14 +4,20 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <vector>
 
 #include "store/summary.h"
 
-// A cursor answered from the day: the positions of its rows, in order.
+// A cursor answered from the day.  It walks one of the day's orders (an
+// entry holds a row's order and, in its low 32 bits, its position); before
+// the day changes it takes the rows still to come as a list, so that it
+// gives the rows it stood for when it was opened.
 struct TagCursor {
   bool an = false;
-  std::vector<uint32_t> zeilen;
+  const std::set<uint64_t>* ordnung = nullptr;
+  std::set<uint64_t>::const_iterator weiter{};  // the next entry of |ordnung|
+  std::vector<uint32_t> rest;
   std::size_t naechste = 0;
 };
 
@@ -31,3 +37,7 @@ int32_t BsmTag_Lesen(TagCursor& c, BsmSatz* rec);
 // after it the update's result and whether it ran with the newer columns.
 uint32_t BsmTag_VorUpdate();
 void BsmTag_NachUpdate(const BsmSatz& rec, uint32_t vorher, int32_t rc, bool neu);
+
+// The most rows a day keeps in memory; a bigger day is read from the
+// server.  For tests: 0 sets it back to the program's bound.
+void BsmTag_Grenze(std::size_t zeilen);
