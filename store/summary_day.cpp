@@ -287,6 +287,7 @@ int32_t BsmTag_Lesen(TagCursor& c, BsmSatz* rec) {
   } else {
     if (c.naechste >= c.rest.size()) return kRcNoRow;
     i = c.rest[c.naechste++];
+    if (i >= g_Modell.zeilen.size()) return kRcNoRow;  // the day was read again meanwhile
   }
   BsmSatz m = g_Modell.zeilen[i].m;
   if (!g_Modell.neu) {
