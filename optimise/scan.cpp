@@ -2,7 +2,7 @@
 #include "optimise/scan.h"
 
 #include <cstring>
-#include <set>
+#include <unordered_set>
 #include <string>
 #include <string_view>
 
@@ -73,7 +73,7 @@ using Suche = int32_t (*)(BsmSatz, bool*);
 // proposal of the scan are taken in when they turn no row over-occupied.
 struct LeereSuchen {
   uint32_t fuellung = 0;  // its number (Leer_Fuellung); 0 until asked
-  std::set<std::string> schluessel;
+  std::unordered_set<std::string> schluessel;
 };
 RunCache<LeereSuchen> g_Leer{"Kvs725Bsm"};
 uint32_t g_Fuellungen = 0;

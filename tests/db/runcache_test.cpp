@@ -3,7 +3,8 @@
 // the caches switched off (every statement as it is without them) and once
 // with them, in two schemas, gives the same plan rows, summaries,
 // proposals, error log, stamps and mean values, and the same run log.
-// Where texts compare as on SQL Server, a key spelled otherwise in one of
+// A day of more summary rows than the day in memory may hold plans as the
+// day held whole.  Where texts compare as on SQL Server, a key spelled otherwise in one of
 // the tables the run reads (case, a trailing blank) plans as the key
 // spelled alike everywhere.
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include "store/errlog.h"
 #include "frame/runcache.h"
 #include "store/structure.h"
+#include "store/summary_day.h"
 #include "tests/db/db_fixture.h"
 #include "tests/db/fixture_logfile.h"
 
@@ -110,6 +112,7 @@ class RunCacheTest : public DbTest {
  protected:
   void TearDown() override {
     RunCache_Schalten(true);
+    BsmTag_Grenze(0);
     DbSchema.assign(schema_);
     if (!zweites_.empty()) Schema_Drop(zweites_.c_str());
     DbTest::TearDown();
@@ -271,6 +274,25 @@ DB_TEST(RunCacheTest, TheBenchmarkDataSetPlansAlikeWithAndWithoutCaches) {
   EXPECT_GT(ohne.tabellen.at("Kvs735Bdk").size(), 0u);
   EXPECT_GT(ohne.tabellen.at("Kvs746Err").size(), 0u);
   Vergleichen(ohne, mit);
+}
+
+DB_TEST(RunCacheTest, ADayBeyondTheMemoryBoundPlansAsTheDayInMemory) {
+  const BenchGroesse g{100, 7, 4};
+  Fuellen(schema_, g);
+  zweites_ = schema_ + "c";
+  Schema_Drop(zweites_.c_str());
+  std::string error;
+  ASSERT_EQ(CreateSchema(zweites_, true, &error), 0) << error;
+  Fuellen(zweites_, g);
+
+  const Ergebnis ganz = Planen(schema_, g, true, "", "20270228120000");
+  // Some 100 summary rows a day, with under- and over-occupied ones.
+  BsmTag_Grenze(30);
+  const Ergebnis geteilt = Planen(zweites_, g, true, "", "20270228120000");
+  BsmTag_Grenze(0);
+  EXPECT_GT(ganz.tabellen.at("Kvs725Bsm").size(), 7u * 30u);
+  EXPECT_GT(ganz.tabellen.at("Kvs735Bdk").size(), 0u);
+  Vergleichen(ganz, geteilt);
 }
 
 // A second plan of one location over kept corrections, on a run day within
