@@ -3,6 +3,7 @@
 
 #include "frame/rc.h"
 #include "frame/run.h"
+#include "frame/scope.h"
 #include "frame/runlog.h"
 #include "optimise/proposal.h"
 #include "optimise/scan.h"
@@ -19,16 +20,6 @@ namespace {
 
 constexpr int32_t kErrArtOptimierung = 2;  // error-log kind "PLANO"
 constexpr int32_t kPlgLesart = 2;          // check switches of the optimisation's level
-
-// The level text of PlgOpl; nullptr for a plan group that is not optimised.
-const char* Ebene(int32_t opl) {
-  switch (opl) {
-    case 1: return "PLG";
-    case 2: return "ESO";
-    case 3: return "ESA";
-  }
-  return nullptr;
-}
 
 bool Leer(const char* key) { return key == nullptr || key[0] == '\0'; }
 
@@ -59,9 +50,9 @@ void Optimieren(PrmSatz* prm, const char* plg, const char* eso, const char* esa,
     Log_Printf("-Fehler: Einsatzplan_Optimieren()->Plg_PKey_Read() RC: %ld! PLG: %s", (long)rc, plg);
     return;
   }
-  const char* ebene = Ebene(satz.PlgOpl);
-  if (ebene == nullptr) return;
-  prm->PrmAkt.assign(ebene);
+  Umfang ebene{};
+  if (!Umfang_AusOptimierung(satz.PlgOpl, &ebene)) return;
+  prm->PrmAkt.assign(Umfang_Text(ebene));
 
   // In progress: the run's user and timestamp.
   satz.PlgUsr.assign(prm->PrmErf);

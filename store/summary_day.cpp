@@ -56,7 +56,7 @@ struct TagModell {
   std::vector<TagZeile> zeilen;  // in key order
   std::unordered_map<std::string, uint32_t> position;  // by ZeilenSchluessel
   uint32_t stand = 0;  // the summaries' writes when the rows were current
-  Ordnung unter[3];    // under-occupied rows: all, of the scope's location, position
+  Ordnung unter[kUmfaenge];  // under-occupied rows of the plan group, the scope's location, position
   std::map<int32_t, Ordnung> ueber_plg;  // over-occupied rows by assignment kind
   std::map<Gruppe, Ordnung> ueber_ort, ueber_stelle;
 };
@@ -74,6 +74,9 @@ std::string ZeilenSchluessel(const BsmSatz& m) {
   return k;
 }
 TagModell g_Modell;
+
+// The under-occupied rows of a scope.
+Ordnung& Unter(Umfang u) { return g_Modell.unter[static_cast<int>(u)]; }
 const Ordnung kKeine;
 
 // Puts row |i| into the orders its factor gives (|rein|), or takes it out.
@@ -88,9 +91,9 @@ void Einordnen(uint32_t i, bool rein) {
   };
   if (r.m.Fkt < 0) {
     const uint64_t e = Eintrag_Unter(r.m.Fkt, i);
-    setzen(g_Modell.unter[0], e);
-    if (r.im_ort == 1) setzen(g_Modell.unter[1], e);
-    if (r.in_stelle == 1) setzen(g_Modell.unter[2], e);
+    setzen(Unter(Umfang::kPlangruppe), e);
+    if (r.im_ort == 1) setzen(Unter(Umfang::kOrt), e);
+    if (r.in_stelle == 1) setzen(Unter(Umfang::kStelle), e);
   } else if (r.m.Fkt > 0) {
     const uint64_t e = Eintrag_Ueber(r.m.Fkt, i);
     setzen(g_Modell.ueber_plg[r.m.Asw], e);
@@ -212,24 +215,25 @@ int32_t Modell_Finden(const BsmSatz& m) {
   return static_cast<int32_t>(it->second);
 }
 
-// Under-occupied rows (factor below 0) of the scope (0 plan group, 1
-// location, 2 position), most under-occupied first, from the row at
-// position |ab| with factor |ab_fkt| on when |ab| >= 0.
-void Tag_Unter(TagCursor& c, int stufe, int32_t ab, int32_t ab_fkt) {
-  Cursor_Gehen(c, g_Modell.unter[stufe],
+// Under-occupied rows (factor below 0) of the scope, most under-occupied
+// first, from the row at position |ab| with factor |ab_fkt| on when
+// |ab| >= 0.
+void Tag_Unter(TagCursor& c, Umfang stufe, int32_t ab, int32_t ab_fkt) {
+  Cursor_Gehen(c, Unter(stufe),
                ab >= 0 ? Eintrag_Unter(ab_fkt, static_cast<uint32_t>(ab)) : 0);
 }
 
 // Over-occupied rows (factor above 0) of U's kind, most over-occupied
-// first: of U's position ('A'), location ('O') or plan group ('P').
-void Tag_Ueber(TagCursor& c, char stufe, const TagZeile& u) {
+// first: of U's position, location or plan group.
+void Tag_Ueber(TagCursor& c, Umfang stufe, const TagZeile& u) {
   const Ordnung* o = &kKeine;
-  if (stufe == 'P') {
+  if (stufe == Umfang::kPlangruppe) {
     const auto it = g_Modell.ueber_plg.find(u.m.Asw);
     if (it != g_Modell.ueber_plg.end()) o = &it->second;
   } else {
-    const auto& gruppen = stufe == 'O' ? g_Modell.ueber_ort : g_Modell.ueber_stelle;
-    const auto it = gruppen.find({stufe == 'O' ? u.ort : u.stelle, u.m.Asw});
+    const bool ort = stufe == Umfang::kOrt;
+    const auto& gruppen = ort ? g_Modell.ueber_ort : g_Modell.ueber_stelle;
+    const auto it = gruppen.find({ort ? u.ort : u.stelle, u.m.Asw});
     if (it != gruppen.end()) o = &it->second;
   }
   Cursor_Gehen(c, *o, 0);
@@ -238,13 +242,13 @@ void Tag_Ueber(TagCursor& c, char stufe, const TagZeile& u) {
 // An over-occupied cursor: answered from the day, or read from the server.
 struct UeberCursor {
   BsmLesung lesung;
-  char stufe;  // 'A' position, 'O' location, 'P' plan group
+  Umfang stufe;
   BsmCursor server{};
   TagCursor tag{};
 };
-UeberCursor g_EsaUebC{BsmLesung::EsaUebC, 'A'};
-UeberCursor g_EsoUebC{BsmLesung::EsoUebC, 'O'};
-UeberCursor g_PlgUebC{BsmLesung::PlgUebC, 'P'};
+UeberCursor g_EsaUebC{BsmLesung::EsaUebC, Umfang::kStelle};
+UeberCursor g_EsoUebC{BsmLesung::EsoUebC, Umfang::kOrt};
+UeberCursor g_PlgUebC{BsmLesung::PlgUebC, Umfang::kPlangruppe};
 
 int32_t Ueber_Oeffnen(UeberCursor& c, const BsmSatz* u) {
   c.tag = TagCursor{};
@@ -269,7 +273,7 @@ int32_t Ueber_Schliessen(UeberCursor& c) {
 
 }  // namespace
 
-bool BsmTag_Unter(TagCursor& c, int stufe, const char* plg, const char* eso, const char* esa,
+bool BsmTag_Unter(TagCursor& c, Umfang stufe, const char* plg, const char* eso, const char* esa,
                   const char* tag, const BsmSatz* ab) {
   c = TagCursor{};
   if (!Modell_Bereit(plg, eso, esa, tag)) return false;

@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "frame/scope.h"
 #include "store/summary.h"
 
 // A cursor answered from the day.  It walks one of the day's orders (an
@@ -23,10 +24,9 @@ struct TagCursor {
 
 // Answers |c| from the day when the day of plan group |plg| and |tag|
 // (scope |eso|, |esa|) is in memory, read now if it is not: the
-// under-occupied rows of the scope (|stufe| 0 plan group, 1 location, 2
-// position), most under-occupied first, from the row |ab| on when it is
+// under-occupied rows of scope |stufe|, most under-occupied first, from the row |ab| on when it is
 // given.  False (and |c| off) when the cursor must read the server.
-bool BsmTag_Unter(TagCursor& c, int stufe, const char* plg, const char* eso, const char* esa,
+bool BsmTag_Unter(TagCursor& c, Umfang stufe, const char* plg, const char* eso, const char* esa,
                   const char* tag, const BsmSatz* ab);
 
 // The next row of |c|: the row as it is now, as the cursor's column list

@@ -17,7 +17,7 @@ namespace {
 // current piece read so far, and the row delivered last, from which the
 // next piece starts.  Or the rows of the day in memory.
 struct Stueckweise {
-  int stufe;  // 0 plan group, 1 location, 2 position
+  Umfang stufe;
   BsmLesung ganz, erst, ab;
   BsmCursor server{};
   TagCursor speicher{};
@@ -28,9 +28,9 @@ struct Stueckweise {
   bool ueberspringen = false;  // the piece begins with the row delivered last
   BsmSatz letzte{};
 };
-Stueckweise g_PlgUnter{0, BsmLesung::PlgUntC, BsmLesung::PlgUntCErst, BsmLesung::PlgUntCAb};
-Stueckweise g_EsoUnter{1, BsmLesung::EsoUntC, BsmLesung::EsoUntCErst, BsmLesung::EsoUntCAb};
-Stueckweise g_EsaUnter{2, BsmLesung::EsaUntC, BsmLesung::EsaUntCErst, BsmLesung::EsaUntCAb};
+Stueckweise g_PlgUnter{Umfang::kPlangruppe, BsmLesung::PlgUntC, BsmLesung::PlgUntCErst, BsmLesung::PlgUntCAb};
+Stueckweise g_EsoUnter{Umfang::kOrt, BsmLesung::EsoUntC, BsmLesung::EsoUntCErst, BsmLesung::EsoUntCAb};
+Stueckweise g_EsaUnter{Umfang::kStelle, BsmLesung::EsaUntC, BsmLesung::EsaUntCErst, BsmLesung::EsaUntCAb};
 
 // Opens the first piece, or the piece from the row |ab| on.  The row's
 // factor and the key columns that the selection leaves open follow the
@@ -44,22 +44,24 @@ int32_t Stueck_Oeffnen(Stueckweise& u, const BsmSatz* ab) {
   const int32_t z = kBsmFaktorZiel;
   if (ab == nullptr) {
     switch (u.stufe) {
-      case 0: return BsmCursor_Open(u.server, u.erst, {P(plg), P(tag), P(z)});
-      case 1: return BsmCursor_Open(u.server, u.erst, {P(plg), P(eso), P(tag), P(z)});
-      default: return BsmCursor_Open(u.server, u.erst, {P(plg), P(eso), P(esa), P(tag), P(z)});
+      case Umfang::kPlangruppe: return BsmCursor_Open(u.server, u.erst, {P(plg), P(tag), P(z)});
+      case Umfang::kOrt: return BsmCursor_Open(u.server, u.erst, {P(plg), P(eso), P(tag), P(z)});
+      case Umfang::kStelle: break;
     }
+    return BsmCursor_Open(u.server, u.erst, {P(plg), P(eso), P(esa), P(tag), P(z)});
   }
   switch (u.stufe) {
-    case 0:
+    case Umfang::kPlangruppe:
       return BsmCursor_Open(u.server, u.ab, {P(plg), P(tag), P(z), P(ab->Fkt), P(ab->Eso),
                                              P(ab->Esa), P(ab->Szv), P(ab->Asw)});
-    case 1:
+    case Umfang::kOrt:
       return BsmCursor_Open(u.server, u.ab, {P(plg), P(eso), P(tag), P(z), P(ab->Fkt),
                                              P(ab->Esa), P(ab->Szv), P(ab->Asw)});
-    default:
-      return BsmCursor_Open(u.server, u.ab, {P(plg), P(eso), P(esa), P(tag), P(z), P(ab->Fkt),
-                                             P(ab->Szv), P(ab->Asw)});
+    case Umfang::kStelle:
+      break;
   }
+  return BsmCursor_Open(u.server, u.ab, {P(plg), P(eso), P(esa), P(tag), P(z), P(ab->Fkt),
+                                         P(ab->Szv), P(ab->Asw)});
 }
 
 int32_t Stueckweise_Oeffnen(Stueckweise& u, const char* plg, const char* eso, const char* esa,
