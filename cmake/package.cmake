@@ -2,8 +2,9 @@
 #
 #   bin/                         dorvexrun, dorvexcfg, dorvexdb, dorvexreport, dorvexaudit
 #   share/dorvexrun/db/<server>/ schema.sql and basis.sql of each server
-#   share/man/man1/              the manual pages (man/CMakeLists.txt)
-#   share/doc/dorvexrun/         README.md and the data-source guide
+#   share/dorvexrun/examples/    the demo's data (data.sql), the guide's worked example
+#   share/man/man1/, man5/       the manual pages (man/CMakeLists.txt)
+#   share/doc/dorvexrun/         README.md, the data-source guide and the table guide
 #
 # Only the programs for users are installed; the test helpers, the benchmark
 # and whatever else tools/ builds stay in the build tree.
@@ -16,7 +17,11 @@ foreach(server sqlserver postgresql sqlite)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/dorvexrun/db/${server})
 endforeach()
 
+install(FILES ${CMAKE_SOURCE_DIR}/scripts/demo.d/data.sql
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/dorvexrun/examples)
+
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/docs/data-sources.md
+              ${CMAKE_SOURCE_DIR}/docs/tables.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_PACKAGE_NAME dorvexrun)

@@ -32,18 +32,23 @@ has "$depends" 'libssl[0-9][0-9a-z.]*' || fail "Depends lacks libssl"
 has "$recommends" 'odbc-postgresql' || fail "Recommends lacks odbc-postgresql"
 has "$recommends" 'libsqliteodbc' || fail "Recommends lacks libsqliteodbc"
 
-# The files: the five programs and nothing else in bin, their manual pages,
-# the schema scripts of every server.
+# The files: the five programs and nothing else in bin, their manual pages
+# and the tables' page, the guides, the schema scripts of every server and
+# the demo's data as the example of the table guide.
 dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./|/|' >"$work/files"
 bins=$(grep '^/usr/bin/.' "$work/files" | sort | tr '\n' ' ')
 [ "$bins" = "/usr/bin/dorvexaudit /usr/bin/dorvexcfg /usr/bin/dorvexdb /usr/bin/dorvexreport /usr/bin/dorvexrun " ] ||
   fail "bin holds: $bins"
 for f in /usr/share/man/man1/dorvexrun.1.gz /usr/share/man/man1/dorvexcfg.1.gz \
          /usr/share/man/man1/dorvexdb.1.gz /usr/share/man/man1/dorvexreport.1.gz \
-         /usr/share/man/man1/dorvexaudit.1.gz \
-         /usr/share/doc/dorvexrun/data-sources.md; do
+         /usr/share/man/man1/dorvexaudit.1.gz /usr/share/man/man5/dorvexrun-tables.5.gz \
+         /usr/share/doc/dorvexrun/data-sources.md /usr/share/doc/dorvexrun/tables.md; do
   grep -qx "$f" "$work/files" || fail "missing $f"
 done
+f=/usr/share/dorvexrun/examples/data.sql
+grep -qx "$f" "$work/files" || fail "missing $f"
+cmp -s <(dpkg-deb --fsys-tarfile "$deb" | tar -xO ".$f") "$src/scripts/demo.d/data.sql" ||
+  fail "$f differs from scripts/demo.d/data.sql"
 for server in sqlserver postgresql sqlite; do
   for script in schema basis; do
     f=/usr/share/dorvexrun/db/$server/$script.sql
@@ -59,6 +64,8 @@ version=$("$bin/dorvexrun" --version)
 [ "$version" = "dorvexrun $(dpkg-deb -f "$deb" Version)" ] || fail "--version gives '$version'"
 zcat "$work/root/usr/share/man/man1/dorvexrun.1.gz" | grep -q '^\.TH DORVEXRUN 1' ||
   fail "dorvexrun.1.gz is no manual page"
+zcat "$work/root/usr/share/man/man5/dorvexrun-tables.5.gz" | grep -q '^\.TH DORVEXRUN-TABLES 5' ||
+  fail "dorvexrun-tables.5.gz is no manual page"
 
 # The unpacked dorvexdb finds its own scripts, from a folder without db/.
 mkdir -p "$work/elsewhere/catalog"
@@ -80,3 +87,33 @@ if grep -q '  -Fehler' "$log"; then cat "$log"; fail "the demo run logged failur
 rows=$(sqlite3 "$work/demo/data/demo.sqlite" "SELECT count(*) FROM Kvs730Bdp")
 [ "$rows" -gt 0 ] || fail "the demo run wrote no plan rows"
 echo "demo run with the unpacked programs: $rows plan rows"
+
+# The worked example of docs/tables.md as it stands, with the unpacked
+# programs and their example data: its data source "plan" on SQLite, a key
+# file, the password on standard input, the run log beside the working
+# directory.
+ex="$work/example"
+mkdir -p "$ex/run" "$ex/velumetra_php/log" "$ex/catalog"
+printf '[plan]\nDriver = %s\nDatabase = %s\n' "$(dorvex_sqlite_driver)" "$ex/catalog/catalog.sqlite" \
+  >"$ex/odbc.ini"
+(umask 077 && printf 'Ex4mple\n' >"$ex/key")
+awk '/^## / { on = ($0 ~ /^## Worked example/) } on && /^```/ { n++; next } on && n == 1' \
+  "$src/docs/tables.md" | sed "s|/usr/share/dorvexrun/|$work/root/usr/share/dorvexrun/|g" >"$ex/run/example.sh"
+grep -q '^dorvexrun ' "$ex/run/example.sh" || fail "no dorvexrun command in the guide's worked example"
+if ! (cd "$ex/run" && printf 'demo\n' | PATH="$bin:$PATH" ODBCINI="$ex/odbc.ini" DORVEXRUN_KEY_FILE="$ex/key" \
+        bash -eo pipefail example.sh) >"$ex/out" 2>&1; then
+  cat "$ex/run/example.sh" "$ex/out"
+  fail "the worked example of docs/tables.md failed"
+fi
+log="$ex/velumetra_php/log/dorvexrun_demo.log"
+grep -q '  \*\*\* Programmende Dorvexrun \*\*\*$' "$log" || { cat "$log"; fail "the worked example's run did not end"; }
+if grep -q '  -Fehler' "$log"; then cat "$log"; fail "the worked example's run logged failures"; fi
+# What the guide says its error log shows.
+q() { sqlite3 "$ex/catalog/demo.sqlite" "$1"; }
+[ "$(q "SELECT count(*) FROM Kvs746Err WHERE ErrFnr = 1111 AND ErrEsa = 'HLF'")" = 1 ] ||
+  fail "the worked example has no single 1111 for HLF"
+[ "$(q "SELECT count(*) FROM Kvs746Err WHERE ErrFnr = 1411 AND ErrPnr = '2003'")" = 1 ] ||
+  fail "the worked example has no single 1411 for person 2003"
+[ "$(q "SELECT count(*) FROM Kvs746Err WHERE ErrKng = 'PLANO' AND ErrFnr BETWEEN 1601 AND 1605")" -gt 0 ] ||
+  fail "the worked example's optimisation wrote no 1601 to 1605"
+echo "worked example of docs/tables.md: $(q "SELECT count(*) FROM Kvs730Bdp") plan rows"
