@@ -12,15 +12,14 @@
 #include "optimise/driver.h"
 #include "plan/plangroup.h"
 #include "store/structure.h"
-#include "tests/db/fixture_logfile.h"
 #include "tests/db/fixture_audit.h"
+#include "tests/db/fixture_logfile.h"
 
 namespace {
 
-constexpr const char* kMin = "-2147483648";
-constexpr const char* kMax = "2147483647";
-
-std::string S(const std::string& a, const char* b) { return a + b; }
+// The limits of a 32-bit column as SQL literals.
+const std::string kMin = "-2147483648";
+const std::string kMax = "2147483647";
 
 class ExtremeValuesTest : public PlanDbTest {
  protected:
@@ -74,15 +73,12 @@ class ExtremeValuesTest : public PlanDbTest {
 // A value the rules give: a query for one integer and the integer.
 using Wert = std::pair<std::string, int64_t>;
 
-// The factor of slot |esa| on 03-0|tag| after the optimisation.
-std::string Faktor(const char* esa, int tag) {
-  return std::string("SELECT BsmFkt FROM {S}.Kvs725Bsm WHERE BsmEsa = '") + esa +
-         "' AND BsmBdt = '2027-03-0" + std::to_string(tag) + "'";
-}
+// Column |col| of the summary row of the slot at |esa| on 03-0|tag|.
 std::string Spalte(const char* col, const char* esa, int tag) {
   return std::string("SELECT ") + col + " FROM {S}.Kvs725Bsm WHERE BsmEsa = '" + esa +
          "' AND BsmBdt = '2027-03-0" + std::to_string(tag) + "'";
 }
+std::string Faktor(const char* esa, int tag) { return Spalte("BsmFkt", esa, tag); }
 // The sum of an indicator over the plan rows of P1 on 03-0|tag|.
 std::string Indikator(const char* col, int tag) {
   return std::string("SELECT COALESCE(SUM(") + col + "), -1) FROM {S}.Kvs730Bdp WHERE BdpPnr = 'P1' "
@@ -102,85 +98,85 @@ DB_TEST(ExtremeValuesTest, LimitsOfTheColumnsGiveTheValuesOfTheRules) {
       // A slot start at the lower limit: the slot is 2^31 + 960 minutes long
       // and the working time covers 0 % of it, so nobody is placed.
       {"slot from the lower limit",
-       {S("UPDATE {S}.Kvs720Bss SET BssVon = ", kMin) + " WHERE BssEsa = 'A1'"},
+       {"UPDATE {S}.Kvs720Bss SET BssVon = " + kMin + " WHERE BssEsa = 'A1'"},
        {{kZeilen, 0}, {kVorschlaege, 0}, {Faktor("A1", 1), -150}}},
       {"slot to the upper limit",
-       {S("UPDATE {S}.Kvs720Bss SET BssBis = ", kMax) + " WHERE BssEsa = 'A1'"},
+       {"UPDATE {S}.Kvs720Bss SET BssBis = " + kMax + " WHERE BssEsa = 'A1'"},
        {{kZeilen, 0}, {kVorschlaege, 0}}},
       {"slot across midnight from the upper to the lower limit",
-       {S("UPDATE {S}.Kvs720Bss SET BssVon = ", kMax) + ", BssBis = " + kMin + " WHERE BssEsa = 'A1'"},
+       {"UPDATE {S}.Kvs720Bss SET BssVon = " + kMax + ", BssBis = " + kMin + " WHERE BssEsa = 'A1'"},
        {{kVorschlaege, 0}}},
       {"slot of one day from the upper limit",
-       {S("UPDATE {S}.Kvs720Bss SET BssVon = ", kMax) + ", BssBis = " + kMax + " WHERE BssEsa = 'A1'"},
+       {"UPDATE {S}.Kvs720Bss SET BssVon = " + kMax + ", BssBis = " + kMax + " WHERE BssEsa = 'A1'"},
        {{kVorschlaege, 0}}},
       // Below the minimum: -100 - (2^31 - 1 - e) * 100 / 2^31 = -199 for
       // e = 0 and e = 1 (after the proposal into G).
       {"target, minimum and maximum at the upper limit where nobody is",
-       {S("UPDATE {S}.Kvs720Bss SET BssSol = ", kMax) + ", BssMin = " + kMax + ", BssMax = " + kMax +
+       {"UPDATE {S}.Kvs720Bss SET BssSol = " + kMax + ", BssMin = " + kMax + ", BssMax = " + kMax +
         " WHERE BssEsa = 'A2'"},
        {{kVorschlaege, 2}, {Faktor("A2", 1), -199}, {Faktor("A2", 2), -199}, {Faktor("A1", 1), 0},
         {Spalte("BsmSol", "A2", 1), 2147483647}}},
       {"target, minimum and maximum at the upper limit where both are",
-       {S("UPDATE {S}.Kvs720Bss SET BssSol = ", kMax) + ", BssMin = " + kMax + ", BssMax = " + kMax +
+       {"UPDATE {S}.Kvs720Bss SET BssSol = " + kMax + ", BssMin = " + kMax + ", BssMax = " + kMax +
         " WHERE BssEsa = 'A1'"},
        {{kVorschlaege, 0}, {Faktor("A1", 1), -199}, {Faktor("A2", 1), -150}}},
       // Above the maximum: p = (e + 2^31) * 100 / (1 - 2^31) = -100, and the
       // factor 100 + max(1, p) = 101, before and after the proposal.
       {"target, minimum and maximum at the lower limit",
-       {S("UPDATE {S}.Kvs720Bss SET BssSol = ", kMin) + ", BssMin = " + kMin + ", BssMax = " + kMin +
+       {"UPDATE {S}.Kvs720Bss SET BssSol = " + kMin + ", BssMin = " + kMin + ", BssMax = " + kMin +
         " WHERE BssEsa = 'A1'"},
        {{kVorschlaege, 2}, {Faktor("A1", 1), 101}, {Faktor("A2", 1), 0}}},
       // Weighted by the calendar and held in the band 0..2^31 - 1: the target
       // is the maximum, and e = 2 lies -(2^31 - 3) * 100 / 2^31 = -99 below it.
       {"weighted target with a weight at the upper limit",
-       {S("UPDATE {S}.Kvs720Bss SET BssKgw = 1, BssSol = ", kMax) + ", BssMin = 0, BssMax = " + kMax +
+       {"UPDATE {S}.Kvs720Bss SET BssKgw = 1, BssSol = " + kMax + ", BssMin = 0, BssMax = " + kMax +
             " WHERE BssEsa = 'A1'",
-        S("UPDATE {S}.Kvs133Ka2 SET Ka2Gwt = ", kMax)},
+        "UPDATE {S}.Kvs133Ka2 SET Ka2Gwt = " + kMax},
        {{kVorschlaege, 0}, {Spalte("BsmSol", "A1", 1), 2147483647}, {Faktor("A1", 1), -99}}},
       // The weighted target falls below the band and is its minimum 0; two
       // persons are 200 % above it, the factor 99.
       {"weighted target with a weight at the lower limit",
-       {S("UPDATE {S}.Kvs720Bss SET BssKgw = 1, BssSol = ", kMax) + ", BssMin = 0, BssMax = " + kMax +
+       {"UPDATE {S}.Kvs720Bss SET BssKgw = 1, BssSol = " + kMax + ", BssMin = 0, BssMax = " + kMax +
             " WHERE BssEsa = 'A1'",
-        S("UPDATE {S}.Kvs133Ka2 SET Ka2Gwt = ", kMin)},
+        "UPDATE {S}.Kvs133Ka2 SET Ka2Gwt = " + kMin},
        {{Spalte("BsmSol", "A1", 1), 0}, {Faktor("A1", 2), 99}}},
       // The override widens the band to the target.
       {"target override at the upper limit",
-       {S("INSERT INTO {S}.Kvs724Bsa (BsaPlg, BsaEso, BsaEsa, BsaTtp, BsaVon, BsaAsw, BsaDtm, BsaSol) "
-          "VALUES ('G1', 'E1', 'A1', 'WT', 480, 1, '2027-03-01', ", kMax) + ")"},
+       {"INSERT INTO {S}.Kvs724Bsa (BsaPlg, BsaEso, BsaEsa, BsaTtp, BsaVon, BsaAsw, BsaDtm, BsaSol) "
+          "VALUES ('G1', 'E1', 'A1', 'WT', 480, 1, '2027-03-01', " + kMax + ")"},
        {{Spalte("BsmMax", "A1", 1), 2147483647}, {Faktor("A1", 1), -99}, {Faktor("A1", 2), 0}}},
-      // The day's limit of working time, in hours: 480 minutes lie within
-      // 2^31 - 1 hours and beyond -2^31 hours.
+      // The day's limit of working time, in hours: 480 minutes are within a
+      // limit of 2^31 - 1 hours and above one of -2^31 hours.
       {"working-time limit at the upper limit",
-       {S("UPDATE {S}.Kvs712Pgz SET PgzAzk = ", kMax)},
+       {"UPDATE {S}.Kvs712Pgz SET PgzAzk = " + kMax},
        {{kZeilen, 4}, {Indikator("BdpId2", 1), 0}, {kVorschlaege, 2}}},
       {"working-time limit at the lower limit",
-       {S("UPDATE {S}.Kvs712Pgz SET PgzAzk = ", kMin)},
+       {"UPDATE {S}.Kvs712Pgz SET PgzAzk = " + kMin},
        {{kZeilen, 4}, {Indikator("BdpId2", 1), 1}, {kVorschlaege, 2}}},
       // The 16 hours from 03-01 16:00 to 03-02 08:00 are short of 2^31 - 1
       // hours of rest, and not of -2^31.
       {"rest limit at the upper limit",
-       {S("UPDATE {S}.Kvs712Pgz SET PgzRzk = ", kMax)},
+       {"UPDATE {S}.Kvs712Pgz SET PgzRzk = " + kMax},
        {{Indikator("BdpId3", 1), 0}, {Indikator("BdpId3", 2), 1}, {kVorschlaege, 2}}},
       {"rest limit at the lower limit",
-       {S("UPDATE {S}.Kvs712Pgz SET PgzRzk = ", kMin)},
+       {"UPDATE {S}.Kvs712Pgz SET PgzRzk = " + kMin},
        {{Indikator("BdpId3", 2), 0}, {kVorschlaege, 2}}},
       {"working time over the whole range",
-       {S("UPDATE {S}.Kvs140Azv SET AzvKev = ", kMin) + ", AzvKeb = " + kMax},
+       {"UPDATE {S}.Kvs140Azv SET AzvKev = " + kMin + ", AzvKeb = " + kMax},
        {{kZeilen, 4}, {kVorschlaege, 2}}},
       {"working time across midnight from the upper to the lower limit",
-       {S("UPDATE {S}.Kvs140Azv SET AzvKev = ", kMax) + ", AzvKeb = " + kMin}, {}},
+       {"UPDATE {S}.Kvs140Azv SET AzvKev = " + kMax + ", AzvKeb = " + kMin}, {}},
       {"break over the whole range",
-       {S("UPDATE {S}.Kvs143Pse SET PseVon = ", kMin) + ", PseBis = " + kMax},
+       {"UPDATE {S}.Kvs143Pse SET PseVon = " + kMin + ", PseBis = " + kMax},
        {{"SELECT max(BdpPau) FROM {S}.Kvs730Bdp", 480}}},
       {"break across midnight from the upper to the lower limit",
-       {S("UPDATE {S}.Kvs143Pse SET PseVon = ", kMax) + ", PseBis = " + kMin}, {}},
+       {"UPDATE {S}.Kvs143Pse SET PseVon = " + kMax + ", PseBis = " + kMin}, {}},
       // A row of another plan group with the most minutes a column holds:
       // the day's working time stays at that limit, beyond the 600 minutes.
       {"minutes of a row of another plan group at the upper limit",
-       {S("INSERT INTO {S}.Kvs730Bdp (BdpPnr, BdpBdt, BdpEso, BdpEsa, BdpBsz, BdpSzv, BdpSzb, "
+       {"INSERT INTO {S}.Kvs730Bdp (BdpPnr, BdpBdt, BdpEso, BdpEsa, BdpBsz, BdpSzv, BdpSzb, "
           "BdpPlg, BdpAsw, BdpSts, BdpFnr, BdpTxt, BdpAkt, BdpBnr, BdpAzt) VALUES ('P1', "
-          "'2027-03-01', 'X1', 'A1', 'F', 0, ", kMax) + ", 'G2', 1, ' ', 0, 'alt', 0, 1, " + kMax + ")"},
+          "'2027-03-01', 'X1', 'A1', 'F', 0, " + kMax + ", 'G2', 1, ' ', 0, 'alt', 0, 1, " + kMax + ")"},
        {{Indikator("BdpId2", 1), 1}, {Indikator("BdpId2", 2), 0}}},
   };
   for (const Fall& f : faelle) {
