@@ -54,6 +54,14 @@ void Optimieren(PrmSatz* prm, const char* plg, const char* eso, const char* esa,
   if (!Umfang_AusOptimierung(satz.PlgOpl, &ebene)) return;
   prm->PrmAkt.assign(Umfang_Text(ebene));
 
+  // An inadmissible period optimises nothing and leaves the plan group as it is.
+  if (Planzeitraum_Vorbereiten(plg, prm) != kRcOk) {
+    Log_Printf("-Fehler: Einsatzplan_Optimieren()->Planzeitraum_Vorbereiten(): Planbeginn/-Ende "
+               "unzulaessig! PLG: %s",
+               plg);
+    return;
+  }
+
   // In progress: the run's user and timestamp.
   satz.PlgUsr.assign(prm->PrmErf);
   satz.PlgBeg.assign(prm->PrmDat);
@@ -63,7 +71,6 @@ void Optimieren(PrmSatz* prm, const char* plg, const char* eso, const char* esa,
     Log_Printf("-Fehler: Einsatzplan_Optimieren()->Plg_PKey_Upd(1) RC: %ld! PLG: %s", (long)rc, plg);
   }
 
-  Planzeitraum_Vorbereiten(plg, prm);
   ErrLog_Init(plg, err, prm, kErrArtOptimierung);
   ErrLog_Loeschen(prm, plg, kErrArtOptimierung);
 

@@ -17,6 +17,7 @@
 #include "store/requirement.h"
 #include "frame/runcache.h"
 #include "store/structure.h"
+#include "util/bounded.h"
 #include "util/timeutil.h"
 
 namespace {
@@ -54,6 +55,13 @@ void Spanne_Stempeln(std::string_view day, int32_t von, int32_t bis, Text<14>* s
   end_day.assign(day);
   if (von > bis) Kalender_Rechnen(end_day.c_str(), 1, &end_day);
   *end = Stempel(end_day.view(), bis);
+}
+
+// Adds the working minutes within |slot| to the day's working time, which
+// the rows of others may have brought to the limit of its column.
+void Slotminuten_Zaehlen(PnrSatz* p, const BssSatz* slot) {
+  p->TagAzt = Int32_Begrenzt(int64_t{p->TagAzt} +
+                             Ueberlappung_Minuten(slot->Von, slot->Bis, p->ZtVon, p->ZtBis));
 }
 
 // Minutes of a block from the times of day of its stamps (characters 9 to
@@ -140,7 +148,8 @@ bool Prefix_Umfeld(PnrSatz* p, const BssSatz* slot) {
     if (rc != kRcNoRow) return false;
   }
 
-  int32_t zeilen = 0, azt = 0, nummern = 0;
+  int32_t zeilen = 0, nummern = 0;
+  int64_t azt = 0;
   for (const BdpUmfeld& u : rows) {
     if (u.Brutto == 1) {
       ++zeilen;
@@ -148,8 +157,8 @@ bool Prefix_Umfeld(PnrSatz* p, const BssSatz* slot) {
     }
     if (u.Nummer == 1) ++nummern;
   }
-  if (zeilen > 0) p->TagAzt = azt;
-  p->TagAzt += Ueberlappung_Minuten(slot->Von, slot->Bis, p->ZtVon, p->ZtBis);
+  if (zeilen > 0) p->TagAzt = Int32_Begrenzt(azt);
+  Slotminuten_Zaehlen(p, slot);
   BdpBnr_Vorgefunden(p->Pnr.c_str(), p->Dat.c_str(), nummern);
 
   Text<14> slot_start{}, slot_end{};
@@ -171,7 +180,7 @@ void Prefix_IndikatorPrf(PnrSatz* p, const BssSatz* slot) {
     Log_Printf("-Fehler: Prefix_IndikatorPrf->TagArbZt_Brutto() RC: %ld! PNR: %s DAT: %s",
                static_cast<long>(rc), p->Pnr.c_str(), p->Dat.c_str());
   }
-  p->TagAzt += Ueberlappung_Minuten(slot->Von, slot->Bis, p->ZtVon, p->ZtBis);
+  Slotminuten_Zaehlen(p, slot);
 
   Text<14> slot_start{}, slot_end{};
   Spanne_Stempeln(p->Dat.view(), slot->Von, slot->Bis, &slot_start, &slot_end);
@@ -234,7 +243,8 @@ int32_t ArbZt_Pruefen(PnrSatz* p, const BssSatz* /*slot*/) {
       }
     }
   }
-  const int32_t limit = p->Azk * 60;
+  // The limit in hours may be any value of its column.
+  const int64_t limit = int64_t{p->Azk} * 60;
   if (p->TagAzt * factor / divisor <= limit) return 1;
 
   // Rows of the day may overlap one another and the working time: count
@@ -246,7 +256,7 @@ int32_t ArbZt_Pruefen(PnrSatz* p, const BssSatz* /*slot*/) {
 }
 
 int32_t RuheZt_Pruefen(PnrSatz* p, const BssSatz* slot) {
-  const int32_t minimum = p->Rzk * 60;
+  const int64_t minimum = int64_t{p->Rzk} * 60;  // any value of its column
   Text<14> slot_start{}, slot_end{};
   Spanne_Stempeln(p->Dat.view(), slot->Von, slot->Bis, &slot_start, &slot_end);
 

@@ -17,6 +17,7 @@
 #include "store/plandetail.h"
 #include "store/requirement.h"
 #include "frame/runcache.h"
+#include "util/bounded.h"
 #include "util/timeutil.h"
 
 namespace {
@@ -200,7 +201,7 @@ int32_t BdpPauZt_Ermitteln(int32_t sv, int32_t sb, const char* model) {
 
   // A failed open shows as -1 on the first read and is logged there.
   Pse_PsmCur_Open(model);
-  int32_t sum = 0;
+  int64_t sum = 0;  // of as many breaks as the model has
   int32_t von = 0;
   int32_t bis = 0;
   int32_t rc;
@@ -213,7 +214,7 @@ int32_t BdpPauZt_Ermitteln(int32_t sv, int32_t sb, const char* model) {
     Log_Printf("-Fehler: BdpPauZt_Ermitteln->Pse_PsmCur_Read() RC: %ld! Azt: %s",
                static_cast<long>(rc), model);
   }
-  return sum;
+  return Int32_Begrenzt(sum);
 }
 
 void LetzteBesetzung_Merken(PnrSatz* person, const BssSatz* slot) {

@@ -14,6 +14,7 @@
 #include "frame/runcache.h"
 #include "store/structure.h"
 #include "store/summary.h"
+#include "util/bounded.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ constexpr int32_t kFnrOhneArbeitszeit = 1411;    // no working time on the day
 bool OhneFaktor(int32_t asw) { return asw == 3 || asw == 4; }
 
 // The percentage base |v| + 1; a stored -1 would make it 0, taken as 1.
-int32_t Basis(int32_t v) { return v + 1 == 0 ? 1 : v + 1; }
+int64_t Basis(int64_t v) { return v + 1 == 0 ? 1 : v + 1; }
 
 }  // namespace
 
@@ -133,10 +134,12 @@ void BsmSatz_Init(BsmSatz* out, const BssSatz* slot, const KalSatz* day, const B
     if (m.Sol < m.Min) m.Min = m.Sol;
   } else if (slot->Kgw == 1) {
     // Weighted by the calendar day, rounded half up and held in the band;
-    // the minimum wins when the band is inverted.
-    m.Sol = static_cast<int32_t>(static_cast<double>(slot->Sol) * day->KalGwt / 100.0 + 0.5);
-    if (m.Sol > m.Max) m.Sol = m.Max;
-    if (m.Sol < m.Min) m.Sol = m.Min;
+    // the minimum wins when the band is inverted.  Held before it is cut
+    // to a whole number, as a weight may take it far beyond 32 bits.
+    double sol = static_cast<double>(slot->Sol) * day->KalGwt / 100.0 + 0.5;
+    if (sol > m.Max) sol = m.Max;
+    if (sol < m.Min) sol = m.Min;
+    m.Sol = Int32_Abschneiden(sol);
   } else {
     m.Sol = slot->Sol;
   }
@@ -176,25 +179,24 @@ void BsmSatz_Init(BsmSatz* out, const BssSatz* slot, const KalSatz* day, const B
 void Faktor_Ermitteln(BsmSatz* m) {
   // Whole-day messages take a person off, of the half-day messages only the
   // smaller count; proposals into the slot count, those away from it not.
-  const int32_t e = m->Ist - m->Htg - std::min(m->Htv, m->Htn) + m->Ove - m->Ova;
-  if (e == m->Sol) {
-    m->Fkt = 0;
-  } else if (e < m->Sol) {
-    if (e < m->Min) {
-      m->Fkt = -100 - (m->Min - e) * 100 / Basis(m->Min);
-    } else {
-      m->Fkt = -((m->Sol - e) * 100 / Basis(m->Sol));
-    }
-  } else if (e > m->Max) {
+  // Target and band may be any value of their columns: the factor is
+  // computed in 64 bits and held in the range of its column.
+  const int64_t e = int64_t{m->Ist} - m->Htg - std::min(m->Htv, m->Htn) + m->Ove - m->Ova;
+  const int64_t sol = m->Sol, min = m->Min, max = m->Max;
+  int64_t f = 0;
+  if (e == sol) {
+    f = 0;
+  } else if (e < sol) {
+    f = e < min ? -100 - (min - e) * 100 / Basis(min) : -((sol - e) * 100 / Basis(sol));
+  } else if (e > max) {
     // Above the maximum: 101 and more, ranked by the excess over it.
-    const int32_t p = (e - m->Max) * 100 / Basis(m->Max);
-    m->Fkt = 100 + std::max(1, p);
+    f = 100 + std::max<int64_t>(1, (e - max) * 100 / Basis(max));
   } else {
     // Above the target up to the maximum: 1 to 99, below every row above
     // its maximum.
-    const int32_t p = (e - m->Sol) * 100 / Basis(m->Sol);
-    m->Fkt = std::max(1, std::min(99, p));
+    f = std::max<int64_t>(1, std::min<int64_t>(99, (e - sol) * 100 / Basis(sol)));
   }
+  m->Fkt = Int32_Begrenzt(f);
 }
 
 BssInfo BssInfo_Slot(const BsmSatz& m) {

@@ -22,10 +22,41 @@ namespace {
 constexpr const char* kOffen = "00000000";  // an open start or end of the period
 constexpr int32_t kErrKeineZuordnung = 1101;  // unit without group assignment
 
+// The end of an open period: the end of the start's week plus the horizon
+// in weeks, through the base calendar.  Failed reads of horizon and weekday
+// leave 0 and are not logged.  An end beyond the base calendar is its last
+// day; an end before it, or not read, cannot be given (kRcFailed).
+int32_t Planende_Berechnen(const char* plg, PrmSatz* prm) {
+  int32_t hzt = 0;
+  int32_t wtg = 0;
+  Plg_Hzt_Read(plg, &hzt);
+  Bak_Wtg_Read(prm->PrmPlanVon.c_str(), &wtg);
+  // Computed wide and held within reach of every server's day arithmetic:
+  // a day count beyond any base calendar ends at the calendar's last day
+  // all the same, and a huge horizon must not overflow.
+  constexpr int64_t kMaxTage = 100000;
+  const int64_t tage = static_cast<int64_t>(hzt) * 7 - wtg + 7;
+  const int32_t n = static_cast<int32_t>(tage > kMaxTage ? kMaxTage : tage < -kMaxTage ? -kMaxTage : tage);
+  const int32_t rc = Kalender_Rechnen(prm->PrmPlanVon.c_str(), n, &prm->PrmPlanBis);
+  if (rc == kRcOk) return kRcOk;
+  if (rc != kRcNoRow || n <= 0) return kRcFailed;
+  Text<8> letzter{};
+  if (Bak_MaxDtm_Read(&letzter) != kRcOk || letzter.empty()) return kRcFailed;
+  prm->PrmPlanBis = letzter;
+  return kRcOk;
+}
+
 }  // namespace
 
 void Einsatzplan_Erstellen(PlgSatz* plg, const char* eso, const char* esa) {
   const char* key = plg->PlgPlg.c_str();
+  // An inadmissible period plans nothing and leaves the plan group as it is.
+  if (Planzeitraum_Vorbereiten(key, &g_Prm) != kRcOk) {
+    Log_Printf("-Fehler: Einsatzplan_Erstellen->Planzeitraum_Vorbereiten(): Planbeginn/-Ende "
+               "unzulaessig! PLG: %s",
+               key);
+    return;
+  }
   RunCache_Beginnen();
 
   // In progress: the run's user and timestamp.
@@ -34,8 +65,6 @@ void Einsatzplan_Erstellen(PlgSatz* plg, const char* eso, const char* esa) {
   plg->PlgFts = 0;
   int32_t rc = Plg_PKey_Upd(plg, PlgMarke::kInArbeit);
   if (rc != 0) Log_Printf("-Fehler: Einsatzplan_Erstellen->Plg_PKey_Upd() RC: %ld! PLG: %s", (long)rc, key);
-
-  Planzeitraum_Vorbereiten(key, &g_Prm);
 
   ErrLog_Init(key, &g_Err, &g_Prm, 1);
   ErrLog_Loeschen(&g_Prm, key, 1);
@@ -73,7 +102,7 @@ void Einsatzplan_Erstellen(PlgSatz* plg, const char* eso, const char* esa) {
   RunCache_Beenden();
 }
 
-void Planzeitraum_Vorbereiten(const char* plg, PrmSatz* prm) {
+int32_t Planzeitraum_Vorbereiten(const char* plg, PrmSatz* prm) {
   if (prm->PrmVon == kOffen) {
     prm->PrmPlanVon.assign(prm->PrmDat.view().substr(0, 8));
   } else {
@@ -81,27 +110,11 @@ void Planzeitraum_Vorbereiten(const char* plg, PrmSatz* prm) {
   }
   if (!(prm->PrmBis == kOffen)) {
     prm->PrmPlanBis.assign(prm->PrmBis);
-    return;
+  } else if (Planende_Berechnen(plg, prm) != kRcOk) {
+    return kRcFailed;
   }
-
-  // Open end: to the end of the start's week, plus the horizon in weeks.
-  // Failed reads leave 0 and are not logged.
-  int32_t hzt = 0;
-  int32_t wtg = 0;
-  Plg_Hzt_Read(plg, &hzt);
-  Bak_Wtg_Read(prm->PrmPlanVon.c_str(), &wtg);
-  // Computed wide and held within reach of every server's day arithmetic:
-  // a day count beyond any base calendar ends at the calendar's last day
-  // all the same, and a huge horizon must not overflow.
-  constexpr int64_t kMaxTage = 100000;
-  const int64_t tage = static_cast<int64_t>(hzt) * 7 - wtg + 7;
-  const int32_t n = static_cast<int32_t>(tage > kMaxTage ? kMaxTage : tage < -kMaxTage ? -kMaxTage : tage);
-  if (Kalender_Rechnen(prm->PrmPlanVon.c_str(), n, &prm->PrmPlanBis) != 0) {
-    // Beyond the base calendar: its last day; without one the start itself
-    // (Kalender_Rechnen has left the start there).
-    Text<8> letzter{};
-    if (Bak_MaxDtm_Read(&letzter) == 0 && !letzter.empty()) prm->PrmPlanBis = letzter;
-  }
+  // A negative horizon can end the period before it starts.
+  return prm->PrmPlanBis.view() < prm->PrmPlanVon.view() ? kRcFailed : kRcOk;
 }
 
 void Plangruppe_Planen(const char* plg) {

@@ -140,8 +140,9 @@ void Err_Write(int32_t nr, ErrSatz* rec) { Eintrag_Schreiben(nr, rec); }
 int32_t BsmError_Check(const BsmSatz* row, ErrSatz* rec) {
   // Persons actually available: those counted, less those with a whole-day
   // message and the smaller of the two half-day message counts.
-  const int32_t weg = row->Htv < row->Htn ? row->Htv : row->Htn;
-  const int32_t a = row->Ist - row->Htg - weg;
+  // Counts of a stored row: formed in 64 bits, whatever the row holds.
+  const int64_t weg = row->Htv < row->Htn ? row->Htv : row->Htn;
+  const int64_t a = int64_t{row->Ist} - row->Htg - weg;
   int32_t nr = 0;
   if (a == 0 && row->Sol > 0) {
     nr = kErrNiemandVerfuegbar;
