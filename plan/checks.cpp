@@ -11,6 +11,7 @@
 #include "plan/overlap.h"
 #include "plan/personwindow.h"
 #include "plan/renumber.h"
+#include "store/assignment.h"
 #include "store/calendar.h"
 #include "store/person.h"
 #include "store/plandetail.h"
@@ -120,7 +121,7 @@ namespace {
 void Umfeld_Werten(PnrSatz* p, const BdpSatz& row, const Text<14>& slot_start,
                    const Text<14>& slot_end) {
   // A re-assigned row of kind 3 stands for the slot it was moved from.
-  const bool quelle = row.Awp == 3 && row.Asw == 3;
+  const bool quelle = row.Awp == kArtOhnePlanung && row.Asw == kArtOhnePlanung;
   Text<14> start{}, end{};
   Spanne_Stempeln(row.Bdt.view(), quelle ? row.Osv : row.Szv, quelle ? row.Osb : row.Szb, &start,
                   &end);
@@ -265,7 +266,7 @@ int32_t RuheZt_Pruefen(PnrSatz* p, const BssSatz* slot) {
   // day may have short breaks of at most half the minimum between them.
   auto zu_kurz = [&](int32_t gap) {
     if (gap < 0 || gap >= minimum) return false;
-    return p->Awp == 1 || gap > minimum / 2;
+    return p->Awp == kArtBesterSlot || gap > minimum / 2;
   };
   bool failed = false;
   if (!p->VorEnde.empty()) {
@@ -300,7 +301,7 @@ void TagArbZt_Netto(PnrSatz* p) {
   int32_t rc = Bdp_PnrDat_Open(p->Pnr.c_str(), p->Dat.c_str());
   BdpSatz row{};
   while (n < kMaxIntervalle && (rc = Bdp_PnrDat_Read(&row)) == kRcOk) {
-    const bool quelle = row.Asw == 3;
+    const bool quelle = row.Asw == kArtOhnePlanung;
     Intervall iv{};
     Spanne_Stempeln(p->Dat.view(), quelle ? row.Osv : row.Szv, quelle ? row.Osb : row.Szb,
                     &iv.start, &iv.end);
@@ -349,7 +350,7 @@ int32_t ArbZt_Passend(PnrSatz* p, int32_t sv, int32_t sb, int32_t* kind_out) {
   // Only persons placed into one slot a day may switch to a substitute
   // model; each one read replaces the day's time frames, so without a fit
   // the last one read stays in the record.
-  if (p->Awp == 1) {
+  if (p->Awp == kArtBesterSlot) {
     int32_t fits = 0;
     Ers_AzePnr_Open(p, p->Dat.c_str());
     while (Ers_AzePnr_Read(p) == kRcOk) {

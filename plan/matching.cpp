@@ -11,6 +11,7 @@
 #include "plan/personwindow.h"
 #include "plan/protocol.h"
 #include "plan/renumber.h"
+#include "store/assignment.h"
 #include "store/calendar.h"
 #include "store/errlog.h"
 #include "store/person.h"
@@ -60,15 +61,15 @@ void Besetzung_Ermitteln(PnrSatz* p) {
 
   while (rc == 0) {
     p->Fnr = 0;
-    if (slot.Asw != 3 && slot.Asw != 4 && slot.Asw == p->Awp) {
+    if (!Art_OhnePlanung(slot.Asw) && slot.Asw == p->Awp) {
       int32_t kind = 0;
       int32_t pct = 0;
       const int32_t fits = Zeitraum_Vergleichen(slot.Von, slot.Bis, p->ZtVon, p->ZtBis, &kind,
                                                 &pct);
       served = true;
-      if (fits && slot.Asw == 2) {
+      if (fits && slot.Asw == kArtJederSlot) {
         Platzieren(p, &slot, kind);  // with its own placement checks
-      } else if (fits && slot.Asw == 1 && pct > best_pct) {
+      } else if (fits && slot.Asw == kArtBesterSlot && pct > best_pct) {
         // Strictly greater: on a tie the slot read first stays, and a slot
         // without coverage is never kept.
         best = slot;

@@ -6,6 +6,7 @@
 #include "frame/run.h"
 #include "frame/runlog.h"
 #include "plan/meanvalue.h"
+#include "store/assignment.h"
 #include "store/calendar.h"
 #include "store/person.h"
 #include "store/plancount.h"
@@ -23,7 +24,6 @@ constexpr int32_t kStaPlanung = 1;               // state of the rows of plan cr
 constexpr int32_t kFnrOhneArbeitszeit = 1411;    // no working time on the day
 
 // Assignment kinds that plan creation never fills; their rows keep factor 0.
-bool OhneFaktor(int32_t asw) { return asw == 3 || asw == 4; }
 
 // The percentage base |v| + 1; a stored -1 would make it 0, taken as 1.
 int64_t Basis(int64_t v) { return v + 1 == 0 ? 1 : v + 1; }
@@ -172,7 +172,7 @@ void BsmSatz_Init(BsmSatz* out, const BssSatz* slot, const KalSatz* day, const B
   m.Tag = day->KalWtg;
   m.Jwc = day->KalJwc;
 
-  if (!OhneFaktor(m.Asw)) Faktor_Ermitteln(&m);
+  if (!Art_OhnePlanung(m.Asw)) Faktor_Ermitteln(&m);
   *out = m;
 }
 
@@ -236,7 +236,7 @@ int32_t BsmSatz_Zaehlen(BsmSatz* m, bool indikatoren) {
 }
 
 void BsmSatz_Faktor(BsmSatz* m) {
-  if (OhneFaktor(m->Asw)) return;
+  if (Art_OhnePlanung(m->Asw)) return;
   checkOptimierungsVorschlaege(m);
   Faktor_Ermitteln(m);
 }
@@ -320,7 +320,7 @@ int32_t Fill_PnrBss(PnrSatz* p, BssSatz* s, BsmSatz u) {
   Log_Printf("-Fehler: Fill_PnrBss()->Ztg_AbzTag_Read() RC: %ld! PNR: %s DAT: %s",
              static_cast<long>(rc), p->Pnr.c_str(), p->Dat.c_str());
   // A person of kind 3 has no working time to read.
-  if (p->Awp == 3) return 1;
+  if (p->Awp == kArtOhnePlanung) return 1;
   p->Fnr = kFnrOhneArbeitszeit;
   return 0;
 }

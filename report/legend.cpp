@@ -1,6 +1,7 @@
 // Factor classes and error meanings of the occupancy report.
 #include "report/legend.h"
 
+#include "store/assignment.h"
 #include "store/summary.h"
 
 namespace {
@@ -56,7 +57,7 @@ constexpr Bedeutung kBedeutungen[] = {
 }  // namespace
 
 FktKlasse Fkt_Klasse(const BsmSatz& m) {
-  if (m.Asw == 3 || m.Asw == 4) return FktKlasse::OhneFaktor;
+  if (Art_OhnePlanung(m.Asw)) return FktKlasse::OhneFaktor;
   if (m.Fkt <= -100) return FktKlasse::UnterMin;
   if (m.Fkt < 0) return FktKlasse::UnterSoll;
   if (m.Fkt == 0) return FktKlasse::Soll;
