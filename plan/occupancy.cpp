@@ -241,7 +241,7 @@ void BsmSatz_Faktor(BsmSatz* m) {
   Faktor_Ermitteln(m);
 }
 
-int32_t Update_BsmSatz(BsmSatz m, BsmSatz* geschrieben) {
+bool Update_BsmSatz(BsmSatz m, BsmSatz* geschrieben) {
   // The indicator sums, the targets and the calendar columns stay; the
   // result of the count is not needed.
   BsmSatz_Zaehlen(&m, false);
@@ -253,12 +253,12 @@ int32_t Update_BsmSatz(BsmSatz m, BsmSatz* geschrieben) {
                "UHRVON: %ld DAT: %s",
                static_cast<long>(rc), m.Plg.c_str(), m.Eso.c_str(), m.Esa.c_str(),
                static_cast<long>(m.Szv), m.Bdt.c_str());
-    return 0;
+    return false;
   }
-  return 1;
+  return true;
 }
 
-int32_t checkOptimierungsVorschlaege(BsmSatz* m) {
+bool checkOptimierungsVorschlaege(BsmSatz* m) {
   int32_t weg = m->Ova;
   int32_t hin = m->Ove;
   int32_t rc = Count_OptVorschlaege(m, &weg, &hin);
@@ -267,11 +267,11 @@ int32_t checkOptimierungsVorschlaege(BsmSatz* m) {
                "ESO: %s ESA: %s UHRVON: %ld DAT: %s",
                static_cast<long>(rc), m->Plg.c_str(), m->Eso.c_str(), m->Esa.c_str(),
                static_cast<long>(m->Szv), m->Bdt.c_str());
-    return 0;
+    return false;
   }
   m->Ova = weg;
   m->Ove = hin;
-  return 1;
+  return true;
 }
 
 int32_t Count_OptVorschlaege(const BsmSatz* m, int32_t* away, int32_t* into) {
@@ -290,7 +290,7 @@ int32_t Fill_BssInfo(BssInfo* info) {
   return rc;
 }
 
-int32_t Fill_PnrBss(PnrSatz* p, BssSatz* s, BsmSatz u) {
+bool Fill_PnrBss(PnrSatz* p, BssSatz* s, BsmSatz u) {
   s->Plg = u.Plg;
   s->Eso = u.Eso;
   s->Esa = u.Esa;
@@ -316,13 +316,13 @@ int32_t Fill_PnrBss(PnrSatz* p, BssSatz* s, BsmSatz u) {
   if (!p->Sst.empty()) Pss_KssDat_Read(p);
 
   rc = Ztg_AbzTag_Read(p);
-  if (rc == 0) return 1;
+  if (rc == 0) return true;
   Log_Printf("-Fehler: Fill_PnrBss()->Ztg_AbzTag_Read() RC: %ld! PNR: %s DAT: %s",
              static_cast<long>(rc), p->Pnr.c_str(), p->Dat.c_str());
   // A person of kind 3 has no working time to read.
-  if (p->Awp == kArtOhnePlanung) return 1;
+  if (p->Awp == kArtOhnePlanung) return true;
   p->Fnr = kFnrOhneArbeitszeit;
-  return 0;
+  return false;
 }
 
 int32_t Komplett_PnrSatz(PnrSatz* p) {

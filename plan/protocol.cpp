@@ -137,7 +137,7 @@ void Err_Write(const BsmSatz& src, int32_t nr, ErrSatz* rec) {
 
 void Err_Write(int32_t nr, ErrSatz* rec) { Eintrag_Schreiben(nr, rec); }
 
-int32_t BsmError_Check(const BsmSatz* row, ErrSatz* rec) {
+bool BsmError_Check(const BsmSatz* row, ErrSatz* rec) {
   // Persons actually available: those counted, less those with a whole-day
   // message and the smaller of the two half-day message counts.
   // Counts of a stored row: formed in 64 bits, whatever the row holds.
@@ -151,10 +151,10 @@ int32_t BsmError_Check(const BsmSatz* row, ErrSatz* rec) {
   } else if (a > row->Sol) {
     nr = a <= row->Max ? kErrUeberSoll : kErrUeberMaximum;
   } else {
-    return 0;
+    return false;
   }
   Err_Write(*row, nr, rec);
-  return 1;
+  return true;
 }
 
 int32_t Protokollierung(const char* plg, const char* eso, const char* esa, const PrmSatz* prm) {
