@@ -204,14 +204,14 @@ const std::string kEsoUnter =
     " WHERE BsmPlg = {0} AND BsmEso = {1} AND BsmBdt = {d2} AND BsmFkt < {3}";
 const std::string kEsaUnter =
     " WHERE BsmPlg = {0} AND BsmEso = {1} AND BsmEsa = {2} AND BsmBdt = {d3} AND BsmFkt < {4}";
-const Paar kPlgUntCErst = StueckPaar("Bsm_PlgUntC", kPlgUnter + kUnterOrder);
-const Paar kEsoUntCErst = StueckPaar("Bsm_EsoUntC", kEsoUnter + kUnterOrder);
-const Paar kEsaUntCErst = StueckPaar("Bsm_EsaUntC", kEsaUnter + kUnterOrder);
-const Paar kPlgUntCAb = StueckPaar("Bsm_PlgUntC",
+const Paar kPlgUntCErst = StueckPaar("Bsm_PlgUntC_Erst", kPlgUnter + kUnterOrder);
+const Paar kEsoUntCErst = StueckPaar("Bsm_EsoUntC_Erst", kEsoUnter + kUnterOrder);
+const Paar kEsaUntCErst = StueckPaar("Bsm_EsaUntC_Erst", kEsaUnter + kUnterOrder);
+const Paar kPlgUntCAb = StueckPaar("Bsm_PlgUntC_Ab",
     kPlgUnter + Ab(3, {"BsmEso", "BsmEsa", "BsmSzv", "BsmAsw"}) + kUnterOrder);
-const Paar kEsoUntCAb = StueckPaar("Bsm_EsoUntC",
+const Paar kEsoUntCAb = StueckPaar("Bsm_EsoUntC_Ab",
     kEsoUnter + Ab(4, {"BsmEsa", "BsmSzv", "BsmAsw"}) + kUnterOrder);
-const Paar kEsaUntCAb = StueckPaar("Bsm_EsaUntC",
+const Paar kEsaUntCAb = StueckPaar("Bsm_EsaUntC_Ab",
     kEsaUnter + Ab(5, {"BsmSzv", "BsmAsw"}) + kUnterOrder);
 
 // {0} plan group, {1} location, {2} position, {3} day, {4} assignment kind.
