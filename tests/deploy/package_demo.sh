@@ -3,9 +3,11 @@
 # checks what it holds and what it depends on, unpacks it into a scratch
 # root, checks that its programs are hardened and runs the demo's planning
 # run with the programs of that root.
-#   package_demo.sh BUILD_DIR SOURCE_DIR
+#   package_demo.sh BUILD_DIR SOURCE_DIR HARDENED
+# HARDENED is 0 for a build without Debian's hardening flags (the sanitizer
+# build), whose programs are not checked for them.
 set -euo pipefail
-build=$1 src=$2
+build=$1 src=$2 hardened=$3
 work=$(mktemp -d /tmp/dorvex-package.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "package_demo: $*" >&2; exit 1; }
@@ -21,9 +23,12 @@ debs=("$work"/pkg/*.deb)
 deb=${debs[0]}
 echo "package: $(basename "$deb")"
 
-# lintian (scripts/test installs it): no error and no warning.
+# lintian (scripts/test installs it): no error and no warning.  Its
+# temporary files go into the scratch folder: it leaves one of its caches
+# behind.
 command -v lintian >/dev/null || fail "lintian is missing (Debian package lintian)"
-lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
+mkdir "$work/lintian-tmp"
+TMPDIR="$work/lintian-tmp" lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
   { cat "$work/lintian.log"; fail "lintian found errors or warnings"; }
 
 # Run-time dependencies: unixODBC's driver manager and OpenSSL; the drivers
@@ -83,16 +88,18 @@ fi
 # Hardened programs (Debian's build flags): relocations read-only and bound
 # at start (relro, bindnow), position-independent, stack protector, the
 # fortified variants of the C library's functions.
-for prog in "$bin"/*; do
-  name=$(basename "$prog")
-  dyn=$(readelf -dW "$prog") syms=$(readelf --dyn-syms -W "$prog")
-  grep -q 'GNU_RELRO' <<<"$(readelf -lW "$prog")" || fail "$name: no relro"
-  grep -qE '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).*NOW' <<<"$dyn" || fail "$name: no bindnow"
-  grep -qE '\(FLAGS_1\).*PIE' <<<"$dyn" || fail "$name: not position-independent"
-  grep -q ' __stack_chk_fail' <<<"$syms" || fail "$name: no stack protector"
-  grep -E ' __[a-z0-9_]+_chk@' <<<"$syms" | grep -v ' __stack_chk_fail' >/dev/null ||
-    fail "$name: no fortified functions"
-done
+if [ "$hardened" = 1 ]; then
+  for prog in "$bin"/*; do
+    name=$(basename "$prog")
+    dyn=$(readelf -dW "$prog") syms=$(readelf --dyn-syms -W "$prog")
+    grep -q 'GNU_RELRO' <<<"$(readelf -lW "$prog")" || fail "$name: no relro"
+    grep -qE '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).*NOW' <<<"$dyn" || fail "$name: no bindnow"
+    grep -qE '\(FLAGS_1\).*PIE' <<<"$dyn" || fail "$name: not position-independent"
+    grep -q ' __stack_chk_fail' <<<"$syms" || fail "$name: no stack protector"
+    grep -E ' __[a-z0-9_]+_chk@' <<<"$syms" | grep -v ' __stack_chk_fail' >/dev/null ||
+      fail "$name: no fortified functions"
+  done
+fi
 
 # The unpacked dorvexdb finds its own scripts, from a folder without db/.
 mkdir -p "$work/elsewhere/catalog"
