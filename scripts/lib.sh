@@ -20,7 +20,9 @@ dorvex_install_packages() {
   DEBIAN_FRONTEND=noninteractive dorvex_as_root apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-DORVEX_BUILD_PACKAGES=(g++ cmake make unixodbc unixodbc-dev libsqliteodbc libssl-dev libgtest-dev)
+# dpkg-dev: Debian's build flags (dpkg-buildflags) and the package's
+# dependencies (dpkg-shlibdeps).
+DORVEX_BUILD_PACKAGES=(g++ cmake make dpkg-dev unixodbc unixodbc-dev libsqliteodbc libssl-dev libgtest-dev)
 # The headless browser in which the tests look at the occupancy report.
 DORVEX_BROWSER_PACKAGES=(chromium)
 

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Builds the Debian package from the build tree, checks what it holds and
-# what it depends on, unpacks it into a scratch root and runs the demo's
-# planning run with the programs of that root.
-#   package_demo.sh BUILD_DIR SOURCE_DIR
+# Builds the Debian package from the build tree, checks it with lintian and
+# checks what it holds and what it depends on, unpacks it into a scratch
+# root, checks that its programs are hardened and runs the demo's planning
+# run with the programs of that root.
+#   package_demo.sh BUILD_DIR SOURCE_DIR HARDENED
+# HARDENED is 0 for a build without Debian's hardening flags (the sanitizer
+# build), whose programs are not checked for them.
 set -euo pipefail
-build=$1 src=$2
+build=$1 src=$2 hardened=$3
 work=$(mktemp -d /tmp/dorvex-package.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "package_demo: $*" >&2; exit 1; }
@@ -20,6 +23,14 @@ debs=("$work"/pkg/*.deb)
 deb=${debs[0]}
 echo "package: $(basename "$deb")"
 
+# lintian (scripts/test installs it): no error and no warning.  Its
+# temporary files go into the scratch folder: it leaves one of its caches
+# behind.
+command -v lintian >/dev/null || fail "lintian is missing (Debian package lintian)"
+mkdir "$work/lintian-tmp"
+TMPDIR="$work/lintian-tmp" lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
+  { cat "$work/lintian.log"; fail "lintian found errors or warnings"; }
+
 # Run-time dependencies: unixODBC's driver manager and OpenSSL; the drivers
 # of PostgreSQL and SQLite recommended.
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -31,6 +42,8 @@ has "$depends" 'libodbc[0-9]+' || fail "Depends lacks unixODBC's libodbc"
 has "$depends" 'libssl[0-9][0-9a-z.]*' || fail "Depends lacks libssl"
 has "$recommends" 'odbc-postgresql' || fail "Recommends lacks odbc-postgresql"
 has "$recommends" 'libsqliteodbc' || fail "Recommends lacks libsqliteodbc"
+# The extended description holds the lines as written (no list separators).
+if dpkg-deb -f "$deb" Description | grep -n '^ *;'; then fail "the description holds list separators"; fi
 
 # The files: the five programs and nothing else in bin, their manual pages
 # and the tables' page, the guides, the schema scripts of every server and
@@ -42,7 +55,8 @@ bins=$(grep '^/usr/bin/.' "$work/files" | sort | tr '\n' ' ')
 for f in /usr/share/man/man1/dorvexrun.1.gz /usr/share/man/man1/dorvexcfg.1.gz \
          /usr/share/man/man1/dorvexdb.1.gz /usr/share/man/man1/dorvexreport.1.gz \
          /usr/share/man/man1/dorvexaudit.1.gz /usr/share/man/man5/dorvexrun-tables.5.gz \
-         /usr/share/doc/dorvexrun/data-sources.md /usr/share/doc/dorvexrun/tables.md; do
+         /usr/share/doc/dorvexrun/data-sources.md /usr/share/doc/dorvexrun/tables.md \
+         /usr/share/doc/dorvexrun/copyright /usr/share/doc/dorvexrun/changelog.gz; do
   grep -qx "$f" "$work/files" || fail "missing $f"
 done
 f=/usr/share/dorvexrun/examples/data.sql
@@ -66,6 +80,34 @@ zcat "$work/root/usr/share/man/man1/dorvexrun.1.gz" | grep -q '^\.TH DORVEXRUN 1
   fail "dorvexrun.1.gz is no manual page"
 zcat "$work/root/usr/share/man/man5/dorvexrun-tables.5.gz" | grep -q '^\.TH DORVEXRUN-TABLES 5' ||
   fail "dorvexrun-tables.5.gz is no manual page"
+
+# The changelog's latest entry is this version.
+top=$(zcat "$work/root/usr/share/doc/dorvexrun/changelog.gz" | head -n1)
+[[ $top == "dorvexrun ($(dpkg-deb -f "$deb" Version)) "* ]] || fail "the changelog starts with: $top"
+# The installed README names installed paths only, each one in the package.
+readme="$work/root/usr/share/doc/dorvexrun/README.md"
+paths=$(grep -o '`/[^`]*`' "$readme" | tr -d '`' | sort -u)
+[ -n "$paths" ] || fail "the installed README names no installed path"
+for p in $paths; do grep -qx "$p" "$work/files" || fail "the installed README names $p, which the package lacks"; done
+if sed 's|`/[^`]*`||g' "$readme" | grep -nE '\b(scripts|build|man|docs|db|tests)/'; then
+  fail "the installed README names paths of the source tree"
+fi
+
+# Hardened programs (Debian's build flags): relocations read-only and bound
+# at start (relro, bindnow), position-independent, stack protector, the
+# fortified variants of the C library's functions.
+if [ "$hardened" = 1 ]; then
+  for prog in "$bin"/*; do
+    name=$(basename "$prog")
+    dyn=$(readelf -dW "$prog") syms=$(readelf --dyn-syms -W "$prog")
+    grep -q 'GNU_RELRO' <<<"$(readelf -lW "$prog")" || fail "$name: no relro"
+    grep -qE '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).*NOW' <<<"$dyn" || fail "$name: no bindnow"
+    grep -qE '\(FLAGS_1\).*PIE' <<<"$dyn" || fail "$name: not position-independent"
+    grep -q ' __stack_chk_fail' <<<"$syms" || fail "$name: no stack protector"
+    grep -E ' __[a-z0-9_]+_chk@' <<<"$syms" | grep -v ' __stack_chk_fail' >/dev/null ||
+      fail "$name: no fortified functions"
+  done
+fi
 
 # The unpacked dorvexdb finds its own scripts, from a folder without db/.
 mkdir -p "$work/elsewhere/catalog"
