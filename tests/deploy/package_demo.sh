@@ -37,7 +37,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 recommends=$(dpkg-deb -f "$deb" Recommends)
 echo "Depends: $depends"
 echo "Recommends: $recommends"
-has() { tr ',' '\n' <<<"$1" | sed 's/^ *//' | grep -qE "^$2( |\$)"; }
+has() { tr ',' '\n' <<<"$1" | sed 's/^ *//' | grep -E "^$2( |\$)" >/dev/null; }
 has "$depends" 'libodbc[0-9]+' || fail "Depends lacks unixODBC's libodbc"
 has "$depends" 'libssl[0-9][0-9a-z.]*' || fail "Depends lacks libssl"
 has "$recommends" 'odbc-postgresql' || fail "Recommends lacks odbc-postgresql"
@@ -76,13 +76,14 @@ dpkg -x "$deb" "$work/root"
 bin="$work/root/usr/bin"
 version=$("$bin/dorvexrun" --version)
 [ "$version" = "dorvexrun $(dpkg-deb -f "$deb" Version)" ] || fail "--version gives '$version'"
-zcat "$work/root/usr/share/man/man1/dorvexrun.1.gz" | grep -q '^\.TH DORVEXRUN 1' ||
+# grep reads to the end (no -q): under pipefail an early exit would fail zcat.
+zcat "$work/root/usr/share/man/man1/dorvexrun.1.gz" | grep '^\.TH DORVEXRUN 1' >/dev/null ||
   fail "dorvexrun.1.gz is no manual page"
-zcat "$work/root/usr/share/man/man5/dorvexrun-tables.5.gz" | grep -q '^\.TH DORVEXRUN-TABLES 5' ||
+zcat "$work/root/usr/share/man/man5/dorvexrun-tables.5.gz" | grep '^\.TH DORVEXRUN-TABLES 5' >/dev/null ||
   fail "dorvexrun-tables.5.gz is no manual page"
 
 # The changelog's latest entry is this version.
-top=$(zcat "$work/root/usr/share/doc/dorvexrun/changelog.gz" | head -n1)
+top=$(zcat "$work/root/usr/share/doc/dorvexrun/changelog.gz" | sed -n 1p)
 [[ $top == "dorvexrun ($(dpkg-deb -f "$deb" Version)) "* ]] || fail "the changelog starts with: $top"
 # The installed README names installed paths only, each one in the package.
 readme="$work/root/usr/share/doc/dorvexrun/README.md"
