@@ -318,10 +318,13 @@ std::vector<std::string> Dialect_SessionSetUp(Dialect d, const SessionLimits& li
   switch (d) {
     case Dialect::SqlServer:
       // Asserted rather than left to the server's user options or a login
-      // trigger: "no row touched" rests on the row counts, every statement
-      // commits by itself, and no commit closes a cursor.  A lock wait past
-      // the limit fails with 1222.
+      // trigger: "no row touched" rests on the row counts, a statement
+      // outside a unit of work commits by itself, no commit closes a
+      // cursor, and a failed statement inside a unit leaves the unit's
+      // other statements standing.  A lock wait past the limit fails with
+      // 1222.
       return {"SET NOCOUNT OFF", "SET IMPLICIT_TRANSACTIONS OFF", "SET CURSOR_CLOSE_ON_COMMIT OFF",
+              "SET XACT_ABORT OFF",
               "SET LOCK_TIMEOUT " +
                   (limits.lock_wait_ms ? std::to_string(limits.lock_wait_ms) : std::string("-1"))};
     case Dialect::PostgreSql:
@@ -334,6 +337,33 @@ std::vector<std::string> Dialect_SessionSetUp(Dialect d, const SessionLimits& li
               "PRAGMA synchronous = NORMAL"};
   }
   return {};
+}
+
+const char* Dialect_EinheitBeginn(Dialect d) {
+  // A deferred transaction that reads before it writes meets a writer of
+  // another run that committed meanwhile with SQLITE_BUSY at once, without
+  // the busy wait: the write lock is taken at the start instead, and a
+  // second run waits for the unit as it waits for a single statement.
+  return d == Dialect::Sqlite ? "BEGIN IMMEDIATE" : nullptr;
+}
+
+const char* Dialect_TransaktionSteht(Dialect d) {
+  switch (d) {
+    case Dialect::SqlServer:
+      // A deadlock victim (1205) and a few severe errors roll the whole
+      // transaction back: the count of open transactions drops to 0.
+      return "SELECT @@TRANCOUNT";
+    case Dialect::PostgreSql:
+      // psqlODBC rolls a failed statement back to a savepoint of its own
+      // (the default level of rollback on errors); a data source set to
+      // roll the transaction back answers 25P02 here.
+      return "SELECT 1";
+    case Dialect::Sqlite:
+      // A failed statement rolls back itself only; what rolls a
+      // transaction back (a full disk) ends the run anyway.
+      return nullptr;
+  }
+  return nullptr;
 }
 
 uint32_t Dialect_QueryTimeout(Dialect d, const SessionLimits& limits) {

@@ -90,6 +90,16 @@ std::vector<std::string> Dialect_SessionSetUp(Dialect d, const SessionLimits& li
 // requests otherwise).
 uint32_t Dialect_QueryTimeout(Dialect d, const SessionLimits& limits);
 
+// The statement that begins a unit of work's transaction ("COMMIT" and
+// "ROLLBACK" end it), or nullptr where the driver's switch of automatic
+// commit begins it.
+const char* Dialect_EinheitBeginn(Dialect d);
+
+// A query whose one row says whether the open transaction still stands
+// after a failed statement (a count above 0, or any row at all), or nullptr
+// where a failed statement never takes the transaction with it.
+const char* Dialect_TransaktionSteht(Dialect d);
+
 // Whether each schema is a database file of its own, attached to the
 // session under the schema's name (SQLite), rather than a schema of one
 // database.

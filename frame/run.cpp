@@ -61,9 +61,11 @@ void Datenbank_Abbruch(const DiagSatz& diag) {
   }
   while (n > 0 && msg[n - 1] == ' ') --n;
   msg[n] = '\0';
-  Log_Printf("-Fehler: %s Programmabbruch. sqlState: %s Msg: %s",
-             diag.Native == kRcOutOfSpace ? "Die Datenbank hat keinen Platz mehr!"
-                                          : "Die Verbindung zur Datenbank ist verloren!",
-             diag.SqlState, msg);
+  const char* ursache = "Die Verbindung zur Datenbank ist verloren!";
+  if (diag.Native == kRcOutOfSpace) ursache = "Die Datenbank hat keinen Platz mehr!";
+  if (diag.Native == kRcUnitLost) {
+    ursache = "Der Server hat die Transaktion der laufenden Einheit zurueckgerollt!";
+  }
+  Log_Printf("-Fehler: %s Programmabbruch. sqlState: %s Msg: %s", ursache, diag.SqlState, msg);
   Programm_Beenden();
 }

@@ -26,6 +26,7 @@ SessionLimits g_limits;
 uint32_t g_query_timeout = 0;  // seconds; 0: statement handles get none
 std::string g_catalog_folder;  // schemas as files: folder of the data source's catalog
 void (*g_abbruch)(const DiagSatz& diag) = nullptr;  // see Session_BeiAbbruch
+bool g_commit_keeps_statements = false;               // see Session_CommitBehaeltAnweisungen
 
 void ReleaseConnection() {
   g_dbc.reset();
@@ -135,6 +136,10 @@ void Diag_Holen(SQLSMALLINT handle_type, SQLHANDLE handle, DiagSatz* diag) {
 
 void Session_BeiAbbruch(void (*handler)(const DiagSatz& diag)) { g_abbruch = handler; }
 
+void Session_Abbrechen(const DiagSatz& diag) {
+  if (g_abbruch != nullptr) g_abbruch(diag);
+}
+
 int32_t dbConnect(const char* user, const char* password, const char* dsn) {
   ReleaseConnection();
   if (!g_env.Allocate(SQL_NULL_HANDLE)) return kRcFailed;
@@ -179,6 +184,12 @@ int32_t dbConnect(const char* user, const char* password, const char* dsn) {
   SQLSMALLINT len = 0;
   SQLGetInfo(g_dbc.get(), SQL_DBMS_NAME, dbms, sizeof dbms, &len);
   g_dialect = Dialect_FromDbmsName(dbms);
+  // A driver that forgets its prepared statements at a commit cannot keep
+  // them across units of work.
+  SQLUSMALLINT commit_behaviour = SQL_CB_DELETE;
+  SQLGetInfo(g_dbc.get(), SQL_CURSOR_COMMIT_BEHAVIOR, &commit_behaviour, sizeof commit_behaviour,
+             nullptr);
+  g_commit_keeps_statements = commit_behaviour != SQL_CB_DELETE;
   if (!SetUpSession()) {
     ReleaseConnection();
     return kRcFailed;
@@ -231,6 +242,47 @@ int32_t Session_ExecDirect(const char* sql) {
   }
   while (SQL_SUCCEEDED(SQLFetch(h.get()))) {
   }  // drain results such as those of PRAGMA
+  return kRcOk;
+}
+
+bool Session_CommitBehaeltAnweisungen() { return g_commit_keeps_statements; }
+
+int32_t Session_EinheitBeginnen() {
+  const char* begin = Dialect_EinheitBeginn(g_dialect);
+  return begin != nullptr ? Session_ExecDirect(begin) : Session_Begin();
+}
+
+int32_t Session_EinheitCommit() {
+  return Dialect_EinheitBeginn(g_dialect) != nullptr ? Session_ExecDirect("COMMIT")
+                                                     : Session_Commit();
+}
+
+int32_t Session_EinheitRollback() {
+  return Dialect_EinheitBeginn(g_dialect) != nullptr ? Session_ExecDirect("ROLLBACK")
+                                                     : Session_Rollback();
+}
+
+int32_t Session_TransaktionSteht(bool* steht) {
+  *steht = true;
+  const char* sql = Dialect_TransaktionSteht(g_dialect);
+  if (sql == nullptr) return kRcOk;
+  Anfrage_Wache wache;
+  StmtHandle h;
+  if (!g_dbc || !h.Allocate(g_dbc.get())) return kRcFailed;
+  Session_LimitStatement(h.get());
+  SQLRETURN rc = SQLExecDirect(h.get(), (SQLCHAR*)sql, SQL_NTS);
+  if (SQL_SUCCEEDED(rc)) rc = SQLFetch(h.get());
+  if (!SQL_SUCCEEDED(rc)) {
+    // PostgreSQL refuses every statement of a transaction it aborted.
+    Diag_Holen(SQL_HANDLE_STMT, h.get(), &g_Diag);
+    *steht = false;
+    return kRcOk;
+  }
+  SQLINTEGER n = 0;
+  SQLLEN ind = 0;
+  rc = SQLGetData(h.get(), 1, SQL_C_SLONG, &n, 0, &ind);
+  if (!SQL_SUCCEEDED(rc)) return kRcFailed;
+  *steht = ind != SQL_NULL_DATA && n > 0;
   return kRcOk;
 }
 

@@ -10,6 +10,7 @@
 
 #include "frame/odbc_handle.h"
 #include "frame/session.h"
+#include "frame/unit.h"
 #include "frame/watchdog.h"
 #include "util/timeutil.h"
 
@@ -248,6 +249,7 @@ int32_t CountTouched(const Statement& st, SQLHSTMT h, int32_t ok) {
 // Prepares, binds and executes.  Gives the handle on success (0 or 1) and
 // on 100 from a statement that touched no row.
 int32_t Run(const Statement& st, Params params, SQLHSTMT* out) {
+  Einheit_VorAnweisung();
   SQLHSTMT h = SQL_NULL_HSTMT;
   int32_t rc = Prepare(st, &h);
   if (rc != kRcOk) return rc;
@@ -264,12 +266,16 @@ int32_t Run(const Statement& st, Params params, SQLHSTMT* out) {
   }
   Zeit(st, start);
   // Whatever the outcome: a failed write may have changed rows all the same.
-  if (st.writes != nullptr) ++*st.writes;
+  if (st.writes != nullptr) {
+    ++*st.writes;
+    Einheit_Geschrieben();
+  }
   *out = h;
   if (x == SQL_NO_DATA) return kRcNoRow;
   if (!SQL_SUCCEEDED(x)) {
     int32_t err = ErrorFrom(h, x);
     CloseResult(h);
+    Einheit_NachFehler();
     return err;
   }
   const int32_t ok = SuccessCode(x, SQL_HANDLE_STMT, h);

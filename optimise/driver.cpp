@@ -1,4 +1,5 @@
 // The optimisation of one plan group.
+#include "frame/unit.h"
 #include "optimise/driver.h"
 
 #include "frame/rc.h"
@@ -72,7 +73,10 @@ void Optimieren(PrmSatz* prm, const char* plg, const char* eso, const char* esa,
   }
 
   ErrLog_Init(plg, err, prm, kErrArtOptimierung);
-  ErrLog_Loeschen(prm, plg, kErrArtOptimierung);
+  {
+    EinheitGuard einheit;
+    ErrLog_Loeschen(prm, plg, kErrArtOptimierung);
+  }
 
   if (Leer(eso)) {
     Plangruppe_Optimieren(prm, plg);
@@ -82,7 +86,10 @@ void Optimieren(PrmSatz* prm, const char* plg, const char* eso, const char* esa,
     PlgEsoEsa_Optimieren(prm, plg, eso, esa);
   }
 
-  BsmError_Work(prm, plg, err);
+  {
+    EinheitGuard einheit;
+    BsmError_Work(prm, plg, err);
+  }
 
   // Finished: program and user cleared, the start time stays.
   satz.PlgPgm.clear();

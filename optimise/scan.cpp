@@ -1,4 +1,5 @@
 // Over-occupancy scan by level.
+#include "frame/unit.h"
 #include "optimise/scan.h"
 
 #include <cstring>
@@ -132,6 +133,8 @@ void Scan(const PrmSatz* prm, const Bereich& b) {
   tag.assign(prm->PrmPlanVon);
   Bsm_TagImSpeicher(true);
   while (std::strcmp(tag.c_str(), prm->PrmPlanBis.c_str()) <= 0) {
+    // A day's proposals and recounts: one unit of work.
+    EinheitGuard einheit;
     Bdk_TagBeginnen(tag.c_str());
     Person_TagVorlesen(b.plg, tag.c_str());
     Bdp_TagVorlesen(b.plg, tag.c_str());

@@ -1,5 +1,6 @@
 // Plan creation for one plan group: marks on the plan group row, the
 // effective period, the error log, and the walk over the requested scope.
+#include "frame/unit.h"
 #include "plan/plangroup.h"
 
 #include "frame/rc.h"
@@ -67,10 +68,13 @@ void Einsatzplan_Erstellen(PlgSatz* plg, const char* eso, const char* esa) {
   if (rc != 0) Log_Printf("-Fehler: Einsatzplan_Erstellen->Plg_PKey_Upd() RC: %ld! PLG: %s", (long)rc, key);
 
   ErrLog_Init(key, &g_Err, &g_Prm, 1);
-  ErrLog_Loeschen(&g_Prm, key, 1);
-
-  // What the earlier run of this scope and period wrote goes first.
-  Plandaten_Loeschen(key, eso, esa);
+  {
+    // What the earlier run of this scope and period wrote goes first, in
+    // one unit of work.
+    EinheitGuard einheit;
+    ErrLog_Loeschen(&g_Prm, key, 1);
+    Plandaten_Loeschen(key, eso, esa);
+  }
 
   const bool ohneEso = eso == nullptr || eso[0] == '\0';
   const bool ohneEsa = esa == nullptr || esa[0] == '\0';
@@ -82,14 +86,16 @@ void Einsatzplan_Erstellen(PlgSatz* plg, const char* eso, const char* esa) {
     PlgEsoEsa_Planen(key, eso, esa);
   }
 
-  // Slots filled from other units: their summary rows count those rows too.
-  Fremdbesetzung_Nachzaehlen();
-
-  // The requirement mean values of the plan group, over the days up to the
-  // run's date.
-  Text<8> laufTag{};
-  laufTag.assign(g_Prm.PrmDat.view().substr(0, 8));
-  BssMwt_Ermitteln(key, laufTag.c_str());
+  {
+    // Slots filled from other units: their summary rows count those rows
+    // too.  Then the requirement mean values of the plan group, over the
+    // days up to the run's date.
+    EinheitGuard einheit;
+    Fremdbesetzung_Nachzaehlen();
+    Text<8> laufTag{};
+    laufTag.assign(g_Prm.PrmDat.view().substr(0, 8));
+    BssMwt_Ermitteln(key, laufTag.c_str());
+  }
 
   // Finished: the planner and the time the plan group was done.
   plg->PlgPgm.clear();
@@ -188,6 +194,8 @@ void PlgEsoEsa_Planen(const char* plg, const char* eso, const char* esa) {
 }
 
 void Pgz_Planen(const PgzSatz* pgz) {
+  // The rows of the unit's persons and its summary rows: one unit of work.
+  EinheitGuard einheit;
   Personen_Ermitteln(pgz);
   BesetzSum_Ermitteln(pgz);
 }
