@@ -347,7 +347,13 @@ const char* Dialect_EinheitBeginn(Dialect d) {
   return d == Dialect::Sqlite ? "BEGIN IMMEDIATE" : nullptr;
 }
 
-const char* Dialect_TransaktionSteht(Dialect d) {
+SicherungspunktSql Dialect_Sicherungspunkt(Dialect d) {
+  if (d != Dialect::PostgreSql) return {};
+  return {"SAVEPOINT dorvex_anweisung", "ROLLBACK TO SAVEPOINT dorvex_anweisung",
+          "RELEASE SAVEPOINT dorvex_anweisung"};
+}
+
+const char* Dialect_TransaktionKennung(Dialect d) {
   switch (d) {
     case Dialect::SqlServer:
       // A deadlock victim (1205) and a few severe errors roll the whole
@@ -356,8 +362,9 @@ const char* Dialect_TransaktionSteht(Dialect d) {
     case Dialect::PostgreSql:
       // psqlODBC rolls a failed statement back to a savepoint of its own
       // (the default level of rollback on errors); a data source set to
-      // roll the transaction back answers 25P02 here.
-      return "SELECT 1";
+      // roll the transaction back gets a new transaction number, one set to
+      // do nothing refuses the question (25P02).
+      return "SELECT txid_current_if_assigned()";
     case Dialect::Sqlite:
       // A failed statement rolls back itself only; what rolls a
       // transaction back (a full disk) ends the run anyway.

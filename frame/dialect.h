@@ -95,10 +95,21 @@ uint32_t Dialect_QueryTimeout(Dialect d, const SessionLimits& limits);
 // commit begins it.
 const char* Dialect_EinheitBeginn(Dialect d);
 
-// A query whose one row says whether the open transaction still stands
-// after a failed statement (a count above 0, or any row at all), or nullptr
-// where a failed statement never takes the transaction with it.
-const char* Dialect_TransaktionSteht(Dialect d);
+// A savepoint around one statement, where a failed statement may take the
+// transaction with it (PostgreSQL without the driver's own savepoints):
+// set, back to it, release.  All null where a failure never does that.
+struct SicherungspunktSql {
+  const char* setzen = nullptr;
+  const char* zurueck = nullptr;
+  const char* freigeben = nullptr;
+};
+SicherungspunktSql Dialect_Sicherungspunkt(Dialect d);
+
+// A query whose one value names the open transaction once it has written
+// (a transaction number, or a count of open transactions), so that after a
+// failed statement it shows whether the server took the transaction back
+// as a whole; nullptr where a failed statement never does.
+const char* Dialect_TransaktionKennung(Dialect d);
 
 // Whether each schema is a database file of its own, attached to the
 // session under the schema's name (SQLite), rather than a schema of one

@@ -262,27 +262,24 @@ int32_t Session_EinheitRollback() {
                                                      : Session_Rollback();
 }
 
-int32_t Session_TransaktionSteht(bool* steht) {
-  *steht = true;
-  const char* sql = Dialect_TransaktionSteht(g_dialect);
-  if (sql == nullptr) return kRcOk;
+int32_t Session_TransaktionKennung(int64_t* kennung) {
+  *kennung = 0;
+  const char* sql = Dialect_TransaktionKennung(g_dialect);
+  if (sql == nullptr) return kRcNoRow;
   Anfrage_Wache wache;
   StmtHandle h;
   if (!g_dbc || !h.Allocate(g_dbc.get())) return kRcFailed;
   Session_LimitStatement(h.get());
   SQLRETURN rc = SQLExecDirect(h.get(), (SQLCHAR*)sql, SQL_NTS);
   if (SQL_SUCCEEDED(rc)) rc = SQLFetch(h.get());
+  SQLBIGINT n = 0;
+  SQLLEN ind = SQL_NULL_DATA;
+  if (SQL_SUCCEEDED(rc)) rc = SQLGetData(h.get(), 1, SQL_C_SBIGINT, &n, 0, &ind);
   if (!SQL_SUCCEEDED(rc)) {
-    // PostgreSQL refuses every statement of a transaction it aborted.
     Diag_Holen(SQL_HANDLE_STMT, h.get(), &g_Diag);
-    *steht = false;
-    return kRcOk;
+    return g_Diag.Native != 0 ? g_Diag.Native : kRcFailed;
   }
-  SQLINTEGER n = 0;
-  SQLLEN ind = 0;
-  rc = SQLGetData(h.get(), 1, SQL_C_SLONG, &n, 0, &ind);
-  if (!SQL_SUCCEEDED(rc)) return kRcFailed;
-  *steht = ind != SQL_NULL_DATA && n > 0;
+  if (ind != SQL_NULL_DATA) *kennung = n;
   return kRcOk;
 }
 

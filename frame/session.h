@@ -103,10 +103,10 @@ int32_t Session_EinheitBeginnen();
 int32_t Session_EinheitCommit();
 int32_t Session_EinheitRollback();
 
-// After a failed statement inside a transaction: whether the transaction
-// still stands (the server did not roll it back as a whole).  Returns 0, or
-// an error of the question itself.
-int32_t Session_TransaktionSteht(bool* steht);
+// What names the open transaction (Dialect_TransaktionKennung; 0 for
+// none).  0, 100 where the server has no such question, or an error (on
+// PostgreSQL the answer of a transaction it aborted).
+int32_t Session_TransaktionKennung(int64_t* kennung);
 
 // Runs one statement text as it is (no markers, no parameters); used by the
 // schema loader and the session set-up.  Returns 0, 100 or an error number.

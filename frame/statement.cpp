@@ -258,6 +258,7 @@ int32_t Run(const Statement& st, Params params, SQLHSTMT* out) {
   if (rc != kRcOk) return rc;
   ++st.executions;
   ++g_Ausfuehrungen;
+  const bool sicherung = Einheit_SicherungVor(st.failed_before);
   const uint64_t start = JetztNs();
   SQLRETURN x;
   {
@@ -268,16 +269,19 @@ int32_t Run(const Statement& st, Params params, SQLHSTMT* out) {
   // Whatever the outcome: a failed write may have changed rows all the same.
   if (st.writes != nullptr) {
     ++*st.writes;
-    Einheit_Geschrieben();
+    if (SQL_SUCCEEDED(x) || x == SQL_NO_DATA) Einheit_Geschrieben(st, params);
   }
   *out = h;
-  if (x == SQL_NO_DATA) return kRcNoRow;
-  if (!SQL_SUCCEEDED(x)) {
+  if (!SQL_SUCCEEDED(x) && x != SQL_NO_DATA) {
     int32_t err = ErrorFrom(h, x);
     CloseResult(h);
+    st.failed_before = true;
+    Einheit_SicherungNach(sicherung, true);
     Einheit_NachFehler();
     return err;
   }
+  Einheit_SicherungNach(sicherung, false);
+  if (x == SQL_NO_DATA) return kRcNoRow;
   const int32_t ok = SuccessCode(x, SQL_HANDLE_STMT, h);
   if (st.rendered.touched_as_rows) return CountTouched(st, h, ok);
   if (st.rendered.counts_rows) {

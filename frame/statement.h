@@ -85,6 +85,9 @@ struct Statement {
   // spent in them (execute and fetches), for the benchmark's statistics.
   mutable uint64_t executions = 0;
   mutable uint64_t nanos = 0;
+  // Whether an execution of it has failed in this run (see
+  // Einheit_SicherungVor).
+  mutable bool failed_before = false;
 };
 
 // The write counter of |table| (a table of the configured or the base

@@ -7,8 +7,9 @@
 // A statement that fails inside a unit fails alone, as it would on its own:
 // the unit goes on with what it wrote so far.  Where the server rolled the
 // whole transaction back all the same (a deadlock victim on SQL Server, a
-// PostgreSQL data source that rolls back transactions on errors), the
-// unit's earlier writes are gone: the run ends with one log line, as for a
+// PostgreSQL data source without psqlODBC's savepoint per statement), the
+// unit's writes since the transaction began run again in a new one; only
+// when one of them fails now does the run end, with one log line as for a
 // lost connection, and a re-run repairs the plan.
 //
 // DORVEXRUN_COMMIT=statement (or a driver that forgets its prepared
@@ -18,6 +19,8 @@
 
 #include <cstdint>
 
+#include "frame/statement.h"
+
 inline constexpr uint32_t kEinheitSchreibenMax = 1000;
 
 void Einheit_Beginnen();
@@ -26,12 +29,20 @@ void Einheit_Beenden();
 bool Einheit_Offen();
 
 // For the statement layer: before a statement runs (a unit that wrote
-// kEinheitSchreibenMax rows commits here), after a write ran, and after a
-// statement failed inside a unit (it asks the server whether the unit's
-// transaction still stands).
+// kEinheitSchreibenMax rows commits here), after a write ran without error
+// (kept, to be run again), and after a statement failed inside a unit (it
+// asks the server whether the unit's transaction still stands).
 void Einheit_VorAnweisung();
-void Einheit_Geschrieben();
+void Einheit_Geschrieben(const Statement& st, Params params);
 void Einheit_NachFehler();
+
+// Around a statement that failed before in this run, where the server has
+// taken a unit's transaction back as a whole on a failure: a savepoint
+// (Dialect_Sicherungspunkt), so that a statement that fails again (a
+// missing table) costs no repetition of the unit's writes.  Vor gives
+// whether one was set; Nach releases it, or goes back to it on |failed|.
+bool Einheit_SicherungVor(bool failed_before);
+void Einheit_SicherungNach(bool gesetzt, bool failed);
 
 // A unit for the lifetime of the guard.
 class EinheitGuard {

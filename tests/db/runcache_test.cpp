@@ -8,6 +8,7 @@
 // the tables the run reads (case, a trailing blank) plans as the key
 // spelled alike everywhere.
 #include <algorithm>
+#include <cstdlib>
 #include <cctype>
 #include <fstream>
 #include <iterator>
@@ -274,6 +275,61 @@ DB_TEST(RunCacheTest, TheBenchmarkDataSetPlansAlikeWithAndWithoutCaches) {
   EXPECT_GT(ohne.tabellen.at("Kvs735Bdk").size(), 0u);
   EXPECT_GT(ohne.tabellen.at("Kvs746Err").size(), 0u);
   Vergleichen(ohne, mit);
+}
+
+// Committed by units of work or statement by statement, the same plan, also
+// where statements fail inside a unit: a second error-log entry of a
+// number for one location and position breaks a unique index, and the
+// target overrides are missing.
+DB_TEST(RunCacheTest, TheBenchmarkDataSetPlansAlikeCommittedByUnitOrByStatement) {
+  const BenchGroesse g{100, 14, 4};
+  // On PostgreSQL once more through a data source whose driver sets no
+  // savepoint of its own and leaves a failed transaction as it is: the
+  // program's own savepoints and the repetition of a unit's writes.
+  const char* rb1 = std::getenv("DORVEX_TEST_PG_RB0_DSN");
+  const bool auch_rb1 = dialect() == Dialect::PostgreSql && rb1 != nullptr;
+  zweites_ = schema_ + "c";
+  const std::string drittes = schema_ + "r";
+  std::vector<std::string> schemas = {schema_, zweites_};
+  if (auch_rb1) schemas.push_back(drittes);
+  std::string error;
+  for (const std::string& s : schemas) {
+    if (s != schema_) {
+      Schema_Drop(s.c_str());
+      ASSERT_EQ(CreateSchema(s, true, &error), 0) << error;
+    }
+    Fuellen(s, g);
+    DbSchema.assign(s);
+    // SQLite names the schema at the index, the others at the table.
+    const char* index = dialect() == Dialect::Sqlite
+        ? "CREATE UNIQUE INDEX {S}.XErrEinmal ON Kvs746Err (ErrKng, ErrFnr, ErrEso, ErrEsa)"
+        : "CREATE UNIQUE INDEX XErrEinmal ON {S}.Kvs746Err (ErrKng, ErrFnr, ErrEso, ErrEsa)";
+    ASSERT_EQ(Session_ExecDirect(Dialect_Render(index, dialect(), s).sql.c_str()), 0);
+    ASSERT_EQ(Session_ExecDirect(Dialect_Render("DROP TABLE {S}.Kvs724Bsa", dialect(), s).sql.c_str()), 0);
+  }
+
+  setenv("DORVEXRUN_COMMIT", "statement", 1);
+  const Ergebnis einzeln = Planen(schema_, g, true, "", "20270228120000");
+  unsetenv("DORVEXRUN_COMMIT");
+  const Ergebnis einheiten = Planen(zweites_, g, true, "", "20270228120000");
+  // Both kinds of failure happened.
+  auto hat = [&](const char* text) {
+    for (const std::string& l : einzeln.log) {
+      if (l.find(text) != std::string::npos) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(hat("Err_Insert() RC: 2627"));
+  EXPECT_TRUE(hat("RC: 208"));
+  Vergleichen(einzeln, einheiten);
+  if (auch_rb1) {
+    const DbTarget* t = Db_Target(GetParam());
+    ASSERT_EQ(dbConnect(t->user.c_str(), t->password.c_str(), rb1), 0);
+    const Ergebnis wiederholt = Planen(drittes, g, true, "", "20270228120000");
+    ASSERT_EQ(dbConnect(t->user.c_str(), t->password.c_str(), t->dsn.c_str()), 0);
+    Vergleichen(einzeln, wiederholt);
+  }
+  Schema_Drop(drittes.c_str());
 }
 
 DB_TEST(RunCacheTest, ADayBeyondTheMemoryBoundPlansAsTheDayInMemory) {
