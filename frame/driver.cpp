@@ -193,7 +193,7 @@ int Main(int argc, char** argv) {
   const int key_rc = Konfig_Einstellungen_Lesen(argc > 1 ? argv[1] : nullptr, &konfig);
   // A schema deciphered with a wrong key is random bytes: its run log would
   // be a new file of an odd name at every such run.
-  Log_Init(Konfig_Klartext(konfig) ? konfig.Schema.c_str() : "");
+  Log_Init(Konfig_Klartext(konfig) ? konfig.Schema.c_str() : "", std::getenv(kLogOrdnerVariable));
   Log_Write("*** Programmstart Dorvexrun ***");
   Konfig_Melden(key_rc, konfig);
 

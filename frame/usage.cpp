@@ -27,8 +27,9 @@ const char kUsage[] =
     "             absent or anything else: no optimisation\n"
     "\n"
     "The run reports through the database and its run log\n"
-    "../velumetra_php/log/dorvexrun_<schema>.log (relative to the working directory)\n"
-    "and always ends with exit code 0.  See dorvexrun(1).\n";
+    "../velumetra_php/log/dorvexrun_<schema>.log (relative to the working directory;\n"
+    "DORVEXRUN_LOG_DIR names another folder) and always ends with exit code 0.\n"
+    "See dorvexrun(1).\n";
 
 }  // namespace
 

@@ -100,8 +100,11 @@ class RunTest : public DbTest {
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     std::vector<std::string> env_s;
+    // The key and the log folder are the test's.
     for (char** e = environ; *e; ++e) {
-      if (std::strncmp(*e, "DORVEXRUN_KEY", 13) != 0) env_s.push_back(*e);
+      if (std::strncmp(*e, "DORVEXRUN_KEY", 13) != 0 && std::strncmp(*e, "DORVEXRUN_LOG_DIR=", 18) != 0) {
+        env_s.push_back(*e);
+      }
     }
     env_s.push_back(std::string("DORVEXRUN_KEY=") + key);
     for (const std::string& e : extra_env_) env_s.push_back(e);
