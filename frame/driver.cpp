@@ -12,6 +12,7 @@
 #include <openssl/crypto.h>
 
 #include "frame/config.h"
+#include "frame/progress.h"
 #include "frame/rc.h"
 #include "frame/run.h"
 #include "frame/runlock.h"
@@ -218,10 +219,12 @@ int Main(int argc, char** argv) {
     Log_Write("-Fehler: Main()->Planzeitraum_OK(): Planbeginn/-Ende unzulaessig!");
   } else {
     Plangruppen_Ermitteln(&g_Prm);
+    Stand_Lauf(PlgAnzahl);
     for (int32_t i = 0; i < PlgAnzahl; ++i) {
       // One run at a time plans and optimises a plan group: two runs of the
       // same plan group would delete and write each other's rows.
       const char* key = PlgListe[i].PlgPlg.c_str();
+      Stand_Plangruppe(key);
       const int32_t lock_rc = Planlauf_Sperren(key);
       if (lock_rc != kRcOk) {
         Log_Printf("-Fehler: Main()->Planlauf_Sperren() RC: %ld! PLG: %s", (long)lock_rc, key);
@@ -231,6 +234,7 @@ int Main(int argc, char** argv) {
         Optimierung_Starten(&g_Prm, &PlgListe[i]);
       }
       Planlauf_Freigeben(key);
+      Stand_PlangruppeFertig();
     }
     if (PlgAnzahl > 0) {
       std::free(PlgListe);

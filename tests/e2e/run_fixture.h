@@ -117,7 +117,11 @@ class RunTest : public DbTest {
     const std::string out = dir_ + "/stdout" + tag + ".txt";
     posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const std::string err = dir_ + "/stderr" + tag + ".txt";
-    posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (stderr_to_.empty()) {
+      posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    } else {
+      posix_spawn_file_actions_addopen(&fa, 2, stderr_to_.c_str(), O_RDWR | O_NOCTTY, 0);
+    }
     posix_spawn_file_actions_addchdir_np(&fa, (dir_ + "/run").c_str());
     pid_t pid = 0;
     if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) != 0) pid = -1;
@@ -152,6 +156,9 @@ class RunTest : public DbTest {
   std::string today_;
   // Variables "NAME=value" added to the environment of every program started.
   std::vector<std::string> extra_env_;
+  // A terminal that standard error of the programs started goes to instead
+  // of their file; empty: the file.
+  std::string stderr_to_;
   std::map<pid_t, std::string> tags_;
 };
 
