@@ -19,6 +19,7 @@
 #include "frame/runlog.h"
 #include "frame/secret.h"
 #include "frame/session.h"
+#include "frame/stop.h"
 #include "frame/usage.h"
 #include "optimise/driver.h"
 #include "plan/plangroup.h"
@@ -184,6 +185,8 @@ int Main(int argc, char** argv) {
   Prozess_Abschirmen();
   if (Hilfe_Ausgeben(argc, argv)) return 0;
   std::set_new_handler(Speicher_Erschoepft);
+  // SIGTERM and SIGINT end the run between two requests, with a log line.
+  Halt_Einrichten(Lauf_Angehalten);
   // A lost connection or a full database ends the run at its first
   // failure: every later request would fail alike, and the plan group keeps
   // its in-progress mark.

@@ -112,6 +112,12 @@ void Stand_PlangruppeFertig() {
   g_stand.Plg.clear();
 }
 
+void Stand_ZeileBeenden() {
+  if (!g_terminal || g_stand.Plg.empty()) return;
+  std::fputs("\n", stderr);
+  std::fflush(stderr);
+}
+
 std::string Stand_Text() {
   const LaufStand& s = g_stand;
   if (!g_lauf) return "Planungsgruppen noch nicht ermittelt.";
@@ -123,6 +129,10 @@ std::string Stand_Text() {
   if (s.Optimierung) {
     std::snprintf(text, sizeof text, "; PLG: %s in Optimierung, DAT: %s begonnen.", s.Plg.c_str(),
                   s.Tag.c_str());
+    return t + text;
+  }
+  if (s.Einheiten == 0 && s.EinheitenAlle == 0) {
+    std::snprintf(text, sizeof text, "; PLG: %s begonnen, keine Einheit fertig.", s.Plg.c_str());
     return t + text;
   }
   std::snprintf(text, sizeof text, "; PLG: %s in Planung, Einheiten fertig: %d von %d", s.Plg.c_str(),

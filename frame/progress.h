@@ -45,6 +45,10 @@ void Stand_Optimierung(const char* tag);
 // the same as the last progress line of the plan group on a terminal.
 void Stand_PlangruppeFertig();
 
+// Ends the progress line on a terminal, so that what follows (the shell's
+// prompt after a run that ends early) starts below it.
+void Stand_ZeileBeenden();
+
 // What the run had finished, for the line of a stopped run: the plan
 // groups, and of the one in progress its phase and its last unit or day.
 std::string Stand_Text();

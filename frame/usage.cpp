@@ -29,6 +29,7 @@ const char kUsage[] =
     "The run reports through the database and its run log\n"
     "../velumetra_php/log/dorvexrun_<schema>.log (relative to the working directory;\n"
     "DORVEXRUN_LOG_DIR names another folder) and always ends with exit code 0.\n"
+    "SIGTERM or SIGINT ends it before its next request, with a line in the run log.\n"
     "See dorvexrun(1).\n";
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <csignal>
 #include <spawn.h>
 #include <cstring>
 #include <sys/stat.h>
@@ -124,7 +125,18 @@ class RunTest : public DbTest {
     }
     posix_spawn_file_actions_addchdir_np(&fa, (dir_ + "/run").c_str());
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+    // SIGINT and SIGTERM as a caller leaves them, whatever the test runner
+    // ignores (a runner started in the background ignores SIGINT).
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGINT);
+    sigaddset(&stop, SIGTERM);
+    posix_spawnattr_setsigdefault(&attr, &stop);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+    if (posix_spawn(&pid, argv[0], &fa, &attr, argv.data(), envp.data()) != 0) pid = -1;
+    posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&fa);
     tags_[pid] = tag;
     return pid;
