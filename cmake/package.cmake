@@ -5,8 +5,10 @@
 #   share/dorvexrun/examples/    the demo's data (data.sql), the guide's worked example
 #   share/man/man1/, man5/       the manual pages (man/CMakeLists.txt)
 #   share/doc/dorvexrun/         README.md naming the installed paths, the
-#                                data-source guide, the table guide,
-#                                changelog.gz, copyright (from packaging/)
+#                                data-source guide, the table guide, the
+#                                scheduling guide, changelog.gz, copyright
+#                                (from packaging/)
+#   lib/systemd/system/          the template units of scheduled runs, disabled
 #
 # Only the programs for users are installed; the test helpers, the benchmark
 # and whatever else tools/ builds stay in the build tree.
@@ -52,6 +54,12 @@ add_custom_target(package_changelog ALL DEPENDS ${dorvex_changelog})
 install(FILES ${dorvex_readme} ${CMAKE_SOURCE_DIR}/docs/data-sources.md ${dorvex_changelog}
               ${CMAKE_SOURCE_DIR}/docs/tables.md ${CMAKE_SOURCE_DIR}/packaging/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# Scheduled runs (docs/scheduling.md): the guide, and the service and timer
+# templates.  Installed disabled: no link enables them, no script starts them.
+install(FILES ${CMAKE_SOURCE_DIR}/docs/scheduling.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/systemd/dorvexrun@.service ${CMAKE_SOURCE_DIR}/systemd/dorvexrun@.timer
+        DESTINATION lib/systemd/system)
 
 set(CPACK_PACKAGE_NAME dorvexrun)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
