@@ -28,6 +28,8 @@ install(FILES ${CMAKE_SOURCE_DIR}/scripts/demo.d/data.sql
 # one names the installed paths, so it is written when installing, under
 # the prefix of that installation.
 set(dorvex_readme ${CMAKE_CURRENT_BINARY_DIR}/packaging/README.md)
+# Where systemd looks for the units of packages, under the prefix.
+set(dorvex_unitdir lib/systemd/system)
 install(CODE "
   set(DORVEX_README_SOURCE \"${CMAKE_SOURCE_DIR}/README.md\")
   set(DORVEX_README_TEMPLATE \"${CMAKE_SOURCE_DIR}/packaging/README.md.in\")
@@ -37,6 +39,7 @@ install(CODE "
   set(DORVEX_DATADIR \"${CMAKE_INSTALL_DATADIR}\")
   set(DORVEX_MANDIR \"${CMAKE_INSTALL_MANDIR}\")
   set(DORVEX_DOCDIR \"${CMAKE_INSTALL_DOCDIR}\")
+  set(DORVEX_UNITDIR \"${dorvex_unitdir}\")
   include(\"${CMAKE_SOURCE_DIR}/packaging/installed_readme.cmake\")")
 
 # The changelog, compressed as Debian wants it (-9, no name or time stamp).
@@ -59,7 +62,7 @@ install(FILES ${dorvex_readme} ${CMAKE_SOURCE_DIR}/docs/data-sources.md ${dorvex
 # templates.  Installed disabled: no link enables them, no script starts them.
 install(FILES ${CMAKE_SOURCE_DIR}/docs/scheduling.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/systemd/dorvexrun@.service ${CMAKE_SOURCE_DIR}/systemd/dorvexrun@.timer
-        DESTINATION lib/systemd/system)
+        DESTINATION ${dorvex_unitdir})
 
 set(CPACK_PACKAGE_NAME dorvexrun)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
