@@ -198,9 +198,12 @@ void PlgEsoEsa_Planen(const char* plg, const char* eso, const char* esa) {
 }
 
 void Pgz_Planen(const PgzSatz* pgz) {
-  // The rows of the unit's persons and its summary rows: one unit of work.
-  EinheitGuard einheit;
-  Personen_Ermitteln(pgz);
-  BesetzSum_Ermitteln(pgz);
+  {
+    // The rows of the unit's persons and its summary rows: one unit of work.
+    EinheitGuard einheit;
+    Personen_Ermitteln(pgz);
+    BesetzSum_Ermitteln(pgz);
+  }
+  // Finished once committed: a stop before the commit loses the unit.
   Stand_Einheit(pgz->PgzEso.c_str(), pgz->PgzEsa.c_str());
 }
