@@ -5,8 +5,10 @@
 #   share/dorvexrun/examples/    the demo's data (data.sql), the guide's worked example
 #   share/man/man1/, man5/       the manual pages (man/CMakeLists.txt)
 #   share/doc/dorvexrun/         README.md naming the installed paths, the
-#                                data-source guide, the table guide,
-#                                changelog.gz, copyright (from packaging/)
+#                                data-source guide, the table guide, the
+#                                scheduling guide, changelog.gz, copyright
+#                                (from packaging/)
+#   lib/systemd/system/          the template units of scheduled runs, disabled
 #
 # Only the programs for users are installed; the test helpers, the benchmark
 # and whatever else tools/ builds stay in the build tree.
@@ -26,6 +28,8 @@ install(FILES ${CMAKE_SOURCE_DIR}/scripts/demo.d/data.sql
 # one names the installed paths, so it is written when installing, under
 # the prefix of that installation.
 set(dorvex_readme ${CMAKE_CURRENT_BINARY_DIR}/packaging/README.md)
+# Where systemd looks for the units of packages, under the prefix.
+set(dorvex_unitdir lib/systemd/system)
 install(CODE "
   set(DORVEX_README_SOURCE \"${CMAKE_SOURCE_DIR}/README.md\")
   set(DORVEX_README_TEMPLATE \"${CMAKE_SOURCE_DIR}/packaging/README.md.in\")
@@ -35,6 +39,7 @@ install(CODE "
   set(DORVEX_DATADIR \"${CMAKE_INSTALL_DATADIR}\")
   set(DORVEX_MANDIR \"${CMAKE_INSTALL_MANDIR}\")
   set(DORVEX_DOCDIR \"${CMAKE_INSTALL_DOCDIR}\")
+  set(DORVEX_UNITDIR \"${dorvex_unitdir}\")
   include(\"${CMAKE_SOURCE_DIR}/packaging/installed_readme.cmake\")")
 
 # The changelog, compressed as Debian wants it (-9, no name or time stamp).
@@ -52,6 +57,12 @@ add_custom_target(package_changelog ALL DEPENDS ${dorvex_changelog})
 install(FILES ${dorvex_readme} ${CMAKE_SOURCE_DIR}/docs/data-sources.md ${dorvex_changelog}
               ${CMAKE_SOURCE_DIR}/docs/tables.md ${CMAKE_SOURCE_DIR}/packaging/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# Scheduled runs (docs/scheduling.md): the guide, and the service and timer
+# templates.  Installed disabled: no link enables them, no script starts them.
+install(FILES ${CMAKE_SOURCE_DIR}/docs/scheduling.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/systemd/dorvexrun@.service ${CMAKE_SOURCE_DIR}/systemd/dorvexrun@.timer
+        DESTINATION ${dorvex_unitdir})
 
 set(CPACK_PACKAGE_NAME dorvexrun)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

@@ -542,6 +542,15 @@ const char* Dialect_SchemaTablesQuery(Dialect d) {
   return "";
 }
 
+const char* Dialect_SchemaExistsQuery(Dialect d) {
+  switch (d) {
+    case Dialect::SqlServer: return "SELECT 1 FROM sys.schemas WHERE name = {0}";
+    case Dialect::PostgreSql: return "SELECT 1 FROM pg_catalog.pg_namespace WHERE nspname = {0}";
+    case Dialect::Sqlite: break;
+  }
+  return "";
+}
+
 RunLockSql Dialect_RunLock(Dialect d) {
   switch (d) {
     case Dialect::PostgreSql: {

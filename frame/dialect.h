@@ -182,6 +182,10 @@ std::string Dialect_DropSchema(Dialect d, std::string_view name);
 // tables of the schema named by parameter {0}, in name order.
 const char* Dialect_SchemaTablesQuery(Dialect d);
 
+// A query in neutral text that gives one row when the schema named by
+// parameter {0} exists, none when not.  Empty where schemas are files.
+const char* Dialect_SchemaExistsQuery(Dialect d);
+
 // Statements of the lock that serialises runs of one plan group, held by
 // the session and freed with it, in neutral text: {0} is the schema's name,
 // {1} the plan group key, and the lock is the same for every spelling of

@@ -271,6 +271,7 @@ int32_t Run(const Statement& st, Params params, SQLHSTMT* out) {
     ++*st.writes;
     if (SQL_SUCCEEDED(x) || x == SQL_NO_DATA) Einheit_Geschrieben(st, params);
   }
+  if (st.inserts != nullptr && SQL_SUCCEEDED(x)) ++*st.inserts;
   *out = h;
   if (!SQL_SUCCEEDED(x) && x != SQL_NO_DATA) {
     int32_t err = ErrorFrom(h, x);
@@ -305,6 +306,14 @@ int32_t FetchRow(const Statement& st, SQLHSTMT h, bool consult_diag, void (*read
   return ErrorFrom(h, f);
 }
 
+// The inserted-row counter of |table|; the reference stays valid.
+uint64_t& Eingefuegt(std::string_view table) {
+  static std::map<std::string, uint64_t, std::less<>> zeilen;
+  auto it = zeilen.find(table);
+  if (it == zeilen.end()) it = zeilen.emplace(std::string(table), 0).first;
+  return it->second;
+}
+
 // The tables named in |st|'s text ({S}.X or {B}.X), and the one it writes.
 void TabellenLesen(Statement& st) {
   const std::string& t = st.text;
@@ -320,8 +329,12 @@ void TabellenLesen(Statement& st) {
     std::size_t e = i + 4;
     while (e < t.size() && (std::isalnum(static_cast<unsigned char>(t[e])) || t[e] == '_')) ++e;
     if (e == i + 4) continue;
-    uint32_t* z = Tabelle_Zaehler(std::string_view(t).substr(i + 4, e - i - 4));
-    if (i + 4 == geschrieben) st.writes = z;
+    const std::string_view name = std::string_view(t).substr(i + 4, e - i - 4);
+    uint32_t* z = Tabelle_Zaehler(name);
+    if (i + 4 == geschrieben) {
+      st.writes = z;
+      if (anfang.substr(0, 7) == "INSERT ") st.inserts = &Eingefuegt(name);
+    }
     bool neu = true;
     for (const uint32_t* x : st.tables) neu = neu && x != z;
     if (neu) st.tables.push_back(z);
@@ -336,6 +349,8 @@ uint32_t* Tabelle_Zaehler(std::string_view table) {
   if (it == zaehler.end()) it = zaehler.emplace(std::string(table), 0).first;
   return &it->second;
 }
+
+uint64_t Tabelle_Eingefuegt(std::string_view table) { return Eingefuegt(table); }
 
 Statement::Statement(const char* n, std::string neutral) : name(n), text(std::move(neutral)) {
   TabellenLesen(*this);
@@ -658,6 +673,8 @@ int32_t Cursor_Close(Cursor& c) {
   c.next = 0;
   return 0;
 }
+
+std::size_t Cursor_Zeilen(const Cursor& c) { return c.image ? c.image->rows.size() : 0; }
 
 bool Cursor_IsOpen(const Cursor& c) {
   if (c.image) return true;

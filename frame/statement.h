@@ -67,6 +67,8 @@ struct Statement {
   // names.  Read from the text when the statement is made.
   uint32_t* writes = nullptr;
   std::vector<const uint32_t*> tables;
+  // The inserted-row counter of the table an INSERT writes, or nullptr.
+  uint64_t* inserts = nullptr;
 
   // Prepared handle of the current connection, the rendering it holds and
   // the parameter buffers bound to it (bound once, refilled per execution).
@@ -95,6 +97,11 @@ struct Statement {
 // execution of a statement that writes the table, failed ones included,
 // since what they did is not known.  The pointer stays valid.
 uint32_t* Tabelle_Zaehler(std::string_view table);
+
+// Rows that INSERT statements added to |table| in this process: each
+// execution of an "INSERT INTO {S}.table" that succeeds counts one (every
+// insert of the program writes one row).
+uint64_t Tabelle_Eingefuegt(std::string_view table);
 
 // Every statement defined in the program, in the order of their definition.
 const std::vector<const Statement*>& Statement_Alle();
@@ -274,6 +281,9 @@ int32_t Cursor_Open(Cursor& c, const Statement& st, Params params);
 int32_t Cursor_ReadRow(Cursor& c, void (*read)(Row&, void*), void* ctx);
 int32_t Cursor_Close(Cursor& c);
 bool Cursor_IsOpen(const Cursor& c);
+// The rows of the open cursor's result (it was read to its end when it
+// opened), those read already included; 0 when it is closed.
+std::size_t Cursor_Zeilen(const Cursor& c);
 
 template <class R, class Bind>
 int32_t Cursor_Read(Cursor& c, R* rec, Bind bind) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "frame/progress.h"
 #include "frame/rc.h"
 #include "frame/run.h"
 #include "frame/runlog.h"
@@ -133,6 +134,7 @@ void Scan(const PrmSatz* prm, const Bereich& b) {
   tag.assign(prm->PrmPlanVon);
   Bsm_TagImSpeicher(true);
   while (std::strcmp(tag.c_str(), prm->PrmPlanBis.c_str()) <= 0) {
+    Stand_Optimierung(tag.c_str());
     // A day's proposals and recounts: one unit of work.
     EinheitGuard einheit;
     Bdk_TagBeginnen(tag.c_str());

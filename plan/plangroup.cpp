@@ -3,6 +3,7 @@
 #include "frame/unit.h"
 #include "plan/plangroup.h"
 
+#include "frame/progress.h"
 #include "frame/rc.h"
 #include "frame/run.h"
 #include "frame/runlog.h"
@@ -127,6 +128,7 @@ void Plangruppe_Planen(const char* plg) {
   PgzSatz pgz{};
   pgz.PgzPlg.assign(plg);
   Pgz_PlgCur_Open(&pgz);  // a failed open makes the first read fail
+  Stand_Einheiten(Pgz_PlgCur_Anzahl());
   int32_t nummer = 0;
   int32_t rc = Pgz_PlgCur_Read(&pgz, &nummer);
   Text<5> ort{};
@@ -161,6 +163,7 @@ void Einsatzort_Planen(const char* plg, const char* eso) {
   pgz.PgzPlg.assign(plg);
   pgz.PgzEso.assign(eso);
   Pgz_EsoCur_Open(&pgz);
+  Stand_Einheiten(Pgz_EsoCur_Anzahl());
   int32_t rc = Pgz_EsoCur_Read(&pgz);
   if (rc == kRcNoRow) Err_Write(pgz, kErrKeineZuordnung, &g_Err);
   while (rc == 0) {
@@ -185,6 +188,7 @@ void PlgEsoEsa_Planen(const char* plg, const char* eso, const char* esa) {
   int32_t rc = Pgz_PKey_Read(&pgz);
   if (rc == 0) {
     // The group assignment is stamped by Personen_Ermitteln.
+    Stand_Einheiten(1);
     Pgz_Planen(&pgz);
     return;
   }
@@ -194,8 +198,12 @@ void PlgEsoEsa_Planen(const char* plg, const char* eso, const char* esa) {
 }
 
 void Pgz_Planen(const PgzSatz* pgz) {
-  // The rows of the unit's persons and its summary rows: one unit of work.
-  EinheitGuard einheit;
-  Personen_Ermitteln(pgz);
-  BesetzSum_Ermitteln(pgz);
+  {
+    // The rows of the unit's persons and its summary rows: one unit of work.
+    EinheitGuard einheit;
+    Personen_Ermitteln(pgz);
+    BesetzSum_Ermitteln(pgz);
+  }
+  // Finished once committed: a stop before the commit loses the unit.
+  Stand_Einheit(pgz->PgzEso.c_str(), pgz->PgzEsa.c_str());
 }

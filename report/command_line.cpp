@@ -20,6 +20,7 @@ const char* Aufruf_Verwendung() {
   return "usage: dorvexreport --dsn DSN [--user USER] [--password-file FILE | --password-env VAR]\n"
          "                    --schema NAME --plg KEY --from YYYYMMDD --to YYYYMMDD\n"
          "                    [--text] [--out FILE]\n"
+         "       dorvexreport --help | -h | --version\n"
          "Writes the occupancy report of plan group KEY for the days FROM..TO: per location\n"
          "and position a day x slot grid coloured by the occupancy factor, the error-log\n"
          "entries of plan creation and optimisation, and the open re-assignment proposals.\n"

@@ -259,3 +259,7 @@ int32_t Pgz_EsoCur_Open(const PgzSatz* rec) {
 int32_t Pgz_EsoCur_Read(PgzSatz* rec) { return Cursor_Read(g_PgzEsoCur, rec, BindPgzCur); }
 
 int32_t Pgz_EsoCur_Close() { return Cursor_Close(g_PgzEsoCur); }
+
+int32_t Pgz_PlgCur_Anzahl() { return static_cast<int32_t>(Cursor_Zeilen(g_PgzPlgCur)); }
+
+int32_t Pgz_EsoCur_Anzahl() { return static_cast<int32_t>(Cursor_Zeilen(g_PgzEsoCur)); }

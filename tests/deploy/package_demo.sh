@@ -63,6 +63,15 @@ f=/usr/share/dorvexrun/examples/data.sql
 grep -qx "$f" "$work/files" || fail "missing $f"
 cmp -s <(dpkg-deb --fsys-tarfile "$deb" | tar -xO ".$f") "$src/scripts/demo.d/data.sql" ||
   fail "$f differs from scripts/demo.d/data.sql"
+# The systemd units, as in systemd/, and disabled: nothing links them into
+# a .wants folder.
+for unit in dorvexrun@.service dorvexrun@.timer; do
+  f=/usr/lib/systemd/system/$unit
+  grep -qx "$f" "$work/files" || fail "missing $f"
+  cmp -s <(dpkg-deb --fsys-tarfile "$deb" | tar -xO ".$f") "$src/systemd/$unit" || fail "$f differs from systemd/$unit"
+done
+! grep -q '\.wants/' "$work/files" || fail "the package enables a unit"
+grep -qx /usr/share/doc/dorvexrun/scheduling.md "$work/files" || fail "missing the scheduling guide"
 for server in sqlserver postgresql sqlite; do
   for script in schema basis; do
     f=/usr/share/dorvexrun/db/$server/$script.sql
