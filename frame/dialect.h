@@ -87,6 +87,11 @@ std::vector<std::string> Dialect_SessionSetUp(Dialect d, const SessionLimits& li
 // requests otherwise).
 uint32_t Dialect_QueryTimeout(Dialect d, const SessionLimits& limits);
 
+// The most parameter markers one statement may hold on |d|: 2,100 on SQL
+// Server, 65,535 on PostgreSQL (its protocol's count), 32,766 on SQLite
+// (its default since 3.32).
+uint32_t Dialect_MaxParameters(Dialect d);
+
 // Whether each schema is a database file of its own, attached to the
 // session under the schema's name (SQLite), rather than a schema of one
 // database.
