@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <string_view>
 
 #include "frame/session.h"
 
@@ -62,35 +63,28 @@ std::string Einfuegen(const DefTabelle& t, std::size_t rows) {
 void Werte(const BodenZeilen& z, std::size_t first, std::size_t rows,
            std::vector<std::string>* texts, std::vector<Param>* params) {
   const std::vector<DefSpalte>& cols = z.tabelle->spalten;
-  texts->assign(rows * cols.size(), std::string());
+  texts->assign(rows * cols.size(), std::string());  // not moved while referred to
   params->clear();
-  std::vector<int32_t> ints(rows * cols.size(), 0);
-  std::vector<double> doubles(rows * cols.size(), 0);
   for (std::size_t r = 0; r < rows; ++r) {
     Row row(*z.bild, first + r);
-    for (std::size_t i = 0; i < cols.size(); ++i) {
-      const std::size_t k = r * cols.size() + i;
-      if (cols[i].kind == ColumnKind::Integer) {
-        row.i32(ints[k]);
-      } else if (cols[i].kind == ColumnKind::Double) {
-        row.f64(doubles[k]);
+    for (const DefSpalte& s : cols) {
+      if (s.kind == ColumnKind::Integer) {
+        int32_t v = 0;
+        row.i32(v);
+        params->push_back(P(v));
+      } else if (s.kind == ColumnKind::Double) {
+        double v = 0;
+        row.f64(v);
+        params->push_back(P(v));
       } else {
         Text<255> v{};
         row.text(v);
-        (*texts)[k].assign(v.view());
+        std::string& text = (*texts)[params->size()];
+        text.assign(v.view());
+        Param p = P(std::string_view(text));
+        p.capacity = static_cast<uint32_t>(s.width);
+        params->push_back(p);
       }
-    }
-  }
-  for (std::size_t k = 0; k < rows * cols.size(); ++k) {
-    const DefSpalte& s = cols[k % cols.size()];
-    if (s.kind == ColumnKind::Integer) {
-      params->push_back(P(ints[k]));
-    } else if (s.kind == ColumnKind::Double) {
-      params->push_back(P(doubles[k]));
-    } else {
-      Param p = P(std::string_view((*texts)[k]));
-      p.capacity = static_cast<uint32_t>(s.width);
-      params->push_back(p);
     }
   }
 }
@@ -146,7 +140,8 @@ bool Boden_Gruppiert(const std::vector<BodenZeilen>& zeilen, double* seconds,
                                          Einfuegen(*z.tabelle, rows));
       }
       Werte(z, first, rows, &texts, &params);
-      const int32_t rc = gemessen([&] { return Stmt_Execute(*st, Params(params.data(), params.size())); });
+      const Params werte(params.data(), params.size());
+      const int32_t rc = gemessen([&] { return Stmt_Execute(*st, werte); });
       if (rc != 0 && rc != 1) {
         *error = "grouped floor: INSERT INTO " + z.tabelle->name + " RC " + std::to_string(rc) +
                  ": " + g_Diag.Msg;

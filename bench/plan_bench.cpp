@@ -188,6 +188,10 @@ int main(int argc, char** argv) {
   const uint64_t roundtrips = Stmt_Rundreisen();
   struct rusage ru {};
   getrusage(RUSAGE_SELF, &ru);  // the run's peak, before the floors copy its rows
+  std::vector<bool> beschrieben;  // by the run, per table
+  for (std::size_t i = 0; i < tabellen.size(); ++i) {
+    beschrieben.push_back(*Tabelle_Zaehler(tabellen[i].name) != stand_vorher[i]);
+  }
   if (PlgAnzahl == 0) {
     std::fprintf(stderr, "plan_bench: the plan group was not read\n");
     return 1;
@@ -208,8 +212,7 @@ int main(int argc, char** argv) {
   // of the data set (the same sizes give the same rows).
   bool vergleichen = false;
   for (std::size_t i = 0; i < tabellen.size(); ++i) {
-    vergleichen = vergleichen || (*Tabelle_Zaehler(tabellen[i].name) != stand_vorher[i] &&
-                                  zeilen_vorher[i] > 0);
+    vergleichen = vergleichen || (beschrieben[i] && zeilen_vorher[i] > 0);
   }
   bool copy_ok = true;
   if (vergleichen) {
@@ -223,7 +226,7 @@ int main(int argc, char** argv) {
   std::vector<BodenZeilen> geschrieben;
   int64_t grouped_rows = 0;
   for (std::size_t i = 0; copy_ok && i < tabellen.size(); ++i) {
-    if (*Tabelle_Zaehler(tabellen[i].name) == stand_vorher[i]) continue;
+    if (!beschrieben[i]) continue;
     BodenZeilen z;
     const int32_t rc = Boden_Lesen(tabellen[i], zeilen_vorher[i] > 0 ? kVorherSchema : nullptr, &z);
     if (rc != 0) {
