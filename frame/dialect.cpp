@@ -305,6 +305,15 @@ Dialect Dialect_FromDbmsName(std::string_view dbms) {
   return Dialect::SqlServer;
 }
 
+uint32_t Dialect_MaxParameters(Dialect d) {
+  switch (d) {
+    case Dialect::SqlServer: return 2100;
+    case Dialect::PostgreSql: return 65535;
+    case Dialect::Sqlite: return 32766;
+  }
+  return 2100;
+}
+
 const char* Dialect_Name(Dialect d) {
   switch (d) {
     case Dialect::SqlServer: return "Microsoft SQL Server";

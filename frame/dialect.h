@@ -111,6 +111,11 @@ SicherungspunktSql Dialect_Sicherungspunkt(Dialect d);
 // as a whole; nullptr where a failed statement never does.
 const char* Dialect_TransaktionKennung(Dialect d);
 
+// The most parameter markers one statement may hold on |d|: 2,100 on SQL
+// Server, 65,535 on PostgreSQL (its protocol's count), 32,766 on SQLite
+// (its default since 3.32).
+uint32_t Dialect_MaxParameters(Dialect d);
+
 // Whether each schema is a database file of its own, attached to the
 // session under the schema's name (SQLite), rather than a schema of one
 // database.

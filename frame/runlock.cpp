@@ -15,6 +15,7 @@
 #include "frame/runlog.h"
 #include "frame/session.h"
 #include "frame/stop.h"
+#include "frame/statement.h"
 #include "frame/watchdog.h"
 
 namespace {
@@ -49,6 +50,7 @@ int32_t QueryInt(const std::string& neutral, const char* plg, int32_t* out) {
                      SQL_VARCHAR, v.empty() ? 1 : v.size(), 0, (SQLPOINTER)v.c_str(), v.size() + 1,
                      &ind);
   }
+  Stmt_Rundreise();
   SQLRETURN rc = SQLExecDirect(h.get(), (SQLCHAR*)sql.sql.c_str(), SQL_NTS);
   while (SQL_SUCCEEDED(rc)) {
     SQLSMALLINT cols = 0;

@@ -11,6 +11,7 @@
 
 #include "frame/odbc_handle.h"
 #include "frame/rc.h"
+#include "frame/statement.h"
 #include "frame/watchdog.h"
 
 DiagSatz g_Diag;
@@ -27,8 +28,10 @@ uint32_t g_query_timeout = 0;  // seconds; 0: statement handles get none
 std::string g_catalog_folder;  // schemas as files: folder of the data source's catalog
 void (*g_abbruch)(const DiagSatz& diag) = nullptr;  // see Session_BeiAbbruch
 bool g_commit_keeps_statements = false;               // see Session_CommitBehaeltAnweisungen
+bool g_manual_commit = false;  // automatic commit switched off
 
 void ReleaseConnection() {
+  g_manual_commit = false;
   g_dbc.reset();
   g_env.reset();
   g_catalog_folder.clear();
@@ -44,6 +47,7 @@ bool ListFiles(const char* schema, std::string* folder) {
   StmtHandle h;
   if (!h.Allocate(g_dbc.get())) return false;
   bool found = false;
+  Stmt_Rundreise();
   if (SQL_SUCCEEDED(SQLExecDirect(h.get(), (SQLCHAR*)kDialectFileListSql, SQL_NTS))) {
     char name[256], file[4096];
     SQLLEN ind = 0;
@@ -234,6 +238,7 @@ int32_t Session_ExecDirect(const char* sql) {
   StmtHandle h;
   if (!g_dbc || !h.Allocate(g_dbc.get())) return kRcFailed;
   Session_LimitStatement(h.get());
+  Stmt_Rundreise();
   const SQLRETURN rc = SQLExecDirect(h.get(), (SQLCHAR*)sql, SQL_NTS);
   if (rc == SQL_NO_DATA) return kRcNoRow;
   if (!SQL_SUCCEEDED(rc)) {
@@ -270,6 +275,7 @@ int32_t Session_TransaktionKennung(int64_t* kennung) {
   StmtHandle h;
   if (!g_dbc || !h.Allocate(g_dbc.get())) return kRcFailed;
   Session_LimitStatement(h.get());
+  Stmt_Rundreise();
   SQLRETURN rc = SQLExecDirect(h.get(), (SQLCHAR*)sql, SQL_NTS);
   if (SQL_SUCCEEDED(rc)) rc = SQLFetch(h.get());
   SQLBIGINT n = 0;
@@ -296,6 +302,7 @@ int32_t Session_AttachSchema(const char* schema) {
   SQLLEN ind = SQL_NTS;
   SQLBindParameter(h.get(), 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, file.size(), 0,
                    (SQLPOINTER)file.c_str(), file.size() + 1, &ind);
+  Stmt_Rundreise();
   SQLRETURN rc = SQLExecDirect(h.get(), (SQLCHAR*)sql.c_str(), SQL_NTS);
   if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
     Diag_Holen(SQL_HANDLE_STMT, h.get(), &g_Diag);
@@ -313,8 +320,12 @@ std::string Session_SqliteSchemaFile(const char* schema) {
 int32_t Session_Begin() {
   if (!g_dbc) return -1;
   Anfrage_Wache wache;
+  if (!g_manual_commit) Stmt_Rundreise();
   SQLRETURN rc = SQLSetConnectAttr(g_dbc.get(), SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_OFF, SQL_IS_UINTEGER);
-  if (SQL_SUCCEEDED(rc)) return 0;
+  if (SQL_SUCCEEDED(rc)) {
+    g_manual_commit = true;
+    return 0;
+  }
   Diag_Holen(SQL_HANDLE_DBC, g_dbc.get(), &g_Diag);
   return g_Diag.Native != 0 ? g_Diag.Native : -1;
 }
@@ -322,6 +333,8 @@ int32_t Session_Begin() {
 int32_t Session_Commit() {
   if (!g_dbc) return -1;
   Anfrage_Wache wache;
+  if (g_manual_commit) Stmt_Rundreise(2);  // the commit, then the switch back
+  g_manual_commit = false;
   SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, g_dbc.get(), SQL_COMMIT);
   int32_t result = 0;
   if (!SQL_SUCCEEDED(rc)) {
@@ -335,6 +348,8 @@ int32_t Session_Commit() {
 int32_t Session_Rollback() {
   if (!g_dbc) return kRcFailed;
   Anfrage_Wache wache;
+  if (g_manual_commit) Stmt_Rundreise(2);  // the rollback, then the switch back
+  g_manual_commit = false;
   SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, g_dbc.get(), SQL_ROLLBACK);
   int32_t result = 0;
   if (!SQL_SUCCEEDED(rc)) {

@@ -17,6 +17,7 @@
 namespace {
 
 uint64_t g_Ausfuehrungen = 0;
+uint64_t g_Rundreisen = 0;  // as Stmt_Rundreisen counts them
 
 uint64_t JetztNs() {
   timespec t{};
@@ -61,9 +62,11 @@ SQLRETURN GetData(SQLHSTMT h, SQLUSMALLINT col, SQLSMALLINT type, void* buf, SQL
 void DropHandle(const Statement& st) {
   if (st.handle != SQL_NULL_HSTMT && st.generation == Session_Generation()) {
     Anfrage_Wache wache;  // the server may be told to forget the statement
+    if (st.on_server) ++g_Rundreisen;
     SQLFreeHandle(SQL_HANDLE_STMT, st.handle);
   }
   st.handle = SQL_NULL_HSTMT;
+  st.on_server = false;
   st.bound.clear();
 }
 
@@ -128,7 +131,10 @@ int32_t Prepare(const Statement& st, SQLHSTMT* out) {
   SQLSetStmtAttr(h.get(), SQL_ATTR_CONCURRENCY, (SQLPOINTER)SQL_CONCUR_READ_ONLY,
                  SQL_IS_UINTEGER);
   SQLRETURN rc = PrepareText(h.get(), st.rendered.sql);
-  if (!SQL_SUCCEEDED(rc)) return ErrorFrom(h.get(), rc);
+  if (!SQL_SUCCEEDED(rc)) {
+    ++g_Rundreisen;  // SQL Server would answer the failure to the execution
+    return ErrorFrom(h.get(), rc);
+  }
   st.handle = h.release();
   st.generation = Session_Generation();
   st.column_kinds_known = false;
@@ -181,8 +187,9 @@ int32_t BindOne(SQLHSTMT h, SQLUSMALLINT pos, BoundParam& b, std::size_t cap) {
   return kRcOk;
 }
 
-// Fills the bound buffers of |st| with this execution's values.
-int32_t BindParams(const Statement& st, Params params) {
+// Fills the bound buffers of |st| with this execution's values; |rebound|
+// tells whether a parameter bound before was bound anew.
+int32_t BindParams(const Statement& st, Params params, bool* rebound) {
   const RenderedSql& r = st.rendered;
   for (std::size_t i = 0; i < r.binds.size(); ++i) {
     const BindSlot& slot = r.binds[i];
@@ -192,6 +199,7 @@ int32_t BindParams(const Statement& st, Params params) {
     const SQLUSMALLINT pos = static_cast<SQLUSMALLINT>(i + 1);
     if (p.kind != Param::kText) {
       if (b.ind == -2 || b.kind != p.kind) {
+        *rebound = *rebound || b.ind != -2;
         b.kind = p.kind;
         int32_t rc = BindOne(st.handle, pos, b, 0);
         if (rc != kRcOk) return rc;
@@ -205,6 +213,7 @@ int32_t BindParams(const Statement& st, Params params) {
                                   ? std::string(p.text)
                                   : Dialect_BindValue(Session_Dialect(), slot.kind, p.text);
     if (b.ind == -2 || b.kind != Param::kText || b.text.size() < value.size() + 1) {
+      *rebound = *rebound || b.ind != -2;
       b.kind = Param::kText;
       b.bind_kind = slot.kind;
       int32_t rc = BindOne(st.handle, pos, b, TextCapacity(p, slot.kind, value.size()));
@@ -254,11 +263,13 @@ int32_t Run(const Statement& st, Params params, SQLHSTMT* out) {
   int32_t rc = Prepare(st, &h);
   if (rc != kRcOk) return rc;
   CloseResult(h);
-  rc = BindParams(st, params);
+  bool rebound = false;
+  rc = BindParams(st, params, &rebound);
   if (rc != kRcOk) return rc;
   ++st.executions;
   ++g_Ausfuehrungen;
   const bool sicherung = Einheit_SicherungVor(st.failed_before);
+  g_Rundreisen += rebound && st.on_server ? 2 : 1;
   const uint64_t start = JetztNs();
   SQLRETURN x;
   {
@@ -266,6 +277,7 @@ int32_t Run(const Statement& st, Params params, SQLHSTMT* out) {
     x = SQLExecute(h);
   }
   Zeit(st, start);
+  if (SQL_SUCCEEDED(x) || x == SQL_NO_DATA) st.on_server = true;
   // Whatever the outcome: a failed write may have changed rows all the same.
   if (st.writes != nullptr) {
     ++*st.writes;
@@ -369,9 +381,12 @@ Statement::~Statement() {
 const std::vector<const Statement*>& Statement_Alle() { return Registry(); }
 
 uint64_t Stmt_Ausfuehrungen() { return g_Ausfuehrungen; }
+uint64_t Stmt_Rundreisen() { return g_Rundreisen; }
+void Stmt_Rundreise(uint32_t n) { g_Rundreisen += n; }
 
 void Stmt_Zaehler_Zuruecksetzen() {
   g_Ausfuehrungen = 0;
+  g_Rundreisen = 0;
   for (const Statement* st : Registry()) {
     st->executions = 0;
     st->nanos = 0;

@@ -10,14 +10,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cctype>
-#include <fstream>
 #include <iterator>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "bench/dataset.h"
+#include "bench/tabledef.h"
 #include "frame/driver.h"
 #include "frame/run.h"
 #include "frame/schema_setup.h"
@@ -34,20 +33,12 @@ namespace {
 // The columns of every table of the schema script's definition.
 std::map<std::string, std::vector<std::string>> Spalten() {
   std::map<std::string, std::vector<std::string>> out;
-  std::ifstream in(std::string(DORVEX_SOURCE_DIR) + "/db/tables.def");
-  std::string line, table;
-  while (std::getline(in, line)) {
-    std::istringstream words(line);
-    std::string first, second;
-    words >> first >> second;
-    if (first == "table") {
-      table = second;
-    } else if (first == "script") {
-      table.clear();
-    } else if (!table.empty() && !first.empty() && first[0] != '#' && first != "primary" &&
-               first != "index" && first != "clustered" && first != "note") {
-      out[table].push_back(first);
-    }
+  std::vector<DefTabelle> tabellen;
+  std::string error;
+  EXPECT_TRUE(Tabellen_Lesen(std::string(DORVEX_SOURCE_DIR) + "/db/tables.def", &tabellen, &error))
+      << error;
+  for (const DefTabelle& t : tabellen) {
+    for (const DefSpalte& s : t.spalten) out[t.name].push_back(s.name);
   }
   return out;
 }
