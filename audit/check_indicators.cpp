@@ -97,7 +97,7 @@ void Arbeitszeit(const AuditKontext& k, std::size_t i) {
   const int64_t grenze = int64_t{g.Azk} * 60;
   const int64_t gezaehlt = Audit_ZaehlMinuten(z.Azt, z.code1, z.code2, z.code3);
   bool zuviel = gezaehlt > grenze;
-  int64_t arbeit = z.Ztb - z.Ztv;
+  int64_t arbeit = int64_t{z.Ztb} - z.Ztv;
   if (arbeit < 0) arbeit += 1440;
   if (zuviel && arbeit > 0) {
     zuviel = Audit_ZaehlMinuten(arbeit, z.code1, z.code2, z.code3) > grenze;

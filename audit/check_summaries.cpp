@@ -7,13 +7,13 @@
 #include <string>
 
 #include "audit/context.h"
+#include "store/assignment.h"
 #include "util/slotday.h"
 
 namespace {
 
 constexpr double kKostenToleranz = 0.005;  // costs are stored to six decimals
 
-bool OhneFaktor(int32_t asw) { return asw == 3 || asw == 4; }
 
 Schluessel SummenSchluessel(const std::string& plg, const AuditSumme& s) {
   Schluessel k;
@@ -86,7 +86,7 @@ void Zahlen(const AuditKontext& k, const AuditSumme& s, const AuditZaehlung& z) 
 
 void Faktor(const AuditKontext& k, const AuditSumme& s, const AuditZaehlung& z) {
   int32_t soll = 0;
-  if (!OhneFaktor(s.Asw)) {
+  if (!Art_OhnePlanung(s.Asw)) {
     AuditBelegung b;
     b.Ist = z.Ist;
     b.Htg = z.Htg;
@@ -158,7 +158,7 @@ void Audit_SummenPruefen(const AuditKontext& k) {
     const AuditZaehlung& z = it == zaehlung.end() ? keine : *it->second;
     Zahlen(k, s, z);
     Faktor(k, s, z);
-    if (k.d.summen_vorschlaege && !OhneFaktor(s.Asw)) Vorschlaege(k, s);
+    if (k.d.summen_vorschlaege && !Art_OhnePlanung(s.Asw)) Vorschlaege(k, s);
   }
 
   // A unit with summary rows on a day has one for each of its slots of the

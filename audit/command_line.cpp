@@ -20,6 +20,7 @@ constexpr std::size_t kMaxPlg = 5;
 const char* Audit_Hilfe() {
   return "usage: dorvexaudit --dsn DSN [--user USER] [--password-file FILE | --password-env VAR]\n"
          "                   --schema NAME --plg PLG --from YYYYMMDD --to YYYYMMDD\n"
+         "       dorvexaudit --help | -h | --version\n"
          "Re-reads the stored plan of plan group PLG for the days FROM..TO in schema NAME\n"
          "and prints every inconsistency as one line (kind, key fields, what disagrees),\n"
          "then the line 'audit: clean' or 'audit: N findings (kind=count ...)'.\n"

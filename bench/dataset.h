@@ -1,5 +1,5 @@
 // The synthetic data set of the planning benchmark, sized by persons, days
-// and locations, and the write floor it is measured against.
+// and locations, and the single write floor it is measured against.
 //
 // One plan group "B" with the check switches of both levels on and the
 // optimisation at plan group level; |locations| locations of 5 positions
@@ -38,8 +38,8 @@ std::string Bench_Bis(int32_t days);
 // false with |error| set when a statement fails.
 bool Bench_Daten(const BenchGroesse& g, std::string* error);
 
-// The floor: |plan_rows| plan detail rows and |summary_rows| summary rows
-// written into the configured schema with the program's own inserts, one
-// execution per row, each committed on its own.  Returns false when an
+// The single floor: |plan_rows| plan detail rows and |summary_rows| summary
+// rows written into the configured schema with the program's own inserts,
+// one execution per row, each committed on its own.  Returns false when an
 // insert fails.
 bool Bench_Boden(int64_t plan_rows, int64_t summary_rows, int32_t days, std::string* error);

@@ -1,13 +1,18 @@
-// Measures a planning run against the write floor.  Builds the benchmark's
-// data set (bench/dataset.h) in a fresh schema, times the floor (the same
-// number of plan detail and summary rows written with the program's own
-// inserts, one execution and commit per row, into a second fresh schema),
-// then plans the data set in-process as the run driver does, with or
-// without the optimisation, and prints one line:
+// Measures a planning run against its write floors.  Builds the benchmark's
+// data set (bench/dataset.h) in a fresh schema, plans it in-process as the
+// run driver does, with or without the optimisation, then times two floors,
+// each in a fresh schema of its own on the same connection: the single
+// floor (as many plan detail and summary rows written with the program's
+// own inserts, one execution and commit per row) and the grouped floor
+// (every row the run wrote, taken from the tables after the run, written by
+// many-row INSERTs committed per 1,000 rows: bench/grouped_floor.h).
+// Prints one line:
 //
 //   bench server=<sqlite|postgresql> persons=<n> days=<d> mode=<plan|optim>
-//     rows=<plan rows> statements=<executed> seconds=<run>
-//     floor_seconds=<floor> ratio=<run/floor> rss_mb=<peak>
+//     rows=<plan rows> statements=<executed> roundtrips=<as SQL Server's>
+//     seconds=<run> floor_seconds=<single floor>
+//     grouped_floor_seconds=<grouped floor> grouped_rows=<its rows>
+//     ratio=<run/grouped floor> ratio_single=<run/single floor> rss_mb=<peak>
 //
 // (on one line).  Not a test: scripts/bench runs it (docs/benchmark.md).
 //
@@ -25,6 +30,8 @@
 #include <sys/resource.h>
 
 #include "bench/dataset.h"
+#include "bench/grouped_floor.h"
+#include "bench/tabledef.h"
 #include "frame/driver.h"
 #include "frame/run.h"
 #include "frame/runlog.h"
@@ -41,13 +48,14 @@ namespace {
 
 constexpr const char* kSchema = "bench";
 constexpr const char* kBodenSchema = "benchfloor";
+constexpr const char* kVorherSchema = "benchbefore";  // the data set as it was before the run
 
 double Sekunden(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-int64_t Anzahl(const char* table) {
-  const std::string sql = Schema_Substitute(std::string("SELECT count(*) FROM {S}.") + table, kSchema);
+int64_t Anzahl(const std::string& table, const char* schema = kSchema) {
+  const std::string sql = Schema_Substitute("SELECT count(*) FROM {S}." + table, schema);
   Statement st(Statement::AdHoc{}, "bench count", sql);
   int32_t n = 0;
   Stmt_ReadOne(st, {}, &n, [](Row& r, int32_t& x) { r.i32(x); });
@@ -140,9 +148,18 @@ int main(int argc, char** argv) {
   Session_Begin();
   const bool ok = Bench_Daten(g, &error);
   Session_Commit();
-  if (!ok) {
+  std::vector<DefTabelle> tabellen;
+  if (!ok || !Tabellen_Lesen(db_dir + "/tables.def", &tabellen, &error)) {
     std::fprintf(stderr, "plan_bench: %s\n", error.c_str());
     return 1;
+  }
+  // Which tables hold rows before the run, and where their write counters
+  // stand: the grouped floor takes the rows of the tables the run wrote.
+  std::vector<int64_t> zeilen_vorher;
+  std::vector<uint32_t> stand_vorher;
+  for (const DefTabelle& t : tabellen) {
+    zeilen_vorher.push_back(Anzahl(t.name));
+    stand_vorher.push_back(*Tabelle_Zaehler(t.name));
   }
 
   // The run as the driver makes it.
@@ -168,6 +185,13 @@ int main(int argc, char** argv) {
   }
   const double run = Sekunden(t0);
   const uint64_t statements = Stmt_Ausfuehrungen();
+  const uint64_t roundtrips = Stmt_Rundreisen();
+  struct rusage ru {};
+  getrusage(RUSAGE_SELF, &ru);  // the run's peak, before the floors copy its rows
+  std::vector<bool> beschrieben;  // by the run, per table
+  for (std::size_t i = 0; i < tabellen.size(); ++i) {
+    beschrieben.push_back(*Tabelle_Zaehler(tabellen[i].name) != stand_vorher[i]);
+  }
   if (PlgAnzahl == 0) {
     std::fprintf(stderr, "plan_bench: the plan group was not read\n");
     return 1;
@@ -183,29 +207,75 @@ int main(int argc, char** argv) {
     Statistik(stats, rows);
   }
 
-  // The floor, in a schema of its own on the same connection.
-  DbSchema.assign(kBodenSchema);
-  if (!Schema_Frisch(db_dir, kBodenSchema, &error)) {
-    std::fprintf(stderr, "plan_bench: %s\n", error.c_str());
-    return 1;
+  // The rows the run wrote: all rows of a table it wrote that was empty
+  // before, and of one that held rows those that differ from a second copy
+  // of the data set (the same sizes give the same rows).
+  bool vergleichen = false;
+  for (std::size_t i = 0; i < tabellen.size(); ++i) {
+    vergleichen = vergleichen || (beschrieben[i] && zeilen_vorher[i] > 0);
   }
+  bool copy_ok = true;
+  if (vergleichen) {
+    DbSchema.assign(kVorherSchema);
+    copy_ok = Schema_Frisch(db_dir, kVorherSchema, &error);
+    Session_Begin();
+    copy_ok = copy_ok && Bench_Daten(g, &error);
+    Session_Commit();
+    DbSchema.assign(kSchema);
+  }
+  std::vector<BodenZeilen> geschrieben;
+  int64_t grouped_rows = 0;
+  for (std::size_t i = 0; copy_ok && i < tabellen.size(); ++i) {
+    if (!beschrieben[i]) continue;
+    BodenZeilen z;
+    const int32_t rc = Boden_Lesen(tabellen[i], zeilen_vorher[i] > 0 ? kVorherSchema : nullptr, &z);
+    if (rc != 0) {
+      error = "reading the rows of " + tabellen[i].name + " RC " + std::to_string(rc) + ": " +
+              g_Diag.Msg;
+      copy_ok = false;
+    }
+    grouped_rows += static_cast<int64_t>(z.Anzahl());
+    geschrieben.push_back(std::move(z));
+  }
+  if (vergleichen) Schema_Drop(kVorherSchema);
+  if (!keep) Schema_Drop(kSchema);
+  if (stats > 0) {
+    std::printf("rows the run wrote (the grouped floor's):");
+    for (const BodenZeilen& z : geschrieben) {
+      std::printf(" %s %zu", z.tabelle->name.c_str(), z.Anzahl());
+    }
+    std::printf("\n");
+  }
+
+  // The floors, each in a fresh schema of its own on the same connection.
+  DbSchema.assign(kBodenSchema);
+  bool floor_ok = copy_ok && Schema_Frisch(db_dir, kBodenSchema, &error);
   t0 = std::chrono::steady_clock::now();
-  const bool floor_ok = Bench_Boden(rows, summaries, g.days, &error);
+  floor_ok = floor_ok && Bench_Boden(rows, summaries, g.days, &error);
   const double floor = Sekunden(t0);
+  double grouped = 0;
+  floor_ok = floor_ok && Schema_Frisch(db_dir, kBodenSchema, &error) &&
+             Boden_Gruppiert(geschrieben, &grouped, &error);
+  for (const BodenZeilen& z : geschrieben) {
+    if (floor_ok && Anzahl(z.tabelle->name, kBodenSchema) != static_cast<int64_t>(z.Anzahl())) {
+      error = "the grouped floor did not write every row of " + z.tabelle->name;
+      floor_ok = false;
+    }
+  }
   Schema_Drop(kBodenSchema);
   DbSchema.assign(kSchema);
-  if (!keep) Schema_Drop(kSchema);
   if (!floor_ok) {
     std::fprintf(stderr, "plan_bench: %s\n", error.c_str());
     return 1;
   }
 
-  struct rusage ru {};
-  getrusage(RUSAGE_SELF, &ru);
-  std::printf("bench server=%s persons=%d days=%d mode=%s rows=%lld statements=%llu seconds=%.2f "
-              "floor_seconds=%.2f ratio=%.2f rss_mb=%.1f\n",
+  std::printf("bench server=%s persons=%d days=%d mode=%s rows=%lld statements=%llu "
+              "roundtrips=%llu seconds=%.2f floor_seconds=%.2f grouped_floor_seconds=%.2f "
+              "grouped_rows=%lld ratio=%.2f ratio_single=%.2f rss_mb=%.1f\n",
               server, g.persons, g.days, mode.c_str(), static_cast<long long>(rows),
-              static_cast<unsigned long long>(statements), run, floor,
+              static_cast<unsigned long long>(statements),
+              static_cast<unsigned long long>(roundtrips), run, floor, grouped,
+              static_cast<long long>(grouped_rows), grouped > 0 ? run / grouped : 0.0,
               floor > 0 ? run / floor : 0.0, ru.ru_maxrss / 1024.0);
   return 0;
 }

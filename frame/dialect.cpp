@@ -305,6 +305,15 @@ Dialect Dialect_FromDbmsName(std::string_view dbms) {
   return Dialect::SqlServer;
 }
 
+uint32_t Dialect_MaxParameters(Dialect d) {
+  switch (d) {
+    case Dialect::SqlServer: return 2100;
+    case Dialect::PostgreSql: return 65535;
+    case Dialect::Sqlite: return 32766;
+  }
+  return 2100;
+}
+
 const char* Dialect_Name(Dialect d) {
   switch (d) {
     case Dialect::SqlServer: return "Microsoft SQL Server";
@@ -318,10 +327,13 @@ std::vector<std::string> Dialect_SessionSetUp(Dialect d, const SessionLimits& li
   switch (d) {
     case Dialect::SqlServer:
       // Asserted rather than left to the server's user options or a login
-      // trigger: "no row touched" rests on the row counts, every statement
-      // commits by itself, and no commit closes a cursor.  A lock wait past
-      // the limit fails with 1222.
+      // trigger: "no row touched" rests on the row counts, a statement
+      // outside a unit of work commits by itself, no commit closes a
+      // cursor, and a failed statement inside a unit leaves the unit's
+      // other statements standing.  A lock wait past the limit fails with
+      // 1222.
       return {"SET NOCOUNT OFF", "SET IMPLICIT_TRANSACTIONS OFF", "SET CURSOR_CLOSE_ON_COMMIT OFF",
+              "SET XACT_ABORT OFF",
               "SET LOCK_TIMEOUT " +
                   (limits.lock_wait_ms ? std::to_string(limits.lock_wait_ms) : std::string("-1"))};
     case Dialect::PostgreSql:
@@ -334,6 +346,40 @@ std::vector<std::string> Dialect_SessionSetUp(Dialect d, const SessionLimits& li
               "PRAGMA synchronous = NORMAL"};
   }
   return {};
+}
+
+const char* Dialect_EinheitBeginn(Dialect d) {
+  // A deferred transaction that reads before it writes meets a writer of
+  // another run that committed meanwhile with SQLITE_BUSY at once, without
+  // the busy wait: the write lock is taken at the start instead, and a
+  // second run waits for the unit as it waits for a single statement.
+  return d == Dialect::Sqlite ? "BEGIN IMMEDIATE" : nullptr;
+}
+
+SicherungspunktSql Dialect_Sicherungspunkt(Dialect d) {
+  if (d != Dialect::PostgreSql) return {};
+  return {"SAVEPOINT dorvex_anweisung", "ROLLBACK TO SAVEPOINT dorvex_anweisung",
+          "RELEASE SAVEPOINT dorvex_anweisung"};
+}
+
+const char* Dialect_TransaktionKennung(Dialect d) {
+  switch (d) {
+    case Dialect::SqlServer:
+      // A deadlock victim (1205) and a few severe errors roll the whole
+      // transaction back: the count of open transactions drops to 0.
+      return "SELECT @@TRANCOUNT";
+    case Dialect::PostgreSql:
+      // psqlODBC rolls a failed statement back to a savepoint of its own
+      // (the default level of rollback on errors); a data source set to
+      // roll the transaction back gets a new transaction number, one set to
+      // do nothing refuses the question (25P02).
+      return "SELECT txid_current_if_assigned()";
+    case Dialect::Sqlite:
+      // A failed statement rolls back itself only; what rolls a
+      // transaction back (a full disk) ends the run anyway.
+      return nullptr;
+  }
+  return nullptr;
 }
 
 uint32_t Dialect_QueryTimeout(Dialect d, const SessionLimits& limits) {
@@ -501,6 +547,15 @@ const char* Dialect_SchemaTablesQuery(Dialect d) {
     case Dialect::Sqlite:  // pragma_table_list: SQLite 3.37 or later
       return "SELECT name FROM pragma_table_list WHERE schema = {0} AND type = 'table'"
              " AND name NOT LIKE 'sqlite!_%' ESCAPE '!' ORDER BY name";
+  }
+  return "";
+}
+
+const char* Dialect_SchemaExistsQuery(Dialect d) {
+  switch (d) {
+    case Dialect::SqlServer: return "SELECT 1 FROM sys.schemas WHERE name = {0}";
+    case Dialect::PostgreSql: return "SELECT 1 FROM pg_catalog.pg_namespace WHERE nspname = {0}";
+    case Dialect::Sqlite: break;
   }
   return "";
 }

@@ -90,6 +90,32 @@ std::vector<std::string> Dialect_SessionSetUp(Dialect d, const SessionLimits& li
 // requests otherwise).
 uint32_t Dialect_QueryTimeout(Dialect d, const SessionLimits& limits);
 
+// The statement that begins a unit of work's transaction ("COMMIT" and
+// "ROLLBACK" end it), or nullptr where the driver's switch of automatic
+// commit begins it.
+const char* Dialect_EinheitBeginn(Dialect d);
+
+// A savepoint around one statement, where a failed statement may take the
+// transaction with it (PostgreSQL without the driver's own savepoints):
+// set, back to it, release.  All null where a failure never does that.
+struct SicherungspunktSql {
+  const char* setzen = nullptr;
+  const char* zurueck = nullptr;
+  const char* freigeben = nullptr;
+};
+SicherungspunktSql Dialect_Sicherungspunkt(Dialect d);
+
+// A query whose one value names the open transaction once it has written
+// (a transaction number, or a count of open transactions), so that after a
+// failed statement it shows whether the server took the transaction back
+// as a whole; nullptr where a failed statement never does.
+const char* Dialect_TransaktionKennung(Dialect d);
+
+// The most parameter markers one statement may hold on |d|: 2,100 on SQL
+// Server, 65,535 on PostgreSQL (its protocol's count), 32,766 on SQLite
+// (its default since 3.32).
+uint32_t Dialect_MaxParameters(Dialect d);
+
 // Whether each schema is a database file of its own, attached to the
 // session under the schema's name (SQLite), rather than a schema of one
 // database.
@@ -160,6 +186,10 @@ std::string Dialect_DropSchema(Dialect d, std::string_view name);
 // A query in neutral text (markers as above) that lists the names of the
 // tables of the schema named by parameter {0}, in name order.
 const char* Dialect_SchemaTablesQuery(Dialect d);
+
+// A query in neutral text that gives one row when the schema named by
+// parameter {0} exists, none when not.  Empty where schemas are files.
+const char* Dialect_SchemaExistsQuery(Dialect d);
 
 // Statements of the lock that serialises runs of one plan group, held by
 // the session and freed with it, in neutral text: {0} is the schema's name,

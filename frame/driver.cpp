@@ -12,12 +12,14 @@
 #include <openssl/crypto.h>
 
 #include "frame/config.h"
+#include "frame/progress.h"
 #include "frame/rc.h"
 #include "frame/run.h"
 #include "frame/runlock.h"
 #include "frame/runlog.h"
 #include "frame/secret.h"
 #include "frame/session.h"
+#include "frame/stop.h"
 #include "frame/usage.h"
 #include "optimise/driver.h"
 #include "plan/plangroup.h"
@@ -183,6 +185,8 @@ int Main(int argc, char** argv) {
   Prozess_Abschirmen();
   if (Hilfe_Ausgeben(argc, argv)) return 0;
   std::set_new_handler(Speicher_Erschoepft);
+  // SIGTERM and SIGINT end the run between two requests, with a log line.
+  Halt_Einrichten(Lauf_Angehalten);
   // A lost connection or a full database ends the run at its first
   // failure: every later request would fail alike, and the plan group keeps
   // its in-progress mark.
@@ -193,7 +197,7 @@ int Main(int argc, char** argv) {
   const int key_rc = Konfig_Einstellungen_Lesen(argc > 1 ? argv[1] : nullptr, &konfig);
   // A schema deciphered with a wrong key is random bytes: its run log would
   // be a new file of an odd name at every such run.
-  Log_Init(Konfig_Klartext(konfig) ? konfig.Schema.c_str() : "");
+  Log_Init(Konfig_Klartext(konfig) ? konfig.Schema.c_str() : "", std::getenv(kLogOrdnerVariable));
   Log_Write("*** Programmstart Dorvexrun ***");
   Konfig_Melden(key_rc, konfig);
 
@@ -218,10 +222,12 @@ int Main(int argc, char** argv) {
     Log_Write("-Fehler: Main()->Planzeitraum_OK(): Planbeginn/-Ende unzulaessig!");
   } else {
     Plangruppen_Ermitteln(&g_Prm);
+    Stand_Lauf(PlgAnzahl);
     for (int32_t i = 0; i < PlgAnzahl; ++i) {
       // One run at a time plans and optimises a plan group: two runs of the
       // same plan group would delete and write each other's rows.
       const char* key = PlgListe[i].PlgPlg.c_str();
+      Stand_Plangruppe(key);
       const int32_t lock_rc = Planlauf_Sperren(key);
       if (lock_rc != kRcOk) {
         Log_Printf("-Fehler: Main()->Planlauf_Sperren() RC: %ld! PLG: %s", (long)lock_rc, key);
@@ -231,6 +237,7 @@ int Main(int argc, char** argv) {
         Optimierung_Starten(&g_Prm, &PlgListe[i]);
       }
       Planlauf_Freigeben(key);
+      Stand_PlangruppeFertig();
     }
     if (PlgAnzahl > 0) {
       std::free(PlgListe);

@@ -18,6 +18,7 @@ inline constexpr int32_t kRcDuplicateKey = 2627; // a row with this key exists (
 inline constexpr int32_t kRcLockTimeout = 1222;  // a lock of another session held past the lock timeout
 inline constexpr int32_t kRcConnectionLost = -2;  // the connection to the server is gone
 inline constexpr int32_t kRcOutOfSpace = 1105;    // the database, its log or the server has no space left
+inline constexpr int32_t kRcUnitLost = -3;        // the server rolled a unit of work back as a whole
 
 // Reading a file (Datei_Lesen).
 inline constexpr int32_t kRcFileMissing = 2;     // no file of that name

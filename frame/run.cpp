@@ -4,7 +4,11 @@
 
 #include <cstdlib>
 
+#include <csignal>
+
+#include "frame/progress.h"
 #include "frame/rc.h"
+#include "frame/runlock.h"
 #include "frame/runlog.h"
 #include "frame/session.h"
 
@@ -61,9 +65,20 @@ void Datenbank_Abbruch(const DiagSatz& diag) {
   }
   while (n > 0 && msg[n - 1] == ' ') --n;
   msg[n] = '\0';
-  Log_Printf("-Fehler: %s Programmabbruch. sqlState: %s Msg: %s",
-             diag.Native == kRcOutOfSpace ? "Die Datenbank hat keinen Platz mehr!"
-                                          : "Die Verbindung zur Datenbank ist verloren!",
-             diag.SqlState, msg);
+  const char* ursache = "Die Verbindung zur Datenbank ist verloren!";
+  if (diag.Native == kRcOutOfSpace) ursache = "Die Datenbank hat keinen Platz mehr!";
+  if (diag.Native == kRcUnitLost) {
+    ursache = "Der Server hat die Transaktion der laufenden Einheit zurueckgerollt!";
+  }
+  Stand_ZeileBeenden();
+  Log_Printf("-Fehler: %s Programmabbruch. sqlState: %s Msg: %s", ursache, diag.SqlState, msg);
+  Programm_Beenden();
+}
+
+void Lauf_Angehalten(int signal) {
+  Stand_ZeileBeenden();
+  Log_Printf("-Fehler: Lauf durch Signal %s angehalten! Programmabbruch. %s",
+             signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "?", Stand_Text().c_str());
+  if (!Stand().Plg.empty()) Planlauf_Freigeben(Stand().Plg.c_str());
   Programm_Beenden();
 }

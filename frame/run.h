@@ -60,3 +60,11 @@ int32_t Zufall_EigenZiehen();
 // program ends with exit code 0.  What the run wrote stays as it is, the
 // in-progress mark of its plan group included.
 [[noreturn]] void Datenbank_Abbruch(const DiagSatz& diag);
+
+// The run's end on a stop asked for by |signal| (SIGTERM, SIGINT; see
+// Halt_Einrichten): one log line with the signal and what the run had
+// finished (Stand_Text), the run lock of the plan group in progress
+// released, exit code 0.  The plan stays as it is, as after any
+// interruption: the plan group keeps its in-progress mark, and the next run
+// of the request removes what this one wrote.
+[[noreturn]] void Lauf_Angehalten(int signal);

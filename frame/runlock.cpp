@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <map>
 #include <string>
 
@@ -13,6 +14,8 @@
 #include "frame/rc.h"
 #include "frame/runlog.h"
 #include "frame/session.h"
+#include "frame/stop.h"
+#include "frame/statement.h"
 #include "frame/watchdog.h"
 
 namespace {
@@ -47,6 +50,7 @@ int32_t QueryInt(const std::string& neutral, const char* plg, int32_t* out) {
                      SQL_VARCHAR, v.empty() ? 1 : v.size(), 0, (SQLPOINTER)v.c_str(), v.size() + 1,
                      &ind);
   }
+  Stmt_Rundreise();
   SQLRETURN rc = SQLExecDirect(h.get(), (SQLCHAR*)sql.sql.c_str(), SQL_NTS);
   while (SQL_SUCCEEDED(rc)) {
     SQLSMALLINT cols = 0;
@@ -82,11 +86,16 @@ int32_t LockFile(const std::string& name, const char* plg) {
   if (fd < 0) return kRcFailed;
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     Log_Printf("-Info: Planungsgruppe %s wird von einem anderen Lauf bearbeitet, warte!", plg);
-    // A wait for another process, not for the server: not watched.
+    // A wait for another process, not for the server: not watched.  Asked
+    // once a second, as the servers' lock is, so that a stop ends it.
     Wache_Ruhen();
-    if (::flock(fd, LOCK_EX) != 0) {
-      ::close(fd);
-      return kRcFailed;
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      if (errno != EWOULDBLOCK && errno != EINTR) {
+        ::close(fd);
+        return kRcFailed;
+      }
+      Halt_Pruefen();
+      ::sleep(1);
     }
   }
   LockFiles()[name] = fd;

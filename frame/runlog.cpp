@@ -8,8 +8,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -20,14 +22,46 @@ Text<255> LogPfadBak{};
 
 namespace {
 
-constexpr const char kLogPrefix[] = "../velumetra_php/log/dorvexrun_";
+// The log's name as Log_Init formed it, also when LogPfad cannot hold it:
+// the report of a lost line names it.
+std::string g_versucht;
+
+// Whether the loss of a line of the log named by Log_Init was reported on
+// standard error already.
+bool g_gemeldet = false;
+
+// Reports the first line that could not be written, with |err| as the
+// reason; a relative name is given with the working directory before it.
+void Verlust_Melden(int err) {
+  if (g_gemeldet || err == 0) return;
+  g_gemeldet = true;
+  std::string wo = g_versucht;
+  if (!wo.empty() && wo[0] != '/') {
+    char cwd[4096];
+    if (::getcwd(cwd, sizeof cwd)) wo = std::string(cwd) + "/" + wo;
+  }
+  std::fprintf(stderr,
+               "dorvexrun: cannot write the run log %s: %s; its lines are lost (%s names the "
+               "log folder)\n",
+               wo.c_str(), std::strerror(err), kLogOrdnerVariable);
+  std::fflush(stderr);
+}
 
 }  // namespace
 
-void Log_Init(const char* schema) {
-  const std::string base = kLogPrefix + Dateiname_Sicher(schema ? schema : "");
+void Log_Init(const char* schema, const char* folder) {
+  std::string dir = folder && *folder ? folder : kLogOrdnerStandard;
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  const std::string base = dir + (dir == "/" ? "" : "/") + "dorvexrun_" +
+                           Dateiname_Sicher(schema ? schema : "");
+  g_versucht = base + ".log";
+  g_gemeldet = false;
   LogPfad.assign(base + ".log");
   LogPfadBak.assign(base + ".bak");
+  if (LogPfadBak.view() != base + ".bak") {
+    LogPfad.clear();
+    LogPfadBak.clear();
+  }
 }
 
 namespace {
@@ -80,7 +114,10 @@ class FolderLock {
 // the threshold.  Gives the descriptor or -1.  A log name that is a symbolic
 // link is not followed: nobody can point the run's writes elsewhere.
 int OpenRotated() {
-  if (LogPfad.empty()) return -1;
+  if (LogPfad.empty()) {
+    errno = ENAMETOOLONG;
+    return -1;
+  }
   int fd = ::open(LogPfad.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kLogMode);
   if (fd < 0) return -1;
   struct stat st {};
@@ -106,20 +143,27 @@ FILE* Log_Open() {
   return f;
 }
 
-void Log_Anhaengen(const char* line, std::size_t len) {
+int Log_Anhaengen(const char* line, std::size_t len) {
+  // Before Log_Init no log is named, and the line is dropped by design.
+  if (LogPfad.empty() && g_versucht.empty()) return 0;
   FolderLock lock;
   const int fd = OpenRotated();
-  if (fd < 0) return;
+  if (fd < 0) return errno != 0 ? errno : EIO;
   // One append of the whole line.  A short write (a full disk) is taken
   // back, so that no torn line remains for the next line to be glued onto.
   const off_t before = ::lseek(fd, 0, SEEK_END);
   const ssize_t n = ::write(fd, line, len);
-  if (n >= 0 && static_cast<std::size_t>(n) != len && before >= 0) {
-    if (::ftruncate(fd, before) != 0) {
+  int err = 0;
+  if (n < 0) {
+    err = errno != 0 ? errno : EIO;
+  } else if (static_cast<std::size_t>(n) != len) {
+    err = ENOSPC;  // a short write sets no errno; a full disk or a size limit is the cause
+    if (before >= 0 && ::ftruncate(fd, before) != 0) {
       // Nothing more can be done for this line.
     }
   }
   ::close(fd);
+  return err;
 }
 
 void Log_Write(const char* message) {
@@ -141,7 +185,7 @@ void Log_Write(const char* message) {
     line += m;
     line += '\n';
   }
-  Log_Anhaengen(line.data(), line.size());
+  Verlust_Melden(Log_Anhaengen(line.data(), line.size()));
 }
 
 void Log_Printf(const char* fmt, ...) {

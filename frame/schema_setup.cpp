@@ -1,6 +1,7 @@
 #include "frame/schema_setup.h"
 
 #include <strings.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 
@@ -59,6 +60,21 @@ bool ParseDate(const char* s, int64_t* days) {
   return true;
 }
 
+// A statement as a message names it: its text on one line, each run of
+// blanks and line breaks one blank, cut after its first 100 characters.
+std::string StatementHead(const std::string& sql) {
+  constexpr std::size_t kHead = 100;
+  std::string head;
+  for (char c : sql) {
+    const bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    if (blank && (head.empty() || head.back() == ' ')) continue;
+    if (head.size() == kHead) return head + "...";
+    head += blank ? ' ' : c;
+  }
+  while (!head.empty() && head.back() == ' ') head.pop_back();
+  return head;
+}
+
 int32_t RunScript(const std::string& path, const char* schema, const char* basis, bool newer,
                   std::string* error) {
   std::vector<std::string> stmts;
@@ -66,7 +82,7 @@ int32_t RunScript(const std::string& path, const char* schema, const char* basis
   for (const std::string& sql : stmts) {
     int32_t rc = Session_ExecDirect(sql.c_str());
     if (!Rc_OkOrNoRow(rc)) {
-      if (error) *error = sql + ": " + g_Diag.Msg;
+      if (error) *error = StatementHead(sql) + ": " + g_Diag.Msg;
       return rc;
     }
   }
@@ -86,9 +102,10 @@ int32_t EnsureSchema(const char* schema, std::string* error) {
   return rc;
 }
 
-// The names of the tables of |schema|, from the server's catalog.
-int32_t SchemaTables(const char* schema, std::vector<std::string>* names) {
-  Statement list(Statement::AdHoc{}, "Schema_Drop", Dialect_SchemaTablesQuery(Session_Dialect()));
+}  // namespace
+
+int32_t Schema_Tables(const char* schema, std::vector<std::string>* names) {
+  Statement list(Statement::AdHoc{}, "Schema_Tables", Dialect_SchemaTablesQuery(Session_Dialect()));
   Cursor cursor;
   int32_t rc = Cursor_Open(cursor, list, {P(schema)});
   if (rc != kRcOk && rc != kRcInfo) return rc;
@@ -100,6 +117,22 @@ int32_t SchemaTables(const char* schema, std::vector<std::string>* names) {
   Cursor_Close(cursor);
   return rc == kRcNoRow ? kRcOk : rc;
 }
+
+int32_t Schema_Exists(const char* schema, bool* exists) {
+  *exists = false;
+  if (Dialect_SchemasAreFiles(Session_Dialect())) {
+    struct stat st {};
+    *exists = ::stat(Session_SqliteSchemaFile(schema).c_str(), &st) == 0;
+    return kRcOk;
+  }
+  Statement probe(Statement::AdHoc{}, "Schema_Exists", Dialect_SchemaExistsQuery(Session_Dialect()));
+  struct Eins { int32_t n; } eins{0};
+  const int32_t rc = Stmt_ReadOne(probe, {P(schema)}, &eins, [](Row& r, Eins& x) { r.i32(x.n); });
+  *exists = rc == kRcOk;
+  return Rc_OkOrNoRow(rc) ? kRcOk : rc;
+}
+
+namespace {
 
 // Fills the days |first|..|last| (days since 1970-01-01) into the base
 // calendar of the configured schema, creating the table when it is missing.
@@ -253,7 +286,7 @@ int32_t Schema_Drop(const char* schema) {
   int32_t rc = Session_AttachSchema(schema);
   if (rc != 0) return rc;
   std::vector<std::string> tables;
-  rc = SchemaTables(schema, &tables);
+  rc = Schema_Tables(schema, &tables);
   if (rc != 0) return rc;
   for (const std::string& table : tables) {
     rc = Session_ExecDirect(Dialect_DropTable(d, schema, table).c_str());
@@ -275,7 +308,7 @@ int32_t Schema_HoldsBasis(const char* schema, bool* holds) {
   int32_t rc = Session_AttachSchema(schema);
   if (rc != 0) return rc;
   std::vector<std::string> tables;
-  rc = SchemaTables(schema, &tables);
+  rc = Schema_Tables(schema, &tables);
   // Catalog names, not keys: PostgreSQL folds the unquoted name of the
   // script to lower case.
   for (const std::string& table : tables) {

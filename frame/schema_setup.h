@@ -58,13 +58,23 @@ bool Schema_ReadScript(const std::string& path, const char* schema, bool newer,
 // Creates |schema| when it is missing (SQLite: attaches its file) and runs
 // schema.sql of |folder| in it (the session's server's folder when null).
 // Returns 0 or the first failing statement's error number; |error| then
-// names the statement.
+// names the statement by its head, on one line.
 int32_t Schema_Create(const std::string& db_dir, const char* schema, bool newer_columns,
                       std::string* error, const char* folder = nullptr);
 
 // Removes |schema|: drops each of its tables, then the schema itself
 // (SQLite: detaches and deletes its file).  Returns 0 or an error number.
 int32_t Schema_Drop(const char* schema);
+
+// The names of the tables of |schema| as the server's catalog lists them,
+// in name order (none for a schema that does not exist, and on SQLite for
+// one that is not attached).  Returns 0 or an error number.
+int32_t Schema_Tables(const char* schema, std::vector<std::string>* names);
+
+// Whether |schema| exists: its file in the catalog folder on SQLite (looked
+// for without attaching, which would create it), the server's catalog
+// elsewhere.  Returns 0 or an error number.
+int32_t Schema_Exists(const char* schema, bool* exists);
 
 // The table of the base calendar.
 inline constexpr const char* kBasisTable = "Kvs133Bak";

@@ -11,6 +11,7 @@
 
 #include "frame/odbc_handle.h"
 #include "frame/rc.h"
+#include "frame/statement.h"
 #include "frame/watchdog.h"
 
 DiagSatz g_Diag;
@@ -26,8 +27,11 @@ SessionLimits g_limits;
 uint32_t g_query_timeout = 0;  // seconds; 0: statement handles get none
 std::string g_catalog_folder;  // schemas as files: folder of the data source's catalog
 void (*g_abbruch)(const DiagSatz& diag) = nullptr;  // see Session_BeiAbbruch
+bool g_commit_keeps_statements = false;               // see Session_CommitBehaeltAnweisungen
+bool g_manual_commit = false;  // automatic commit switched off
 
 void ReleaseConnection() {
+  g_manual_commit = false;
   g_dbc.reset();
   g_env.reset();
   g_catalog_folder.clear();
@@ -43,6 +47,7 @@ bool ListFiles(const char* schema, std::string* folder) {
   StmtHandle h;
   if (!h.Allocate(g_dbc.get())) return false;
   bool found = false;
+  Stmt_Rundreise();
   if (SQL_SUCCEEDED(SQLExecDirect(h.get(), (SQLCHAR*)kDialectFileListSql, SQL_NTS))) {
     char name[256], file[4096];
     SQLLEN ind = 0;
@@ -135,6 +140,10 @@ void Diag_Holen(SQLSMALLINT handle_type, SQLHANDLE handle, DiagSatz* diag) {
 
 void Session_BeiAbbruch(void (*handler)(const DiagSatz& diag)) { g_abbruch = handler; }
 
+void Session_Abbrechen(const DiagSatz& diag) {
+  if (g_abbruch != nullptr) g_abbruch(diag);
+}
+
 int32_t dbConnect(const char* user, const char* password, const char* dsn) {
   ReleaseConnection();
   if (!g_env.Allocate(SQL_NULL_HANDLE)) return kRcFailed;
@@ -179,6 +188,12 @@ int32_t dbConnect(const char* user, const char* password, const char* dsn) {
   SQLSMALLINT len = 0;
   SQLGetInfo(g_dbc.get(), SQL_DBMS_NAME, dbms, sizeof dbms, &len);
   g_dialect = Dialect_FromDbmsName(dbms);
+  // A driver that forgets its prepared statements at a commit cannot keep
+  // them across units of work.
+  SQLUSMALLINT commit_behaviour = SQL_CB_DELETE;
+  SQLGetInfo(g_dbc.get(), SQL_CURSOR_COMMIT_BEHAVIOR, &commit_behaviour, sizeof commit_behaviour,
+             nullptr);
+  g_commit_keeps_statements = commit_behaviour != SQL_CB_DELETE;
   if (!SetUpSession()) {
     ReleaseConnection();
     return kRcFailed;
@@ -223,6 +238,7 @@ int32_t Session_ExecDirect(const char* sql) {
   StmtHandle h;
   if (!g_dbc || !h.Allocate(g_dbc.get())) return kRcFailed;
   Session_LimitStatement(h.get());
+  Stmt_Rundreise();
   const SQLRETURN rc = SQLExecDirect(h.get(), (SQLCHAR*)sql, SQL_NTS);
   if (rc == SQL_NO_DATA) return kRcNoRow;
   if (!SQL_SUCCEEDED(rc)) {
@@ -231,6 +247,45 @@ int32_t Session_ExecDirect(const char* sql) {
   }
   while (SQL_SUCCEEDED(SQLFetch(h.get()))) {
   }  // drain results such as those of PRAGMA
+  return kRcOk;
+}
+
+bool Session_CommitBehaeltAnweisungen() { return g_commit_keeps_statements; }
+
+int32_t Session_EinheitBeginnen() {
+  const char* begin = Dialect_EinheitBeginn(g_dialect);
+  return begin != nullptr ? Session_ExecDirect(begin) : Session_Begin();
+}
+
+int32_t Session_EinheitCommit() {
+  return Dialect_EinheitBeginn(g_dialect) != nullptr ? Session_ExecDirect("COMMIT")
+                                                     : Session_Commit();
+}
+
+int32_t Session_EinheitRollback() {
+  return Dialect_EinheitBeginn(g_dialect) != nullptr ? Session_ExecDirect("ROLLBACK")
+                                                     : Session_Rollback();
+}
+
+int32_t Session_TransaktionKennung(int64_t* kennung) {
+  *kennung = 0;
+  const char* sql = Dialect_TransaktionKennung(g_dialect);
+  if (sql == nullptr) return kRcNoRow;
+  Anfrage_Wache wache;
+  StmtHandle h;
+  if (!g_dbc || !h.Allocate(g_dbc.get())) return kRcFailed;
+  Session_LimitStatement(h.get());
+  Stmt_Rundreise();
+  SQLRETURN rc = SQLExecDirect(h.get(), (SQLCHAR*)sql, SQL_NTS);
+  if (SQL_SUCCEEDED(rc)) rc = SQLFetch(h.get());
+  SQLBIGINT n = 0;
+  SQLLEN ind = SQL_NULL_DATA;
+  if (SQL_SUCCEEDED(rc)) rc = SQLGetData(h.get(), 1, SQL_C_SBIGINT, &n, 0, &ind);
+  if (!SQL_SUCCEEDED(rc)) {
+    Diag_Holen(SQL_HANDLE_STMT, h.get(), &g_Diag);
+    return g_Diag.Native != 0 ? g_Diag.Native : kRcFailed;
+  }
+  if (ind != SQL_NULL_DATA) *kennung = n;
   return kRcOk;
 }
 
@@ -247,6 +302,7 @@ int32_t Session_AttachSchema(const char* schema) {
   SQLLEN ind = SQL_NTS;
   SQLBindParameter(h.get(), 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, file.size(), 0,
                    (SQLPOINTER)file.c_str(), file.size() + 1, &ind);
+  Stmt_Rundreise();
   SQLRETURN rc = SQLExecDirect(h.get(), (SQLCHAR*)sql.c_str(), SQL_NTS);
   if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
     Diag_Holen(SQL_HANDLE_STMT, h.get(), &g_Diag);
@@ -264,8 +320,12 @@ std::string Session_SqliteSchemaFile(const char* schema) {
 int32_t Session_Begin() {
   if (!g_dbc) return -1;
   Anfrage_Wache wache;
+  if (!g_manual_commit) Stmt_Rundreise();
   SQLRETURN rc = SQLSetConnectAttr(g_dbc.get(), SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_OFF, SQL_IS_UINTEGER);
-  if (SQL_SUCCEEDED(rc)) return 0;
+  if (SQL_SUCCEEDED(rc)) {
+    g_manual_commit = true;
+    return 0;
+  }
   Diag_Holen(SQL_HANDLE_DBC, g_dbc.get(), &g_Diag);
   return g_Diag.Native != 0 ? g_Diag.Native : -1;
 }
@@ -273,6 +333,8 @@ int32_t Session_Begin() {
 int32_t Session_Commit() {
   if (!g_dbc) return -1;
   Anfrage_Wache wache;
+  if (g_manual_commit) Stmt_Rundreise(2);  // the commit, then the switch back
+  g_manual_commit = false;
   SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, g_dbc.get(), SQL_COMMIT);
   int32_t result = 0;
   if (!SQL_SUCCEEDED(rc)) {
@@ -286,6 +348,8 @@ int32_t Session_Commit() {
 int32_t Session_Rollback() {
   if (!g_dbc) return kRcFailed;
   Anfrage_Wache wache;
+  if (g_manual_commit) Stmt_Rundreise(2);  // the rollback, then the switch back
+  g_manual_commit = false;
   SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, g_dbc.get(), SQL_ROLLBACK);
   int32_t result = 0;
   if (!SQL_SUCCEEDED(rc)) {

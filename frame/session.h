@@ -59,6 +59,8 @@ void Diag_Holen(SQLSMALLINT handle_type, SQLHANDLE handle, DiagSatz* diag);
 // and ends (Datenbank_Abbruch).  Without a handler (the tools, the tests)
 // such a failure is returned like any other.
 void Session_BeiAbbruch(void (*handler)(const DiagSatz& diag));
+// Hands |diag| to that handler; returns when there is none.
+void Session_Abbrechen(const DiagSatz& diag);
 
 // The connection handle, or SQL_NULL_HDBC before a successful connect.
 SQLHDBC Session_Connection();
@@ -88,6 +90,23 @@ std::string Session_SqliteSchemaFile(const char* schema);
 // Returns 0 or an error number.
 int32_t Session_Begin();
 int32_t Session_Commit();
+
+// Whether the driver keeps prepared statements across a commit (else units
+// of work commit statement by statement).
+bool Session_CommitBehaeltAnweisungen();
+
+// A unit of work's transaction: begun by the server's statement where it
+// has one (Dialect_EinheitBeginn), else by switching automatic commit off;
+// committed or rolled back and automatic commit on again.  Returns 0 or an
+// error number.
+int32_t Session_EinheitBeginnen();
+int32_t Session_EinheitCommit();
+int32_t Session_EinheitRollback();
+
+// What names the open transaction (Dialect_TransaktionKennung; 0 for
+// none).  0, 100 where the server has no such question, or an error (on
+// PostgreSQL the answer of a transaction it aborted).
+int32_t Session_TransaktionKennung(int64_t* kennung);
 
 // Runs one statement text as it is (no markers, no parameters); used by the
 // schema loader and the session set-up.  Returns 0, 100 or an error number.

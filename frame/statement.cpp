@@ -10,12 +10,14 @@
 
 #include "frame/odbc_handle.h"
 #include "frame/session.h"
+#include "frame/unit.h"
 #include "frame/watchdog.h"
 #include "util/timeutil.h"
 
 namespace {
 
 uint64_t g_Ausfuehrungen = 0;
+uint64_t g_Rundreisen = 0;  // as Stmt_Rundreisen counts them
 
 uint64_t JetztNs() {
   timespec t{};
@@ -60,9 +62,11 @@ SQLRETURN GetData(SQLHSTMT h, SQLUSMALLINT col, SQLSMALLINT type, void* buf, SQL
 void DropHandle(const Statement& st) {
   if (st.handle != SQL_NULL_HSTMT && st.generation == Session_Generation()) {
     Anfrage_Wache wache;  // the server may be told to forget the statement
+    if (st.on_server) ++g_Rundreisen;
     SQLFreeHandle(SQL_HANDLE_STMT, st.handle);
   }
   st.handle = SQL_NULL_HSTMT;
+  st.on_server = false;
   st.bound.clear();
 }
 
@@ -127,7 +131,10 @@ int32_t Prepare(const Statement& st, SQLHSTMT* out) {
   SQLSetStmtAttr(h.get(), SQL_ATTR_CONCURRENCY, (SQLPOINTER)SQL_CONCUR_READ_ONLY,
                  SQL_IS_UINTEGER);
   SQLRETURN rc = PrepareText(h.get(), st.rendered.sql);
-  if (!SQL_SUCCEEDED(rc)) return ErrorFrom(h.get(), rc);
+  if (!SQL_SUCCEEDED(rc)) {
+    ++g_Rundreisen;  // SQL Server would answer the failure to the execution
+    return ErrorFrom(h.get(), rc);
+  }
   st.handle = h.release();
   st.generation = Session_Generation();
   st.column_kinds_known = false;
@@ -180,8 +187,9 @@ int32_t BindOne(SQLHSTMT h, SQLUSMALLINT pos, BoundParam& b, std::size_t cap) {
   return kRcOk;
 }
 
-// Fills the bound buffers of |st| with this execution's values.
-int32_t BindParams(const Statement& st, Params params) {
+// Fills the bound buffers of |st| with this execution's values; |rebound|
+// tells whether a parameter bound before was bound anew.
+int32_t BindParams(const Statement& st, Params params, bool* rebound) {
   const RenderedSql& r = st.rendered;
   for (std::size_t i = 0; i < r.binds.size(); ++i) {
     const BindSlot& slot = r.binds[i];
@@ -191,6 +199,7 @@ int32_t BindParams(const Statement& st, Params params) {
     const SQLUSMALLINT pos = static_cast<SQLUSMALLINT>(i + 1);
     if (p.kind != Param::kText) {
       if (b.ind == -2 || b.kind != p.kind) {
+        *rebound = *rebound || b.ind != -2;
         b.kind = p.kind;
         int32_t rc = BindOne(st.handle, pos, b, 0);
         if (rc != kRcOk) return rc;
@@ -204,6 +213,7 @@ int32_t BindParams(const Statement& st, Params params) {
                                   ? std::string(p.text)
                                   : Dialect_BindValue(Session_Dialect(), slot.kind, p.text);
     if (b.ind == -2 || b.kind != Param::kText || b.text.size() < value.size() + 1) {
+      *rebound = *rebound || b.ind != -2;
       b.kind = Param::kText;
       b.bind_kind = slot.kind;
       int32_t rc = BindOne(st.handle, pos, b, TextCapacity(p, slot.kind, value.size()));
@@ -248,14 +258,18 @@ int32_t CountTouched(const Statement& st, SQLHSTMT h, int32_t ok) {
 // Prepares, binds and executes.  Gives the handle on success (0 or 1) and
 // on 100 from a statement that touched no row.
 int32_t Run(const Statement& st, Params params, SQLHSTMT* out) {
+  Einheit_VorAnweisung();
   SQLHSTMT h = SQL_NULL_HSTMT;
   int32_t rc = Prepare(st, &h);
   if (rc != kRcOk) return rc;
   CloseResult(h);
-  rc = BindParams(st, params);
+  bool rebound = false;
+  rc = BindParams(st, params, &rebound);
   if (rc != kRcOk) return rc;
   ++st.executions;
   ++g_Ausfuehrungen;
+  const bool sicherung = Einheit_SicherungVor(st.failed_before);
+  g_Rundreisen += rebound && st.on_server ? 2 : 1;
   const uint64_t start = JetztNs();
   SQLRETURN x;
   {
@@ -263,15 +277,24 @@ int32_t Run(const Statement& st, Params params, SQLHSTMT* out) {
     x = SQLExecute(h);
   }
   Zeit(st, start);
+  if (SQL_SUCCEEDED(x) || x == SQL_NO_DATA) st.on_server = true;
   // Whatever the outcome: a failed write may have changed rows all the same.
-  if (st.writes != nullptr) ++*st.writes;
+  if (st.writes != nullptr) {
+    ++*st.writes;
+    if (SQL_SUCCEEDED(x) || x == SQL_NO_DATA) Einheit_Geschrieben(st, params);
+  }
+  if (st.inserts != nullptr && SQL_SUCCEEDED(x)) ++*st.inserts;
   *out = h;
-  if (x == SQL_NO_DATA) return kRcNoRow;
-  if (!SQL_SUCCEEDED(x)) {
+  if (!SQL_SUCCEEDED(x) && x != SQL_NO_DATA) {
     int32_t err = ErrorFrom(h, x);
     CloseResult(h);
+    st.failed_before = true;
+    Einheit_SicherungNach(sicherung, true);
+    Einheit_NachFehler();
     return err;
   }
+  Einheit_SicherungNach(sicherung, false);
+  if (x == SQL_NO_DATA) return kRcNoRow;
   const int32_t ok = SuccessCode(x, SQL_HANDLE_STMT, h);
   if (st.rendered.touched_as_rows) return CountTouched(st, h, ok);
   if (st.rendered.counts_rows) {
@@ -295,6 +318,14 @@ int32_t FetchRow(const Statement& st, SQLHSTMT h, bool consult_diag, void (*read
   return ErrorFrom(h, f);
 }
 
+// The inserted-row counter of |table|; the reference stays valid.
+uint64_t& Eingefuegt(std::string_view table) {
+  static std::map<std::string, uint64_t, std::less<>> zeilen;
+  auto it = zeilen.find(table);
+  if (it == zeilen.end()) it = zeilen.emplace(std::string(table), 0).first;
+  return it->second;
+}
+
 // The tables named in |st|'s text ({S}.X or {B}.X), and the one it writes.
 void TabellenLesen(Statement& st) {
   const std::string& t = st.text;
@@ -310,8 +341,12 @@ void TabellenLesen(Statement& st) {
     std::size_t e = i + 4;
     while (e < t.size() && (std::isalnum(static_cast<unsigned char>(t[e])) || t[e] == '_')) ++e;
     if (e == i + 4) continue;
-    uint32_t* z = Tabelle_Zaehler(std::string_view(t).substr(i + 4, e - i - 4));
-    if (i + 4 == geschrieben) st.writes = z;
+    const std::string_view name = std::string_view(t).substr(i + 4, e - i - 4);
+    uint32_t* z = Tabelle_Zaehler(name);
+    if (i + 4 == geschrieben) {
+      st.writes = z;
+      if (anfang.substr(0, 7) == "INSERT ") st.inserts = &Eingefuegt(name);
+    }
     bool neu = true;
     for (const uint32_t* x : st.tables) neu = neu && x != z;
     if (neu) st.tables.push_back(z);
@@ -326,6 +361,8 @@ uint32_t* Tabelle_Zaehler(std::string_view table) {
   if (it == zaehler.end()) it = zaehler.emplace(std::string(table), 0).first;
   return &it->second;
 }
+
+uint64_t Tabelle_Eingefuegt(std::string_view table) { return Eingefuegt(table); }
 
 Statement::Statement(const char* n, std::string neutral) : name(n), text(std::move(neutral)) {
   TabellenLesen(*this);
@@ -344,9 +381,12 @@ Statement::~Statement() {
 const std::vector<const Statement*>& Statement_Alle() { return Registry(); }
 
 uint64_t Stmt_Ausfuehrungen() { return g_Ausfuehrungen; }
+uint64_t Stmt_Rundreisen() { return g_Rundreisen; }
+void Stmt_Rundreise(uint32_t n) { g_Rundreisen += n; }
 
 void Stmt_Zaehler_Zuruecksetzen() {
   g_Ausfuehrungen = 0;
+  g_Rundreisen = 0;
   for (const Statement* st : Registry()) {
     st->executions = 0;
     st->nanos = 0;
@@ -648,6 +688,8 @@ int32_t Cursor_Close(Cursor& c) {
   c.next = 0;
   return 0;
 }
+
+std::size_t Cursor_Zeilen(const Cursor& c) { return c.image ? c.image->rows.size() : 0; }
 
 bool Cursor_IsOpen(const Cursor& c) {
   if (c.image) return true;

@@ -67,6 +67,8 @@ struct Statement {
   // names.  Read from the text when the statement is made.
   uint32_t* writes = nullptr;
   std::vector<const uint32_t*> tables;
+  // The inserted-row counter of the table an INSERT writes, or nullptr.
+  uint64_t* inserts = nullptr;
 
   // Prepared handle of the current connection, the rendering it holds and
   // the parameter buffers bound to it (bound once, refilled per execution).
@@ -85,6 +87,11 @@ struct Statement {
   // spent in them (execute and fetches), for the benchmark's statistics.
   mutable uint64_t executions = 0;
   mutable uint64_t nanos = 0;
+  // Whether an execution of it has failed in this run (see
+  // Einheit_SicherungVor).
+  mutable bool failed_before = false;
+  // The handle was executed: the server holds its prepared plan.
+  mutable bool on_server = false;
 };
 
 // The write counter of |table| (a table of the configured or the base
@@ -93,6 +100,11 @@ struct Statement {
 // since what they did is not known.  The pointer stays valid.
 uint32_t* Tabelle_Zaehler(std::string_view table);
 
+// Rows that INSERT statements added to |table| in this process: each
+// execution of an "INSERT INTO {S}.table" that succeeds counts one (every
+// insert of the program writes one row).
+uint64_t Tabelle_Eingefuegt(std::string_view table);
+
 // Every statement defined in the program, in the order of their definition.
 const std::vector<const Statement*>& Statement_Alle();
 
@@ -100,6 +112,30 @@ const std::vector<const Statement*>& Statement_Alle();
 // last reset; the reset also clears every statement's own counts.
 uint64_t Stmt_Ausfuehrungen();
 void Stmt_Zaehler_Zuruecksetzen();
+
+// Round trips to the server since the last reset, counted as SQL Server
+// would see the same calls through its drivers (Microsoft's and FreeTDS),
+// whatever the server of the session:
+//   - an execution: one.  SQLPrepare sends nothing (the first execution
+//     prepares and executes in one request, sp_prepexec; later ones
+//     sp_execute), and a prepare that fails counts as the execution that
+//     would have failed.  One more before an execution whose parameters
+//     were bound anew since the last: the driver drops the old plan first.
+//   - fetches and closes: none.  Every result is a default result set
+//     (forward-only, read-only, read to its end as it opens), whose rows
+//     come with the execution's answer; a server cursor would cost one per
+//     fetched block and one to close.
+//   - releasing a statement the server holds a plan of (sp_unprepare): one.
+//   - a text run as it is (the session's set-up, a SAVEPOINT, the run
+//     lock): one.
+//   - switching automatic commit off or back on: one each (SET
+//     IMPLICIT_TRANSACTIONS; FreeTDS sends a begin or a rollback); a commit
+//     or rollback of an open transaction: one.
+// Savepoints that psqlODBC adds on its own are PostgreSQL's and not
+// counted.
+uint64_t Stmt_Rundreisen();
+// Counts |n| round trips of a request sent outside a statement.
+void Stmt_Rundreise(uint32_t n = 1);
 
 // One bound value.  Texts are bound as character data with their field's
 // capacity as column size (so the server sees the same declared length on
@@ -271,6 +307,9 @@ int32_t Cursor_Open(Cursor& c, const Statement& st, Params params);
 int32_t Cursor_ReadRow(Cursor& c, void (*read)(Row&, void*), void* ctx);
 int32_t Cursor_Close(Cursor& c);
 bool Cursor_IsOpen(const Cursor& c);
+// The rows of the open cursor's result (it was read to its end when it
+// opened), those read already included; 0 when it is closed.
+std::size_t Cursor_Zeilen(const Cursor& c);
 
 template <class R, class Bind>
 int32_t Cursor_Read(Cursor& c, R* rec, Bind bind) {

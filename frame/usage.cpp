@@ -12,7 +12,7 @@ namespace {
 
 const char kUsage[] =
     "usage: dorvexrun CONFIG USER FROM TO ACTION JOBTIME JOBKEY PLANGROUP LOCATION POSITION [MODE]\n"
-    "       dorvexrun --help | --version\n"
+    "       dorvexrun --help | -h | --version\n"
     "\n"
     "  CONFIG     configuration file with the enciphered DATABASE, SCHEMA, LOGIN, PASS\n"
     "             (written by dorvexcfg; key from DORVEXRUN_KEY_FILE or DORVEXRUN_KEY)\n"
@@ -27,20 +27,25 @@ const char kUsage[] =
     "             absent or anything else: no optimisation\n"
     "\n"
     "The run reports through the database and its run log\n"
-    "../velumetra_php/log/dorvexrun_<schema>.log (relative to the working directory)\n"
-    "and always ends with exit code 0.  See dorvexrun(1).\n";
+    "../velumetra_php/log/dorvexrun_<schema>.log (relative to the working directory;\n"
+    "DORVEXRUN_LOG_DIR names another folder) and always ends with exit code 0.\n"
+    "SIGTERM or SIGINT ends it before its next request, with a line in the run log.\n"
+    "See dorvexrun(1).\n";
 
 }  // namespace
 
 int Hilfe_Ausgeben(int argc, char** argv) {
-  if (argc != 2) return 0;
-  if (std::strcmp(argv[1], "--help") == 0) {
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
     std::fputs(kUsage, stdout);
-  } else if (std::strcmp(argv[1], "--version") == 0) {
-    std::fputs("dorvexrun " DORVEXRUN_VERSION "\n", stdout);
-  } else {
-    return 0;
+    std::fflush(stdout);
+    return 1;
   }
+  return Version_Ausgeben("dorvexrun", argc, argv);
+}
+
+int Version_Ausgeben(const char* program, int argc, char** argv) {
+  if (argc != 2 || std::strcmp(argv[1], "--version") != 0) return 0;
+  std::printf("%s %s\n", program, DORVEXRUN_VERSION);
   std::fflush(stdout);
   return 1;
 }

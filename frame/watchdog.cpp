@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "frame/runlog.h"
+#include "frame/stop.h"
 
 namespace {
 
@@ -87,8 +88,10 @@ void Wache_Ruhen() {
 }
 
 Anfrage_Wache::Anfrage_Wache() {
-  if (g_seconds == 0 || g_outer) return;
+  if (g_outer) return;
+  Halt_Pruefen();
   armed_ = g_outer = true;
+  if (g_seconds == 0) return;
   const int64_t now = Jetzt();
   g_since.store(now, std::memory_order_relaxed);
   g_active.store(true, std::memory_order_release);

@@ -19,7 +19,8 @@ void Wache_Einstellen(uint32_t seconds);
 void Wache_Ruhen();
 
 // Arms the watch for one request while it lives.  A watch within another
-// changes nothing: the outer one holds the alarm.
+// changes nothing: the outer one holds the alarm.  Before an outermost
+// request a stop asked for ends the run (Halt_Pruefen, frame/stop.h).
 class Anfrage_Wache {
  public:
   Anfrage_Wache();

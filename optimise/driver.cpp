@@ -1,8 +1,10 @@
 // The optimisation of one plan group.
+#include "frame/unit.h"
 #include "optimise/driver.h"
 
 #include "frame/rc.h"
 #include "frame/run.h"
+#include "frame/scope.h"
 #include "frame/runlog.h"
 #include "optimise/proposal.h"
 #include "optimise/scan.h"
@@ -19,16 +21,6 @@ namespace {
 
 constexpr int32_t kErrArtOptimierung = 2;  // error-log kind "PLANO"
 constexpr int32_t kPlgLesart = 2;          // check switches of the optimisation's level
-
-// The level text of PlgOpl; nullptr for a plan group that is not optimised.
-const char* Ebene(int32_t opl) {
-  switch (opl) {
-    case 1: return "PLG";
-    case 2: return "ESO";
-    case 3: return "ESA";
-  }
-  return nullptr;
-}
 
 bool Leer(const char* key) { return key == nullptr || key[0] == '\0'; }
 
@@ -59,9 +51,17 @@ void Optimieren(PrmSatz* prm, const char* plg, const char* eso, const char* esa,
     Log_Printf("-Fehler: Einsatzplan_Optimieren()->Plg_PKey_Read() RC: %ld! PLG: %s", (long)rc, plg);
     return;
   }
-  const char* ebene = Ebene(satz.PlgOpl);
-  if (ebene == nullptr) return;
-  prm->PrmAkt.assign(ebene);
+  Umfang ebene{};
+  if (!Umfang_AusOptimierung(satz.PlgOpl, &ebene)) return;
+  prm->PrmAkt.assign(Umfang_Text(ebene));
+
+  // An inadmissible period optimises nothing and leaves the plan group as it is.
+  if (Planzeitraum_Vorbereiten(plg, prm) != kRcOk) {
+    Log_Printf("-Fehler: Einsatzplan_Optimieren()->Planzeitraum_Vorbereiten(): Planbeginn/-Ende "
+               "unzulaessig! PLG: %s",
+               plg);
+    return;
+  }
 
   // In progress: the run's user and timestamp.
   satz.PlgUsr.assign(prm->PrmErf);
@@ -72,9 +72,11 @@ void Optimieren(PrmSatz* prm, const char* plg, const char* eso, const char* esa,
     Log_Printf("-Fehler: Einsatzplan_Optimieren()->Plg_PKey_Upd(1) RC: %ld! PLG: %s", (long)rc, plg);
   }
 
-  Planzeitraum_Vorbereiten(plg, prm);
   ErrLog_Init(plg, err, prm, kErrArtOptimierung);
-  ErrLog_Loeschen(prm, plg, kErrArtOptimierung);
+  {
+    EinheitGuard einheit;
+    ErrLog_Loeschen(prm, plg, kErrArtOptimierung);
+  }
 
   if (Leer(eso)) {
     Plangruppe_Optimieren(prm, plg);
@@ -84,7 +86,10 @@ void Optimieren(PrmSatz* prm, const char* plg, const char* eso, const char* esa,
     PlgEsoEsa_Optimieren(prm, plg, eso, esa);
   }
 
-  BsmError_Work(prm, plg, err);
+  {
+    EinheitGuard einheit;
+    BsmError_Work(prm, plg, err);
+  }
 
   // Finished: program and user cleared, the start time stays.
   satz.PlgPgm.clear();

@@ -1,14 +1,17 @@
 // Over-occupancy scan by level.
+#include "frame/unit.h"
 #include "optimise/scan.h"
 
 #include <cstring>
-#include <set>
+#include <unordered_set>
 #include <string>
 #include <string_view>
 
+#include "frame/progress.h"
 #include "frame/rc.h"
 #include "frame/run.h"
 #include "frame/runlog.h"
+#include "frame/scope.h"
 #include "optimise/proposal.h"
 #include "store/calendar.h"
 #include "store/person.h"
@@ -23,7 +26,7 @@ bool Offen(int32_t rc) { return rc == kRcOk || rc == kRcInfo; }
 
 // The under-occupied rows of the scope of the run request.
 struct Bereich {
-  enum class Art { Plg, Eso, Esa } art;
+  Umfang art;
   const char* plg;
   const char* eso;
   const char* esa;
@@ -31,36 +34,36 @@ struct Bereich {
 
 int32_t Unter_Open(const Bereich& b, const char* tag) {
   switch (b.art) {
-    case Bereich::Art::Plg: return Bsm_PlgUntC_Open(b.plg, tag);
-    case Bereich::Art::Eso: return Bsm_EsoUntC_Open(b.plg, b.eso, tag);
-    case Bereich::Art::Esa: return Bsm_EsaUntC_Open(b.plg, b.eso, b.esa, tag);
+    case Umfang::kPlangruppe: return Bsm_PlgUntC_Open(b.plg, tag);
+    case Umfang::kOrt: return Bsm_EsoUntC_Open(b.plg, b.eso, tag);
+    case Umfang::kStelle: return Bsm_EsaUntC_Open(b.plg, b.eso, b.esa, tag);
   }
   return kRcFailed;
 }
 
 int32_t Unter_OpenAb(const Bereich& b, const char* tag, const BsmSatz* ab) {
   switch (b.art) {
-    case Bereich::Art::Plg: return Bsm_PlgUntC_OpenAb(b.plg, tag, ab);
-    case Bereich::Art::Eso: return Bsm_EsoUntC_OpenAb(b.plg, b.eso, tag, ab);
-    case Bereich::Art::Esa: return Bsm_EsaUntC_OpenAb(b.plg, b.eso, b.esa, tag, ab);
+    case Umfang::kPlangruppe: return Bsm_PlgUntC_OpenAb(b.plg, tag, ab);
+    case Umfang::kOrt: return Bsm_EsoUntC_OpenAb(b.plg, b.eso, tag, ab);
+    case Umfang::kStelle: return Bsm_EsaUntC_OpenAb(b.plg, b.eso, b.esa, tag, ab);
   }
   return kRcFailed;
 }
 
 int32_t Unter_Read(const Bereich& b, BsmSatz* rec) {
   switch (b.art) {
-    case Bereich::Art::Plg: return Bsm_PlgUntC_Read(rec);
-    case Bereich::Art::Eso: return Bsm_EsoUntC_Read(rec);
-    case Bereich::Art::Esa: return Bsm_EsaUntC_Read(rec);
+    case Umfang::kPlangruppe: return Bsm_PlgUntC_Read(rec);
+    case Umfang::kOrt: return Bsm_EsoUntC_Read(rec);
+    case Umfang::kStelle: return Bsm_EsaUntC_Read(rec);
   }
   return kRcFailed;
 }
 
 void Unter_Close(const Bereich& b) {
   switch (b.art) {
-    case Bereich::Art::Plg: Bsm_PlgUntC_Close(); break;
-    case Bereich::Art::Eso: Bsm_EsoUntC_Close(); break;
-    case Bereich::Art::Esa: Bsm_EsaUntC_Close(); break;
+    case Umfang::kPlangruppe: Bsm_PlgUntC_Close(); break;
+    case Umfang::kOrt: Bsm_EsoUntC_Close(); break;
+    case Umfang::kStelle: Bsm_EsaUntC_Close(); break;
   }
 }
 
@@ -73,7 +76,7 @@ using Suche = int32_t (*)(BsmSatz, bool*);
 // proposal of the scan are taken in when they turn no row over-occupied.
 struct LeereSuchen {
   uint32_t fuellung = 0;  // its number (Leer_Fuellung); 0 until asked
-  std::set<std::string> schluessel;
+  std::unordered_set<std::string> schluessel;
 };
 RunCache<LeereSuchen> g_Leer{"Kvs725Bsm"};
 uint32_t g_Fuellungen = 0;
@@ -122,12 +125,18 @@ void Phase(const Bereich& b, const char* tag, Suche suche) {
 }
 
 void Scan(const PrmSatz* prm, const Bereich& b) {
-  const bool ebeneEso = prm->PrmAkt == "PLG" || prm->PrmAkt == "ESO";
-  const bool ebenePlg = prm->PrmAkt == "PLG";
+  // The level says how far beyond the position a partner is sought.
+  Umfang ebene = Umfang::kStelle;
+  Umfang_AusText(prm->PrmAkt.view(), &ebene);
+  const bool ebeneEso = Umfang_Umfasst(ebene, Umfang::kOrt);
+  const bool ebenePlg = ebene == Umfang::kPlangruppe;
   Text<8> tag{};
   tag.assign(prm->PrmPlanVon);
   Bsm_TagImSpeicher(true);
   while (std::strcmp(tag.c_str(), prm->PrmPlanBis.c_str()) <= 0) {
+    Stand_Optimierung(tag.c_str());
+    // A day's proposals and recounts: one unit of work.
+    EinheitGuard einheit;
     Bdk_TagBeginnen(tag.c_str());
     Person_TagVorlesen(b.plg, tag.c_str());
     Bdp_TagVorlesen(b.plg, tag.c_str());
@@ -143,19 +152,21 @@ void Scan(const PrmSatz* prm, const Bereich& b) {
 
 // The over-occupied rows of one level.
 struct Ueber {
-  char stufe;  // 'A' position, 'O' location, 'P' plan group
+  Umfang stufe;
   int32_t (*open)(const BsmSatz*);
   int32_t (*read)(BsmSatz*);
   int32_t (*close)();
 };
-constexpr Ueber kUeberEsa{'A', Bsm_EsaUebC_Open, Bsm_EsaUebC_Read, Bsm_EsaUebC_Close};
-constexpr Ueber kUeberEso{'O', Bsm_EsoUebC_Open, Bsm_EsoUebC_Read, Bsm_EsoUebC_Close};
-constexpr Ueber kUeberPlg{'P', Bsm_PlgUebC_Open, Bsm_PlgUebC_Read, Bsm_PlgUebC_Close};
+constexpr Ueber kUeberEsa{Umfang::kStelle, Bsm_EsaUebC_Open, Bsm_EsaUebC_Read, Bsm_EsaUebC_Close};
+constexpr Ueber kUeberEso{Umfang::kOrt, Bsm_EsoUebC_Open, Bsm_EsoUebC_Read, Bsm_EsoUebC_Close};
+constexpr Ueber kUeberPlg{Umfang::kPlangruppe, Bsm_PlgUebC_Open, Bsm_PlgUebC_Read, Bsm_PlgUebC_Close};
 
 std::string Suchschluessel(const Ueber& c, const BsmSatz& u) {
-  std::string k(1, c.stufe);
-  for (const std::string_view v : {u.Plg.view(), c.stufe != 'P' ? u.Eso.view() : std::string_view(),
-                                   c.stufe == 'A' ? u.Esa.view() : std::string_view(), u.Bdt.view()}) {
+  std::string k(1, static_cast<char>('0' + static_cast<int>(c.stufe)));
+  const bool ort = Umfang_Umfasst(Umfang::kOrt, c.stufe);
+  const bool stelle = c.stufe == Umfang::kStelle;
+  for (const std::string_view v : {u.Plg.view(), ort ? u.Eso.view() : std::string_view(),
+                                   stelle ? u.Esa.view() : std::string_view(), u.Bdt.view()}) {
     k.append(v);
     k.push_back('\0');
   }
@@ -207,15 +218,15 @@ int32_t Suchen(const Ueber& c, const BsmSatz& unter, int32_t* letzter, bool* kei
 }  // namespace
 
 void Plangruppe_Optimieren(const PrmSatz* prm, const char* plg) {
-  Scan(prm, Bereich{Bereich::Art::Plg, plg, nullptr, nullptr});
+  Scan(prm, Bereich{Umfang::kPlangruppe, plg, nullptr, nullptr});
 }
 
 void Einsatzort_Optimieren(const PrmSatz* prm, const char* plg, const char* eso) {
-  Scan(prm, Bereich{Bereich::Art::Eso, plg, eso, nullptr});
+  Scan(prm, Bereich{Umfang::kOrt, plg, eso, nullptr});
 }
 
 void PlgEsoEsa_Optimieren(const PrmSatz* prm, const char* plg, const char* eso, const char* esa) {
-  Scan(prm, Bereich{Bereich::Art::Esa, plg, eso, esa});
+  Scan(prm, Bereich{Umfang::kStelle, plg, eso, esa});
 }
 
 int32_t Get_UebBszEsa(BsmSatz unter, bool* keiner) {

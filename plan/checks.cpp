@@ -11,12 +11,14 @@
 #include "plan/overlap.h"
 #include "plan/personwindow.h"
 #include "plan/renumber.h"
+#include "store/assignment.h"
 #include "store/calendar.h"
 #include "store/person.h"
 #include "store/plandetail.h"
 #include "store/requirement.h"
 #include "frame/runcache.h"
 #include "store/structure.h"
+#include "util/bounded.h"
 #include "util/timeutil.h"
 
 namespace {
@@ -54,6 +56,13 @@ void Spanne_Stempeln(std::string_view day, int32_t von, int32_t bis, Text<14>* s
   end_day.assign(day);
   if (von > bis) Kalender_Rechnen(end_day.c_str(), 1, &end_day);
   *end = Stempel(end_day.view(), bis);
+}
+
+// Adds the working minutes within |slot| to the day's working time, which
+// the rows of others may have brought to the limit of its column.
+void Slotminuten_Zaehlen(PnrSatz* p, const BssSatz* slot) {
+  p->TagAzt = Int32_Begrenzt(int64_t{p->TagAzt} +
+                             Ueberlappung_Minuten(slot->Von, slot->Bis, p->ZtVon, p->ZtBis));
 }
 
 // Minutes of a block from the times of day of its stamps (characters 9 to
@@ -112,7 +121,7 @@ namespace {
 void Umfeld_Werten(PnrSatz* p, const BdpSatz& row, const Text<14>& slot_start,
                    const Text<14>& slot_end) {
   // A re-assigned row of kind 3 stands for the slot it was moved from.
-  const bool quelle = row.Awp == 3 && row.Asw == 3;
+  const bool quelle = row.Awp == kArtOhnePlanung && row.Asw == kArtOhnePlanung;
   Text<14> start{}, end{};
   Spanne_Stempeln(row.Bdt.view(), quelle ? row.Osv : row.Szv, quelle ? row.Osb : row.Szb, &start,
                   &end);
@@ -140,7 +149,8 @@ bool Prefix_Umfeld(PnrSatz* p, const BssSatz* slot) {
     if (rc != kRcNoRow) return false;
   }
 
-  int32_t zeilen = 0, azt = 0, nummern = 0;
+  int32_t zeilen = 0, nummern = 0;
+  int64_t azt = 0;
   for (const BdpUmfeld& u : rows) {
     if (u.Brutto == 1) {
       ++zeilen;
@@ -148,8 +158,8 @@ bool Prefix_Umfeld(PnrSatz* p, const BssSatz* slot) {
     }
     if (u.Nummer == 1) ++nummern;
   }
-  if (zeilen > 0) p->TagAzt = azt;
-  p->TagAzt += Ueberlappung_Minuten(slot->Von, slot->Bis, p->ZtVon, p->ZtBis);
+  if (zeilen > 0) p->TagAzt = Int32_Begrenzt(azt);
+  Slotminuten_Zaehlen(p, slot);
   BdpBnr_Vorgefunden(p->Pnr.c_str(), p->Dat.c_str(), nummern);
 
   Text<14> slot_start{}, slot_end{};
@@ -171,7 +181,7 @@ void Prefix_IndikatorPrf(PnrSatz* p, const BssSatz* slot) {
     Log_Printf("-Fehler: Prefix_IndikatorPrf->TagArbZt_Brutto() RC: %ld! PNR: %s DAT: %s",
                static_cast<long>(rc), p->Pnr.c_str(), p->Dat.c_str());
   }
-  p->TagAzt += Ueberlappung_Minuten(slot->Von, slot->Bis, p->ZtVon, p->ZtBis);
+  Slotminuten_Zaehlen(p, slot);
 
   Text<14> slot_start{}, slot_end{};
   Spanne_Stempeln(p->Dat.view(), slot->Von, slot->Bis, &slot_start, &slot_end);
@@ -234,7 +244,8 @@ int32_t ArbZt_Pruefen(PnrSatz* p, const BssSatz* /*slot*/) {
       }
     }
   }
-  const int32_t limit = p->Azk * 60;
+  // The limit in hours may be any value of its column.
+  const int64_t limit = int64_t{p->Azk} * 60;
   if (p->TagAzt * factor / divisor <= limit) return 1;
 
   // Rows of the day may overlap one another and the working time: count
@@ -246,7 +257,7 @@ int32_t ArbZt_Pruefen(PnrSatz* p, const BssSatz* /*slot*/) {
 }
 
 int32_t RuheZt_Pruefen(PnrSatz* p, const BssSatz* slot) {
-  const int32_t minimum = p->Rzk * 60;
+  const int64_t minimum = int64_t{p->Rzk} * 60;  // any value of its column
   Text<14> slot_start{}, slot_end{};
   Spanne_Stempeln(p->Dat.view(), slot->Von, slot->Bis, &slot_start, &slot_end);
 
@@ -255,7 +266,7 @@ int32_t RuheZt_Pruefen(PnrSatz* p, const BssSatz* slot) {
   // day may have short breaks of at most half the minimum between them.
   auto zu_kurz = [&](int32_t gap) {
     if (gap < 0 || gap >= minimum) return false;
-    return p->Awp == 1 || gap > minimum / 2;
+    return p->Awp == kArtBesterSlot || gap > minimum / 2;
   };
   bool failed = false;
   if (!p->VorEnde.empty()) {
@@ -290,7 +301,7 @@ void TagArbZt_Netto(PnrSatz* p) {
   int32_t rc = Bdp_PnrDat_Open(p->Pnr.c_str(), p->Dat.c_str());
   BdpSatz row{};
   while (n < kMaxIntervalle && (rc = Bdp_PnrDat_Read(&row)) == kRcOk) {
-    const bool quelle = row.Asw == 3;
+    const bool quelle = row.Asw == kArtOhnePlanung;
     Intervall iv{};
     Spanne_Stempeln(p->Dat.view(), quelle ? row.Osv : row.Szv, quelle ? row.Osb : row.Szb,
                     &iv.start, &iv.end);
@@ -339,7 +350,7 @@ int32_t ArbZt_Passend(PnrSatz* p, int32_t sv, int32_t sb, int32_t* kind_out) {
   // Only persons placed into one slot a day may switch to a substitute
   // model; each one read replaces the day's time frames, so without a fit
   // the last one read stays in the record.
-  if (p->Awp == 1) {
+  if (p->Awp == kArtBesterSlot) {
     int32_t fits = 0;
     Ers_AzePnr_Open(p, p->Dat.c_str());
     while (Ers_AzePnr_Read(p) == kRcOk) {

@@ -10,7 +10,8 @@
 
 struct BdpSatz;
 
-// Remembers the slot day of |row|, placed for a person of another unit.
+// Remembers the slot day of |row|, placed for a person of another unit or
+// removed to plan its person again.
 void Fremdbesetzung_Merken(const BdpSatz& row);
 // Counts the summary row of every remembered slot day again from its plan
 // rows (counts, costs, indicator sums, proposals, factor) and forgets them.

@@ -11,12 +11,14 @@
 #include "plan/personwindow.h"
 #include "plan/protocol.h"
 #include "plan/renumber.h"
+#include "store/assignment.h"
 #include "store/calendar.h"
 #include "store/errlog.h"
 #include "store/person.h"
 #include "store/plandetail.h"
 #include "store/requirement.h"
 #include "frame/runcache.h"
+#include "util/bounded.h"
 #include "util/timeutil.h"
 
 namespace {
@@ -59,15 +61,15 @@ void Besetzung_Ermitteln(PnrSatz* p) {
 
   while (rc == 0) {
     p->Fnr = 0;
-    if (slot.Asw != 3 && slot.Asw != 4 && slot.Asw == p->Awp) {
+    if (!Art_OhnePlanung(slot.Asw) && slot.Asw == p->Awp) {
       int32_t kind = 0;
       int32_t pct = 0;
       const int32_t fits = Zeitraum_Vergleichen(slot.Von, slot.Bis, p->ZtVon, p->ZtBis, &kind,
                                                 &pct);
       served = true;
-      if (fits && slot.Asw == 2) {
+      if (fits && slot.Asw == kArtJederSlot) {
         Platzieren(p, &slot, kind);  // with its own placement checks
-      } else if (fits && slot.Asw == 1 && pct > best_pct) {
+      } else if (fits && slot.Asw == kArtBesterSlot && pct > best_pct) {
         // Strictly greater: on a tie the slot read first stays, and a slot
         // without coverage is never kept.
         best = slot;
@@ -200,7 +202,7 @@ int32_t BdpPauZt_Ermitteln(int32_t sv, int32_t sb, const char* model) {
 
   // A failed open shows as -1 on the first read and is logged there.
   Pse_PsmCur_Open(model);
-  int32_t sum = 0;
+  int64_t sum = 0;  // of as many breaks as the model has
   int32_t von = 0;
   int32_t bis = 0;
   int32_t rc;
@@ -213,7 +215,7 @@ int32_t BdpPauZt_Ermitteln(int32_t sv, int32_t sb, const char* model) {
     Log_Printf("-Fehler: BdpPauZt_Ermitteln->Pse_PsmCur_Read() RC: %ld! Azt: %s",
                static_cast<long>(rc), model);
   }
-  return sum;
+  return Int32_Begrenzt(sum);
 }
 
 void LetzteBesetzung_Merken(PnrSatz* person, const BssSatz* slot) {

@@ -1,8 +1,6 @@
 // Requirement mean values and the hourly-rate follow-up.
 #include "plan/meanvalue.h"
 
-#include <limits>
-
 #include "frame/rc.h"
 #include "frame/statement.h"
 #include "frame/text.h"
@@ -13,6 +11,7 @@
 #include "store/requirement.h"
 #include "frame/runcache.h"
 #include "store/summary.h"
+#include "util/bounded.h"
 
 namespace {
 
@@ -20,12 +19,7 @@ constexpr int32_t kErrStundensatz = 1591;  // only some of the counted persons c
 
 // Days from the run day back to the first day of a slot's window: the
 // window starts BssAtg + 1 days before the run day.
-int32_t Fensteranfang(int32_t atg) {
-  const int64_t n = -(int64_t{atg} + 1);
-  if (n < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-  if (n > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(n);
-}
+int32_t Fensteranfang(int32_t atg) { return Int32_Begrenzt(-(int64_t{atg} + 1)); }
 
 // Mean effective occupancy of |n| days with a target from the sums in |m|:
 // a whole-day or first half-day message takes a person off completely, a

@@ -6,6 +6,7 @@
 #include "frame/run.h"
 #include "frame/runlog.h"
 #include "plan/meanvalue.h"
+#include "store/assignment.h"
 #include "store/calendar.h"
 #include "store/person.h"
 #include "store/plancount.h"
@@ -14,6 +15,7 @@
 #include "frame/runcache.h"
 #include "store/structure.h"
 #include "store/summary.h"
+#include "util/bounded.h"
 
 namespace {
 
@@ -22,10 +24,9 @@ constexpr int32_t kStaPlanung = 1;               // state of the rows of plan cr
 constexpr int32_t kFnrOhneArbeitszeit = 1411;    // no working time on the day
 
 // Assignment kinds that plan creation never fills; their rows keep factor 0.
-bool OhneFaktor(int32_t asw) { return asw == 3 || asw == 4; }
 
 // The percentage base |v| + 1; a stored -1 would make it 0, taken as 1.
-int32_t Basis(int32_t v) { return v + 1 == 0 ? 1 : v + 1; }
+int64_t Basis(int64_t v) { return v + 1 == 0 ? 1 : v + 1; }
 
 }  // namespace
 
@@ -133,10 +134,12 @@ void BsmSatz_Init(BsmSatz* out, const BssSatz* slot, const KalSatz* day, const B
     if (m.Sol < m.Min) m.Min = m.Sol;
   } else if (slot->Kgw == 1) {
     // Weighted by the calendar day, rounded half up and held in the band;
-    // the minimum wins when the band is inverted.
-    m.Sol = static_cast<int32_t>(static_cast<double>(slot->Sol) * day->KalGwt / 100.0 + 0.5);
-    if (m.Sol > m.Max) m.Sol = m.Max;
-    if (m.Sol < m.Min) m.Sol = m.Min;
+    // the minimum wins when the band is inverted.  Held before it is cut
+    // to a whole number, as a weight may take it far beyond 32 bits.
+    double sol = static_cast<double>(slot->Sol) * day->KalGwt / 100.0 + 0.5;
+    if (sol > m.Max) sol = m.Max;
+    if (sol < m.Min) sol = m.Min;
+    m.Sol = Int32_Abschneiden(sol);
   } else {
     m.Sol = slot->Sol;
   }
@@ -169,32 +172,31 @@ void BsmSatz_Init(BsmSatz* out, const BssSatz* slot, const KalSatz* day, const B
   m.Tag = day->KalWtg;
   m.Jwc = day->KalJwc;
 
-  if (!OhneFaktor(m.Asw)) Faktor_Ermitteln(&m);
+  if (!Art_OhnePlanung(m.Asw)) Faktor_Ermitteln(&m);
   *out = m;
 }
 
 void Faktor_Ermitteln(BsmSatz* m) {
   // Whole-day messages take a person off, of the half-day messages only the
   // smaller count; proposals into the slot count, those away from it not.
-  const int32_t e = m->Ist - m->Htg - std::min(m->Htv, m->Htn) + m->Ove - m->Ova;
-  if (e == m->Sol) {
-    m->Fkt = 0;
-  } else if (e < m->Sol) {
-    if (e < m->Min) {
-      m->Fkt = -100 - (m->Min - e) * 100 / Basis(m->Min);
-    } else {
-      m->Fkt = -((m->Sol - e) * 100 / Basis(m->Sol));
-    }
-  } else if (e > m->Max) {
+  // Target and band may be any value of their columns: the factor is
+  // computed in 64 bits and held in the range of its column.
+  const int64_t e = int64_t{m->Ist} - m->Htg - std::min(m->Htv, m->Htn) + m->Ove - m->Ova;
+  const int64_t sol = m->Sol, min = m->Min, max = m->Max;
+  int64_t f = 0;
+  if (e == sol) {
+    f = 0;
+  } else if (e < sol) {
+    f = e < min ? -100 - (min - e) * 100 / Basis(min) : -((sol - e) * 100 / Basis(sol));
+  } else if (e > max) {
     // Above the maximum: 101 and more, ranked by the excess over it.
-    const int32_t p = (e - m->Max) * 100 / Basis(m->Max);
-    m->Fkt = 100 + std::max(1, p);
+    f = 100 + std::max<int64_t>(1, (e - max) * 100 / Basis(max));
   } else {
     // Above the target up to the maximum: 1 to 99, below every row above
     // its maximum.
-    const int32_t p = (e - m->Sol) * 100 / Basis(m->Sol);
-    m->Fkt = std::max(1, std::min(99, p));
+    f = std::max<int64_t>(1, std::min<int64_t>(99, (e - sol) * 100 / Basis(sol)));
   }
+  m->Fkt = Int32_Begrenzt(f);
 }
 
 BssInfo BssInfo_Slot(const BsmSatz& m) {
@@ -234,12 +236,12 @@ int32_t BsmSatz_Zaehlen(BsmSatz* m, bool indikatoren) {
 }
 
 void BsmSatz_Faktor(BsmSatz* m) {
-  if (OhneFaktor(m->Asw)) return;
+  if (Art_OhnePlanung(m->Asw)) return;
   checkOptimierungsVorschlaege(m);
   Faktor_Ermitteln(m);
 }
 
-int32_t Update_BsmSatz(BsmSatz m, BsmSatz* geschrieben) {
+bool Update_BsmSatz(BsmSatz m, BsmSatz* geschrieben) {
   // The indicator sums, the targets and the calendar columns stay; the
   // result of the count is not needed.
   BsmSatz_Zaehlen(&m, false);
@@ -251,12 +253,12 @@ int32_t Update_BsmSatz(BsmSatz m, BsmSatz* geschrieben) {
                "UHRVON: %ld DAT: %s",
                static_cast<long>(rc), m.Plg.c_str(), m.Eso.c_str(), m.Esa.c_str(),
                static_cast<long>(m.Szv), m.Bdt.c_str());
-    return 0;
+    return false;
   }
-  return 1;
+  return true;
 }
 
-int32_t checkOptimierungsVorschlaege(BsmSatz* m) {
+bool checkOptimierungsVorschlaege(BsmSatz* m) {
   int32_t weg = m->Ova;
   int32_t hin = m->Ove;
   int32_t rc = Count_OptVorschlaege(m, &weg, &hin);
@@ -265,11 +267,11 @@ int32_t checkOptimierungsVorschlaege(BsmSatz* m) {
                "ESO: %s ESA: %s UHRVON: %ld DAT: %s",
                static_cast<long>(rc), m->Plg.c_str(), m->Eso.c_str(), m->Esa.c_str(),
                static_cast<long>(m->Szv), m->Bdt.c_str());
-    return 0;
+    return false;
   }
   m->Ova = weg;
   m->Ove = hin;
-  return 1;
+  return true;
 }
 
 int32_t Count_OptVorschlaege(const BsmSatz* m, int32_t* away, int32_t* into) {
@@ -288,7 +290,7 @@ int32_t Fill_BssInfo(BssInfo* info) {
   return rc;
 }
 
-int32_t Fill_PnrBss(PnrSatz* p, BssSatz* s, BsmSatz u) {
+bool Fill_PnrBss(PnrSatz* p, BssSatz* s, BsmSatz u) {
   s->Plg = u.Plg;
   s->Eso = u.Eso;
   s->Esa = u.Esa;
@@ -314,13 +316,13 @@ int32_t Fill_PnrBss(PnrSatz* p, BssSatz* s, BsmSatz u) {
   if (!p->Sst.empty()) Pss_KssDat_Read(p);
 
   rc = Ztg_AbzTag_Read(p);
-  if (rc == 0) return 1;
+  if (rc == 0) return true;
   Log_Printf("-Fehler: Fill_PnrBss()->Ztg_AbzTag_Read() RC: %ld! PNR: %s DAT: %s",
              static_cast<long>(rc), p->Pnr.c_str(), p->Dat.c_str());
   // A person of kind 3 has no working time to read.
-  if (p->Awp == 3) return 1;
+  if (p->Awp == kArtOhnePlanung) return true;
   p->Fnr = kFnrOhneArbeitszeit;
-  return 0;
+  return false;
 }
 
 int32_t Komplett_PnrSatz(PnrSatz* p) {

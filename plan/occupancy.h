@@ -1,6 +1,8 @@
 // Occupancy summaries: one summary row per slot and day of a unit, counted
 // over the plan detail rows, with the target of the day and the signed
-// occupancy factor; and the recount of single rows in place.
+// occupancy factor; and the recount of single rows in place.  An int32_t
+// result is a return code (0 done, frame/rc.h); a bool says whether the
+// step succeeded.
 #pragma once
 
 #include <cstdint>
@@ -32,17 +34,18 @@ int32_t BsmSatz_Zaehlen(BsmSatz* rec, bool indikatoren);
 // has no factor.
 void BsmSatz_Faktor(BsmSatz* rec);
 // Recounts a stored summary row (the indicator sums stay) and writes it
-// back; 1 stored, 0 failed.  |geschrieben|, when given, gets the row as it
-// was written (also when the write failed).
-int32_t Update_BsmSatz(BsmSatz rec, BsmSatz* geschrieben = nullptr);
-// Ova and Ove from the open proposals; 1, or 0 when the count failed.
-int32_t checkOptimierungsVorschlaege(BsmSatz* rec);
+// back; whether it was stored.  |geschrieben|, when given, gets the row as
+// it was written (also when the write failed).
+bool Update_BsmSatz(BsmSatz rec, BsmSatz* geschrieben = nullptr);
+// Ova and Ove from the open proposals; false when the count failed.
+bool checkOptimierungsVorschlaege(BsmSatz* rec);
 // The two counts of open optimisation proposals of the row's slot and day.
 int32_t Count_OptVorschlaege(const BsmSatz* rec, int32_t* away, int32_t* into);
 // Counts of the slot and day in |info|; a return code.
 int32_t Fill_BssInfo(BssInfo* info);
-// Prepares person and slot from a summary row for the optimisation; 1 or 0.
-int32_t Fill_PnrBss(PnrSatz* person, BssSatz* slot, BsmSatz row);
+// Prepares person and slot from a summary row for the optimisation; false
+// when the person's working time of the day could not be had.
+bool Fill_PnrBss(PnrSatz* person, BssSatz* slot, BsmSatz row);
 // Completes the person (Pnr, Dat, Plg given) from its assignment of the day
 // and the unit's limits; a return code.
 int32_t Komplett_PnrSatz(PnrSatz* person);

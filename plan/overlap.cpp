@@ -2,14 +2,18 @@
 
 #include <algorithm>
 
+#include "util/bounded.h"
 #include "util/timeutil.h"
+
+// Times come from 32-bit columns and may lie anywhere in their range: every
+// sum and difference of them is formed in 64 bits.
 
 namespace {
 
-constexpr int32_t kDay = 1440;
+constexpr int64_t kDay = 1440;
 
 // Minutes from |from| to |to| on the clock, going forward over midnight.
-int32_t ForwardMinutes(int32_t from, int32_t to) {
+int64_t ForwardMinutes(int64_t from, int64_t to) {
   return from < to ? to - from : to + kDay - from;
 }
 
@@ -26,13 +30,13 @@ int32_t Zeitraum_Vergleichen(int32_t SV, int32_t SB, int32_t WV, int32_t WB,
     // ends before the slot starts.
     fits = 0;
   } else {
-    const int32_t SE = SV > SB ? SB + kDay : SB;
-    const int32_t WE = WV > WB ? WB + kDay : WB;
-    const int32_t OS = std::max(SV, WV);
-    const int32_t OE = std::min(SE, WE);
-    const int32_t OV = ForwardMinutes(OS, OE);
-    const int32_t SL = ForwardMinutes(SV, SE);
-    if (SL > 0) pct = static_cast<int32_t>(static_cast<double>(OV) / SL * 100);
+    const int64_t SE = SV > SB ? SB + kDay : SB;
+    const int64_t WE = WV > WB ? WB + kDay : WB;
+    const int64_t OS = std::max(SV, WV);
+    const int64_t OE = std::min(SE, WE);
+    const int64_t OV = ForwardMinutes(OS, OE);
+    const int64_t SL = ForwardMinutes(SV, SE);
+    if (SL > 0) pct = Int32_Abschneiden(static_cast<double>(OV) / SL * 100);
 
     if (SV == WV && SB == WB) {
       k = 1;
@@ -65,14 +69,14 @@ int32_t Ueberlappung_Minuten(int32_t SV, int32_t SB, int32_t WV, int32_t WB) {
   if (SV == SB) {
     // The slot spans the 24 hours from SV on, as its length does elsewhere;
     // count the working minutes of the day that fall into that span.
-    const int32_t WE = WB < WV ? WB + kDay : WB;
-    const int32_t from = std::max(WV, SV);
-    const int32_t to = std::min(WE, SV + kDay);
-    return to > from ? to - from : 0;
+    const int64_t WE = WB < WV ? WB + kDay : WB;
+    const int64_t from = std::max(WV, SV);
+    const int64_t to = std::min(WE, SV + kDay);
+    return to > from ? Int32_Begrenzt(to - from) : 0;
   }
 
-  const int32_t start = std::max(SV, WV);
-  int32_t end;
+  const int64_t start = std::max(SV, WV);
+  int64_t end;
   if (SB == WB) {
     end = SB;
   } else {
@@ -87,7 +91,7 @@ int32_t Ueberlappung_Minuten(int32_t SV, int32_t SB, int32_t WV, int32_t WB) {
     }
   }
   if (end < start) end += kDay;
-  return end - start;
+  return Int32_Begrenzt(end - start);
 }
 
 bool Teilabdeckung(int32_t kind) {
@@ -95,10 +99,11 @@ bool Teilabdeckung(int32_t kind) {
 }
 
 int32_t Slot_Laenge(int32_t SV, int32_t SB) {
-  return SB > SV ? SB - SV : SB + kDay - SV;
+  return Int32_Begrenzt(SB > SV ? int64_t{SB} - SV : SB + kDay - SV);
 }
 
-int32_t Pause_Anteil(int32_t SV, int32_t SB, int32_t PV, int32_t PB) {
+int32_t Pause_Anteil(int32_t sv, int32_t sb, int32_t pv, int32_t pb) {
+  int64_t SV = sv, SB = sb, PV = pv, PB = pb;
   // A slot whose start equals its end lasts a whole day, as its length does.
   const bool slotCrosses = SB <= SV;
   if (slotCrosses) SB += kDay;
@@ -110,21 +115,21 @@ int32_t Pause_Anteil(int32_t SV, int32_t SB, int32_t PV, int32_t PB) {
     PB += kDay;
   }
 
-  if (PV <= SV && PB >= SB) return SB - SV;
-  if (SV <= PV && PV <= SB && SV <= PB && PB <= SB) return PB - PV;
-  if (PV < SV && SV < PB && PB < SB) return PB - SV;
-  if (SV < PV && PV < SB && SB < PB) return SB - PV;
+  if (PV <= SV && PB >= SB) return Int32_Begrenzt(SB - SV);
+  if (SV <= PV && PV <= SB && SV <= PB && PB <= SB) return Int32_Begrenzt(PB - PV);
+  if (PV < SV && SV < PB && PB < SB) return Int32_Begrenzt(PB - SV);
+  if (SV < PV && PV < SB && SB < PB) return Int32_Begrenzt(SB - PV);
   return 0;
 }
 
 int32_t Pausen_Minuten(int32_t SV, int32_t SB, const int32_t (*breaks)[2],
                        std::size_t n) {
-  int32_t sum = 0;
+  int64_t sum = 0;
   if (!breaks) return 0;
   for (std::size_t i = 0; i < n; ++i) {
     sum += Pause_Anteil(SV, SB, breaks[i][0], breaks[i][1]);
   }
-  return sum;
+  return Int32_Begrenzt(sum);
 }
 
 double Kosten_Berechnen(int32_t minutes, double rate) {

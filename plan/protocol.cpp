@@ -24,6 +24,13 @@ constexpr int32_t kQuellePnr = 14;
 constexpr int32_t kQuelleBdp = 15;
 constexpr int32_t kQuelleBsm = 16;
 
+// Entries of a summary row off its target, by the persons available.
+constexpr int32_t kErrNiemandVerfuegbar = 1601;  // nobody, and the target is positive
+constexpr int32_t kErrUnterMinimum = 1602;
+constexpr int32_t kErrUnterSoll = 1603;  // at least the minimum
+constexpr int32_t kErrUeberSoll = 1604;  // at most the maximum
+constexpr int32_t kErrUeberMaximum = 1605;
+
 void Eintrag_Fuellen(ErrSatz* rec, std::string_view pnr, std::string_view eso,
                      std::string_view esa, std::string_view knz, std::string_view bdt,
                      int32_t ztv, int32_t ztb) {
@@ -130,23 +137,24 @@ void Err_Write(const BsmSatz& src, int32_t nr, ErrSatz* rec) {
 
 void Err_Write(int32_t nr, ErrSatz* rec) { Eintrag_Schreiben(nr, rec); }
 
-int32_t BsmError_Check(const BsmSatz* row, ErrSatz* rec) {
+bool BsmError_Check(const BsmSatz* row, ErrSatz* rec) {
   // Persons actually available: those counted, less those with a whole-day
   // message and the smaller of the two half-day message counts.
-  const int32_t weg = row->Htv < row->Htn ? row->Htv : row->Htn;
-  const int32_t a = row->Ist - row->Htg - weg;
+  // Counts of a stored row: formed in 64 bits, whatever the row holds.
+  const int64_t weg = row->Htv < row->Htn ? row->Htv : row->Htn;
+  const int64_t a = int64_t{row->Ist} - row->Htg - weg;
   int32_t nr = 0;
   if (a == 0 && row->Sol > 0) {
-    nr = 1601;
+    nr = kErrNiemandVerfuegbar;
   } else if (a < row->Sol) {
-    nr = a >= row->Min ? 1603 : 1602;
+    nr = a >= row->Min ? kErrUnterSoll : kErrUnterMinimum;
   } else if (a > row->Sol) {
-    nr = a <= row->Max ? 1604 : 1605;
+    nr = a <= row->Max ? kErrUeberSoll : kErrUeberMaximum;
   } else {
-    return 0;
+    return false;
   }
   Err_Write(*row, nr, rec);
-  return 1;
+  return true;
 }
 
 int32_t Protokollierung(const char* plg, const char* eso, const char* esa, const PrmSatz* prm) {

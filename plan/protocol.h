@@ -1,4 +1,6 @@
 // Error-log entries and the run protocol (stamps on the planning structure).
+// An int32_t result is a return code (0 done, frame/rc.h); a bool says
+// whether the step did what it names.
 #pragma once
 
 #include <cstdint>
@@ -30,8 +32,9 @@ void Err_Write(const BsmSatz& src, int32_t nr, ErrSatz* rec);
 // An entry without a source record.
 void Err_Write(int32_t nr, ErrSatz* rec);
 
-// Records a summary row that is off its target; 1 when an entry was written.
-int32_t BsmError_Check(const BsmSatz* row, ErrSatz* rec);
+// Records a summary row that is off its target; whether an entry was
+// written.
+bool BsmError_Check(const BsmSatz* row, ErrSatz* rec);
 
 // Stamps a plan group (plg alone), a location (eso alone) or a group
 // assignment (all three) with the run's user and timestamp; a key that is

@@ -7,6 +7,7 @@
 #include "frame/run.h"
 #include "frame/runlog.h"
 #include "plan/correction.h"
+#include "plan/crossunit.h"
 #include "store/plandetail.h"
 #include "store/proposal.h"
 #include "store/summary.h"
@@ -123,15 +124,44 @@ void StatusKorrigieren(const Bereich& b, const char* sts, Korrektur ext, Korrekt
   }
 }
 
+// The scope's persons are planned again on their whole day: their rows of
+// plan creation at their additional locations go too, and the summary rows
+// of those slot days are counted again once the scope is planned.  Rows
+// that could not all be read stay, so that no summary counts a row gone.
+void ZusatzorteLoeschen(const Bereich& b) {
+  BdpSatz row{};
+  Bdp_ZusatzortCur_Open(b.plg, b.eso, b.esa, b.von, b.bis);  // a failed open makes the read fail
+  int32_t rc;
+  while ((rc = Bdp_ZusatzortCur_Read(&row)) == 0) {
+    Fremdbesetzung_Merken(row);
+    row = BdpSatz{};
+  }
+  Bdp_ZusatzortCur_Close();
+  const bool gelesen = Rc_OkOrNoRow(rc);
+  if (gelesen) rc = Bdp_Zusatzort_Del(b.plg, b.eso, b.esa, b.von, b.bis);
+  if (Rc_OkOrNoRow(rc)) return;
+  const char* op = gelesen ? "Bdp_Zusatzort_Del" : "Bdp_ZusatzortCur_Read";
+  if (b.esa) {
+    Log_Printf("-Fehler: Plandaten_Loeschen->%s() RC: %ld! PLG: %s ESO: %s ESA: %s VON: %s BIS: %s",
+               op, static_cast<long>(rc), b.plg, b.eso, b.esa, b.von, b.bis);
+  } else {
+    Log_Printf("-Fehler: Plandaten_Loeschen->%s() RC: %ld! PLG: %s ESO: %s VON: %s BIS: %s", op,
+               static_cast<long>(rc), b.plg, b.eso, b.von, b.bis);
+  }
+}
+
 // Location or position scope: replaced rows first, then replacing rows
 // (a pair already undone through its replaced row is gone by then), manual
-// corrections only in mode "NEU"; then the rows of plan creation.
+// corrections only in mode "NEU"; then the rows of plan creation, those of
+// the scope's persons elsewhere first.  The rows that other units' persons
+// hold in the scope stay: this run does not plan those persons.
 void BereichLoeschen(const Bereich& b, const char* mode) {
   StatusKorrigieren(b, kBdpStsErsetzt, KorrekturO_ExtBsz, KorrekturO_IntBsz, mode);
   StatusKorrigieren(b, kBdpStsUmgesetzt, KorrekturUM_ExtBsz, KorrekturUM_IntBsz, mode);
   if (std::strcmp(mode, kModeNeu) == 0) {
     StatusKorrigieren(b, kBdpStsManuell, KorrekturUM_ExtBsz, KorrekturUM_IntBsz, mode);
   }
+  ZusatzorteLoeschen(b);
 
   int32_t rc;
   if (b.esa) {

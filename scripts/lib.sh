@@ -20,9 +20,10 @@ dorvex_install_packages() {
   DEBIAN_FRONTEND=noninteractive dorvex_as_root apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# gettext: msgfmt builds the language catalogs (po/), xgettext and msgcmp
-# check them.
-DORVEX_BUILD_PACKAGES=(g++ cmake make unixodbc unixodbc-dev libsqliteodbc libssl-dev libgtest-dev gettext)
+# dpkg-dev: Debian's build flags (dpkg-buildflags) and the package's
+# dependencies (dpkg-shlibdeps).  gettext: msgfmt builds the language
+# catalogs (po/), xgettext and msgcmp check them.
+DORVEX_BUILD_PACKAGES=(g++ cmake make dpkg-dev unixodbc unixodbc-dev libsqliteodbc libssl-dev libgtest-dev gettext)
 # The headless browser in which the tests look at the occupancy report.
 DORVEX_BROWSER_PACKAGES=(chromium)
 
@@ -92,6 +93,20 @@ Driver = PostgreSQL ANSI
 Servername = 127.0.0.1
 Port = $port
 Database = dorvex
+
+[dorvex_test_pg_rb1]
+Driver = PostgreSQL ANSI
+Servername = 127.0.0.1
+Port = $port
+Database = dorvex
+Protocol = 7.4-1
+
+[dorvex_test_pg_rb0]
+Driver = PostgreSQL ANSI
+Servername = 127.0.0.1
+Port = $port
+Database = dorvex
+Protocol = 7.4-0
 INI
   # The drivers as registered, but without psqlODBC's communication log,
   # which Debian switches on and which leaves one file in /tmp per connection.
@@ -101,12 +116,17 @@ INI
   export DORVEX_TEST_SQLITE_DSN=dorvex_test_sqlite
   export DORVEX_TEST_PG_DSN=dorvex_test_pg DORVEX_TEST_PG_USER=$pg_user DORVEX_TEST_PG_PASSWORD=$pg_password
   export DORVEX_TEST_PG_SS=1
+  # The same server through data sources whose driver sets no savepoint of
+  # its own: one rolls a transaction back as a whole on an error, one does
+  # nothing; for the tests of the units of work.
+  export DORVEX_TEST_PG_RB1_DSN=dorvex_test_pg_rb1 DORVEX_TEST_PG_RB0_DSN=dorvex_test_pg_rb0
   cat >"$work/env.sh" <<ENV
 export ODBCSYSINI=$work
 export ODBCINI=$work/odbc.ini
 export DORVEX_TEST_SQLITE_DSN=dorvex_test_sqlite
 export DORVEX_TEST_PG_DSN=dorvex_test_pg DORVEX_TEST_PG_USER=$pg_user DORVEX_TEST_PG_PASSWORD=$pg_password
 export DORVEX_TEST_PG_SS=1
+export DORVEX_TEST_PG_RB1_DSN=dorvex_test_pg_rb1 DORVEX_TEST_PG_RB0_DSN=dorvex_test_pg_rb0
 ENV
 }
 

@@ -1,3 +1,4 @@
+#include "store/assignment.h"
 #include "store/person.h"
 
 #include <cstdlib>
@@ -21,7 +22,7 @@ const Statement kPbvEsoEsa("Pbv_EsoEsa",
     "SELECT PbvPnr, {DT:PbvGvo}, {DT:PbvGbi}, PbvEso, PbvEsa, PbvZrm, PbvAwp, PbvSst"
     " FROM {S}.Kvs710Pbv"
     " WHERE PbvEso = {0} AND PbvEsa = {1} AND PbvGvo <= {d3}"
-    " AND (PbvGbi >= {d2} OR PbvGbi IS NULL) AND PbvAwp <> 3"
+    " AND (PbvGbi >= {d2} OR PbvGbi IS NULL) AND PbvAwp <> " + std::to_string(kArtOhnePlanung) +
     " ORDER BY PbvEso, PbvEsa, PbvPnr");
 
 // A person's group assignments of day {d1}, earliest first.  The table has
@@ -328,7 +329,7 @@ int32_t Ztg_AbzTag_Read(PnrSatz* rec) {
   int32_t rc = Stmt_ReadOne(RunCache_Ergebnisse(g_ZtgAbzTag), kZtgAbzTag,
                             {P(rec->Plg), P(rec->Pnr), P(rec->Dat)}, rec, BindZtgTag);
   if (rc != 0) return rc;
-  if (rec->Awp == 3) {
+  if (rec->Awp == kArtOhnePlanung) {
     // Persons that plan creation never places have no working time.
     rec->ZtVon = 0;
     rec->ZtBis = 0;

@@ -150,16 +150,56 @@ const Statement kBdpPlgDel("Bdp_PlgDel", std::string("DELETE FROM {S}.Kvs730Bdp"
 constexpr const char* kOhneKorrektur = " AND (BdpSts = {5} OR BdpSts = {6} OR BdpSts = {7})";
 const Statement kBdpPlgNoStsDel("Bdp_PlgNoSts_Del",
     std::string("DELETE FROM {S}.Kvs730Bdp") + kPlgZeitraum + kOhneKorrektur);
+
+// Whether the person of a plan row is planned on the row's day at its
+// position by a group assignment of the row's plan group at a location that
+// |ort| names (a condition on PbvEso): the assignments that Pbv_EsoEsa gives
+// the scope walk.
+std::string Geplant(const std::string& ort) {
+  return " EXISTS (SELECT 1 FROM {S}.Kvs710Pbv, {S}.Kvs712Pgz WHERE PbvPnr = BdpPnr"
+         " AND PbvEsa = BdpEsa AND " + ort + " AND PbvAwp <> 3 AND PbvGvo <= BdpBdt"
+         " AND (PbvGbi >= BdpBdt OR PbvGbi IS NULL) AND PgzPlg = BdpPlg AND PgzEso = PbvEso"
+         " AND PgzEsa = PbvEsa)";
+}
+// Whether the row's location is an additional location of its person on the
+// row's day, as the slot cursor takes them.
+const std::string kZusatzort =
+    " EXISTS (SELECT 1 FROM {S}.Kvs711Peo WHERE PeoPnr = BdpPnr AND PeoEso = BdpEso"
+    " AND PeoVon <= BdpBdt AND (PeoBis >= BdpBdt OR PeoBis IS NULL))";
+// A row of plan creation that the planning of another unit places: at an
+// additional location of a person who is not planned at the row's unit.
+const std::string kAusAndererEinheit = " (BdpSts = {5} OR BdpSts = {6}) AND" + kZusatzort +
+                                       " AND" + Geplant("PbvEso <> BdpEso") + " AND NOT" +
+                                       Geplant("PbvEso = BdpEso");
+const std::string kEigeneEinheit =
+    kOhneKorrektur + std::string(" AND NOT (") + kAusAndererEinheit + ")";
 const Statement kBdpEsoNoStsDel("Bdp_EsoNoSts_Del",
-    std::string("DELETE FROM {S}.Kvs730Bdp") + kEsoZeitraum + kOhneKorrektur);
+    std::string("DELETE FROM {S}.Kvs730Bdp") + kEsoZeitraum + kEigeneEinheit);
 const Statement kBdpEsaNoStsDel("Bdp_EsaNoSts_Del",
-    std::string("DELETE FROM {S}.Kvs730Bdp") + kEsaZeitraum + kOhneKorrektur);
+    std::string("DELETE FROM {S}.Kvs730Bdp") + kEsaZeitraum + kEigeneEinheit);
+
+// The rows of plan creation that the planning of location {3} (of its
+// position {4}) places at its persons' additional locations: elsewhere in
+// the plan group, at an additional location of a person planned there.
+std::string Zusatzorte(const std::string& einheit) {
+  return std::string(kPlgZeitraum) + " AND BdpEso <> {3} AND (BdpSts = {5} OR BdpSts = {6}) AND" +
+         kZusatzort + " AND" + Geplant(einheit);
+}
+const std::string kEsoZusatzorte = Zusatzorte("PbvEso = {3}");
+const std::string kEsaZusatzorte = Zusatzorte("PbvEso = {3} AND PbvEsa = {4}");
+const Statement kBdpEsoZusatzort("Bdp_EsoZusatzort_Read", kBdpSelect + kEsoZusatzorte + kKeyOrder);
+const Statement kBdpEsaZusatzort("Bdp_EsaZusatzort_Read", kBdpSelect + kEsaZusatzorte + kKeyOrder);
+const Statement kBdpEsoZusatzortDel("Bdp_EsoZusatzort_Del",
+                                    std::string("DELETE FROM {S}.Kvs730Bdp") + kEsoZusatzorte);
+const Statement kBdpEsaZusatzortDel("Bdp_EsaZusatzort_Del",
+                                    std::string("DELETE FROM {S}.Kvs730Bdp") + kEsaZusatzorte);
 
 const Statement kBdpPKeyDel("Bdp_PKeyDel", std::string("DELETE FROM {S}.Kvs730Bdp") + kKeyWhere);
 
 Cursor g_BdpPlgStsEQ;
 Cursor g_BdpEsoStsEQ;
 Cursor g_BdpEsaStsEQ;
+Cursor g_BdpZusatzort;
 
 // {2} the inactive marker, {3} and {4} the statuses left out.
 // Bdp_Umfeld and Bdp_PnrDat of one day for every person with a plan row of
@@ -341,6 +381,30 @@ int32_t Bdp_EsaNoSts_Del(const char* plg, const char* eso, const char* esa, cons
                          const char* bis) {
   return Stmt_Execute(kBdpEsaNoStsDel, {P(plg), P(von), P(bis), P(eso), P(esa), P(kBdpStsPlan),
                                         P(""), P(kBdpStsDummy)});
+}
+
+namespace {
+
+bool OhneEsa(const char* esa) { return esa == nullptr || esa[0] == '\0'; }
+
+}  // namespace
+
+int32_t Bdp_ZusatzortCur_Open(const char* plg, const char* eso, const char* esa, const char* von,
+                              const char* bis) {
+  return Cursor_Open(g_BdpZusatzort, OhneEsa(esa) ? kBdpEsoZusatzort : kBdpEsaZusatzort,
+                     {P(plg), P(von), P(bis), P(eso), P(OhneEsa(esa) ? "" : esa),
+                      P(kBdpStsPlan), P("")});
+}
+
+int32_t Bdp_ZusatzortCur_Read(BdpSatz* rec) { return Cursor_Read(g_BdpZusatzort, rec, BindBdp); }
+
+int32_t Bdp_ZusatzortCur_Close() { return Cursor_Close(g_BdpZusatzort); }
+
+int32_t Bdp_Zusatzort_Del(const char* plg, const char* eso, const char* esa, const char* von,
+                          const char* bis) {
+  return Stmt_Execute(OhneEsa(esa) ? kBdpEsoZusatzortDel : kBdpEsaZusatzortDel,
+                      {P(plg), P(von), P(bis), P(eso), P(OhneEsa(esa) ? "" : esa),
+                       P(kBdpStsPlan), P("")});
 }
 
 int32_t Bdp_PKeyDel(const BdpSatz* rec) {

@@ -76,11 +76,25 @@ int32_t Bdp_EsaStsEQ_Close();
 int32_t Bdp_PlgDel(const char* plg, const char* von, const char* bis);
 // Deletes the rows of plan creation and the dummy rows (BdpSts " " or "D";
 // an empty status counts as " ", as it compares on SQL Server) of the plan
-// group (location, position) with BdpBdt in von..bis; 100 when none.
+// group (location, position) with BdpBdt in von..bis; 100 when none.  At a
+// location (position) the rows of plan creation that another unit's
+// planning places there stay: those at an additional location of a person
+// who has no assignment there on the day.
 int32_t Bdp_PlgNoSts_Del(const char* plg, const char* von, const char* bis);
 int32_t Bdp_EsoNoSts_Del(const char* plg, const char* eso, const char* von, const char* bis);
 int32_t Bdp_EsaNoSts_Del(const char* plg, const char* eso, const char* esa, const char* von,
                          const char* bis);
+// Rows of plan creation of the plan group with BdpBdt in von..bis that the
+// planning of location |eso| (of its position |esa|; empty or nullptr: the
+// whole location) places at other locations: at an additional location of
+// a person whom it plans on the day.  Full rows in key order; the delete
+// gives 100 when none.
+int32_t Bdp_ZusatzortCur_Open(const char* plg, const char* eso, const char* esa, const char* von,
+                              const char* bis);
+int32_t Bdp_ZusatzortCur_Read(BdpSatz* rec);
+int32_t Bdp_ZusatzortCur_Close();
+int32_t Bdp_Zusatzort_Del(const char* plg, const char* eso, const char* esa, const char* von,
+                          const char* bis);
 // Deletes the row with the record's key; 100 when no row has it.
 int32_t Bdp_PKeyDel(const BdpSatz* rec);
 

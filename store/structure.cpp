@@ -32,9 +32,9 @@ std::string PlgKeySql(const char* level, bool newer) {
 // [level][newer]; level 0 reads no switches.
 const Statement kPlgPKeyRead[4][2] = {
     {{"Plg_PKey_Read", PlgKeySql(nullptr, false)}, {"Plg_PKey_Read", PlgKeySql(nullptr, true)}},
-    {{"Plg_PKey_Read", PlgKeySql("1", false)}, {"Plg_PKey_Read", PlgKeySql("1", true)}},
-    {{"Plg_PKey_Read", PlgKeySql("2", false)}, {"Plg_PKey_Read", PlgKeySql("2", true)}},
-    {{"Plg_PKey_Read", PlgKeySql("3", false)}, {"Plg_PKey_Read", PlgKeySql("3", true)}},
+    {{"Plg_PKey_Read_1", PlgKeySql("1", false)}, {"Plg_PKey_Read_1", PlgKeySql("1", true)}},
+    {{"Plg_PKey_Read_2", PlgKeySql("2", false)}, {"Plg_PKey_Read_2", PlgKeySql("2", true)}},
+    {{"Plg_PKey_Read_3", PlgKeySql("3", false)}, {"Plg_PKey_Read_3", PlgKeySql("3", true)}},
 };
 
 const Statement kPlgCurNew("Plg_Cur_Open",
@@ -48,14 +48,15 @@ const Statement kPlgCurOld("Plg_Cur_Open",
 // for all: {0} key, {1} PlgPgm, {2} PlgUsr, {t3} PlgBeg, {4} PlgPlr,
 // {t5} PlgPdt, {6} PlgFts.
 const Statement kPlgPKeyUpd[] = {
-    {"Plg_PKey_Upd",
+    {"Plg_PKey_Upd_InArbeit",
      "UPDATE {S}.Kvs701Plg SET PlgUsr = {2}, PlgBeg = {t3}, PlgFts = {6} WHERE PlgPlg = {0}"},
-    {"Plg_PKey_Upd",
+    {"Plg_PKey_Upd_Optimiert",
      "UPDATE {S}.Kvs701Plg SET PlgPgm = {1}, PlgUsr = {2}, PlgFts = {6} WHERE PlgPlg = {0}"},
-    {"Plg_PKey_Upd",
+    {"Plg_PKey_Upd_Geplant",
      "UPDATE {S}.Kvs701Plg SET PlgPgm = {1}, PlgUsr = {2}, PlgPlr = {4}, PlgPdt = {t5},"
      " PlgFts = {6} WHERE PlgPlg = {0}"},
-    {"Plg_PKey_Upd", "UPDATE {S}.Kvs701Plg SET PlgPlr = {4}, PlgPdt = {t5} WHERE PlgPlg = {0}"},
+    {"Plg_PKey_Upd_Protokolliert",
+     "UPDATE {S}.Kvs701Plg SET PlgPlr = {4}, PlgPdt = {t5} WHERE PlgPlg = {0}"},
 };
 static_assert(sizeof kPlgPKeyUpd / sizeof kPlgPKeyUpd[0] ==
               static_cast<int>(PlgMarke::kProtokolliert) + 1);
@@ -258,3 +259,7 @@ int32_t Pgz_EsoCur_Open(const PgzSatz* rec) {
 int32_t Pgz_EsoCur_Read(PgzSatz* rec) { return Cursor_Read(g_PgzEsoCur, rec, BindPgzCur); }
 
 int32_t Pgz_EsoCur_Close() { return Cursor_Close(g_PgzEsoCur); }
+
+int32_t Pgz_PlgCur_Anzahl() { return static_cast<int32_t>(Cursor_Zeilen(g_PgzPlgCur)); }
+
+int32_t Pgz_EsoCur_Anzahl() { return static_cast<int32_t>(Cursor_Zeilen(g_PgzEsoCur)); }

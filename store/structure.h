@@ -95,3 +95,7 @@ int32_t Pgz_PlgCur_Close();
 int32_t Pgz_EsoCur_Open(const PgzSatz* rec);
 int32_t Pgz_EsoCur_Read(PgzSatz* rec);
 int32_t Pgz_EsoCur_Close();
+// The rows of the open cursor of the plan group's, or the location's,
+// group assignments (0 when it is closed).
+int32_t Pgz_PlgCur_Anzahl();
+int32_t Pgz_EsoCur_Anzahl();

@@ -79,8 +79,10 @@ int32_t Bsm_EsaVonBis_Close();
 
 // While switched on (by the optimisation's scans) and the caches are in
 // use: the under- and over-occupied cursors of a day read the plan group's
-// rows of the day once and answer from them, in the same order; the key
-// update keeps them as written, any other write reads them again.
+// rows of the day once and answer from them, in the same order, each at the
+// cost of the rows it gives; the key update keeps them as written, any
+// other write reads them again.  A day of more rows than memory is to hold
+// (200,000) is read from the server.
 void Bsm_TagImSpeicher(bool an);
 
 // Under-occupied rows (BsmFkt < 0) of one day, most under-occupied first.

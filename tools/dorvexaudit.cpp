@@ -7,9 +7,11 @@
 
 #include "audit/command_line.h"
 #include "frame/secret.h"
+#include "frame/usage.h"
 
 int main(int argc, char** argv) {
   Prozess_Abschirmen();
+  if (Version_Ausgeben("dorvexaudit", argc, argv)) return 0;
   std::vector<std::string> args(argv + 1, argv + argc);
   AuditAufruf a;
   std::string fehler;

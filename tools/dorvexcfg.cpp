@@ -25,6 +25,7 @@
 #include "frame/rc.h"
 #include "frame/readfile.h"
 #include "frame/secret.h"
+#include "frame/usage.h"
 
 namespace {
 
@@ -37,7 +38,8 @@ const char kHelp[] =
     "  dorvexcfg get FILE KEY         print the setting as the run takes it;\n"
     "                                 for PASS only whether it is set\n"
     "  dorvexcfg show FILE            print all four settings as the run takes them\n"
-    "  dorvexcfg --help               this text\n"
+    "  dorvexcfg --help               this text (also -h)\n"
+    "  dorvexcfg --version            the version\n"
     "get and show print bytes outside printable ASCII as \\xNN.\n"
     "\n"
     "Keys (upper case, exactly as written):\n"
@@ -494,6 +496,7 @@ int CmdShow(const char* path) {
 
 int main(int argc, char** argv) {
   Prozess_Abschirmen();
+  if (Version_Ausgeben("dorvexcfg", argc, argv)) return 0;
   if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 ||
                     std::strcmp(argv[1], "help") == 0)) {
     std::fputs(kHelp, stdout);

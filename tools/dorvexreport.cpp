@@ -14,6 +14,7 @@
 #include "frame/rc.h"
 #include "frame/secret.h"
 #include "frame/session.h"
+#include "frame/usage.h"
 #include "report/command_line.h"
 #include "report/render.h"
 #include "report/report.h"
@@ -59,6 +60,7 @@ bool Schreiben(const std::string& pfad, const std::string& inhalt, std::string* 
 
 int main(int argc, char** argv) {
   Prozess_Abschirmen();
+  if (Version_Ausgeben("dorvexreport", argc, argv)) return 0;
   Sprache_Einrichten();
   BerichtAufruf a;
   std::string fehler;

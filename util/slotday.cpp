@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "store/assignment.h"
+
 SlotKlasse Slot_Klasse(int64_t n, int32_t min, int32_t sol, int32_t max) {
   if (n < min) return SlotKlasse::UnterMin;
   if (n > max) return SlotKlasse::UeberMax;
@@ -12,7 +14,7 @@ SlotKlasse Slot_Klasse(int64_t n, int32_t min, int32_t sol, int32_t max) {
 
 SlotEinordnung Slot_Einordnen(const SlotZahlen& z) {
   SlotEinordnung e;
-  e.ohneFaktor = z.Asw == 3 || z.Asw == 4;
+  e.ohneFaktor = Art_OhnePlanung(z.Asw);
   const int64_t verfuegbar = int64_t{z.Ist} - z.Htg - std::min(z.Htv, z.Htn);
   const int64_t mit = e.ohneFaktor ? verfuegbar : verfuegbar + z.Ove - z.Ova;
   e.verfuegbar = static_cast<int32_t>(std::clamp<int64_t>(verfuegbar, INT32_MIN, INT32_MAX));

@@ -83,6 +83,26 @@ DB_TEST(DriverTest, PlanGroupWithoutValidLevelIsLeftAlone) {
   }
 }
 
+// A period whose end the base calendar cannot give: nothing is optimised,
+// and the plan group's marks and error log stay as they were.
+DB_TEST(DriverTest, InadmissiblePeriodOptimisesNothing) {
+  Paar();
+  Sql("UPDATE {S}.Kvs701Plg SET PlgHzt = -400");
+  g_Prm.PrmBis = "00000000";
+  LogFile log;
+  Optimieren();
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{
+                             "-Fehler: Einsatzplan_Optimieren()->Planzeitraum_Vorbereiten(): "
+                             "Planbeginn/-Ende unzulaessig! PLG: G1"}));
+  EXPECT_EQ(Plg("PlgUsr"), "alt");
+  EXPECT_EQ(Plg("PlgPgm"), "PGM");
+  EXPECT_EQ(Plg("PlgFts"), "5");
+  EXPECT_EQ(Plg("PlgBeg"), "<null>");
+  EXPECT_EQ(Anzahl("Kvs746Err"), 2);
+  EXPECT_EQ(Anzahl("Kvs735Bdk"), 0);
+  EXPECT_EQ(Anzahl("Kvs725Bsm", "BsmDat <> '2027-02-28 11:00:00'"), 0);
+}
+
 DB_TEST(DriverTest, RunMarksThePlanGroupAndRecordsSlotsOffTarget) {
   Paar();
   LogFile log;

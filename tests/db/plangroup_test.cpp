@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/rc.h"
 #include "frame/run.h"
 #include "plan/plangroup.h"
 #include "plan/protocol.h"
@@ -90,7 +91,7 @@ DB_TEST(PlanGroupTest, EffectivePeriod) {
     const char* von;
     const char* bis;
     const char* planVon;
-    const char* planBis;
+    const char* planBis;  // nullptr: the period is inadmissible
   } cases[] = {
       {"G1", "20270301", "20270310", "20270301", "20270310"},
       {"G1", "00000000", "20270310", "20270228", "20270310"},  // open start: the run's date
@@ -100,8 +101,14 @@ DB_TEST(PlanGroupTest, EffectivePeriod) {
       {"G9", "20270303", "00000000", "20270303", "20270307"},  // no plan group: horizon 0
       {"G3", "20270303", "00000000", "20270303", "20351231"},  // beyond the base calendar
       {"G4", "20270303", "00000000", "20270303", "20351231"},  // a horizon that overflows weeks
+      {"G5", "20270303", "00000000", "20270303", nullptr},     // before the base calendar
+      {"G6", "20270303", "00000000", "20270303", nullptr},     // -1 week: 3 days before the start
+      {"G7", "20270303", "00000000", "20270303", nullptr},     // a horizon that overflows back
   };
   Sql("INSERT INTO {S}.Kvs701Plg (PlgPlg, PlgKal, PlgHzt) VALUES ('G4', 'K1', 2000000000)");
+  Sql("INSERT INTO {S}.Kvs701Plg (PlgPlg, PlgKal, PlgHzt) VALUES ('G5', 'K1', -400)");
+  Sql("INSERT INTO {S}.Kvs701Plg (PlgPlg, PlgKal, PlgHzt) VALUES ('G6', 'K1', -1)");
+  Sql("INSERT INTO {S}.Kvs701Plg (PlgPlg, PlgKal, PlgHzt) VALUES ('G7', 'K1', -2147483648)");
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.plg) + " " + c.von + "-" + c.bis);
     PrmSatz p = g_Prm;
@@ -109,10 +116,35 @@ DB_TEST(PlanGroupTest, EffectivePeriod) {
     p.PrmBis = c.bis;
     p.PrmPlanVon = "x";
     p.PrmPlanBis = "y";
-    Planzeitraum_Vorbereiten(c.plg, &p);
+    EXPECT_EQ(Planzeitraum_Vorbereiten(c.plg, &p), c.planBis ? kRcOk : kRcFailed);
     EXPECT_EQ(p.PrmPlanVon, c.planVon);
-    EXPECT_EQ(p.PrmPlanBis, c.planBis);
+    if (c.planBis) {
+      EXPECT_EQ(p.PrmPlanBis, c.planBis);
+    }
   }
+}
+
+// A period whose end the base calendar cannot give: nothing is planned, and
+// the plan group's marks and error log stay as they were.
+DB_TEST(PlanGroupTest, InadmissiblePeriodPlansNothing) {
+  Sql("UPDATE {S}.Kvs701Plg SET PlgHzt = -400 WHERE PlgPlg = 'G1'");
+  Sql("INSERT INTO {S}.Kvs746Err (ErrPlg, ErrKng, ErrBdt, ErrKnz, ErrLfn) "
+      "VALUES ('G1', 'PLANG', '2027-03-02', 'old', 0)");
+  g_Prm.PrmBis = "00000000";
+  PlgSatz plg{};
+  plg.PlgPlg = "G1";
+  ASSERT_EQ(Plg_PKey_Read(&plg, 1), 0);
+  LogFile log;
+  Einsatzplan_Erstellen(&plg, "", "");
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{
+                             "-Fehler: Einsatzplan_Erstellen->Planzeitraum_Vorbereiten(): "
+                             "Planbeginn/-Ende unzulaessig! PLG: G1"}));
+  EXPECT_EQ(Eintraege(), (std::vector<std::string>{"0 /"}));
+  EXPECT_EQ(Gestempelt(), "");
+  EXPECT_EQ(SqlText("SELECT PlgUsr FROM {S}.Kvs701Plg WHERE PlgPlg = 'G1'"), "alt");
+  EXPECT_EQ(SqlText("SELECT PlgPgm FROM {S}.Kvs701Plg WHERE PlgPlg = 'G1'"), "PGM");
+  EXPECT_EQ(SqlInt("SELECT PlgFts FROM {S}.Kvs701Plg WHERE PlgPlg = 'G1'"), 5);
+  EXPECT_EQ(SqlInt("SELECT count(*) FROM {S}.Kvs712Pgz WHERE PgzPlr IS NOT NULL"), 0);
 }
 
 DB_TEST(PlanGroupTest, MarksPeriodErrorLogAndScope) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "plan/correction.h"
+#include "plan/crossunit.h"
 #include "store/plandetail.h"
 #include "tests/db/fixture_logfile.h"
 #include "tests/db/fixture_plan.h"
@@ -249,6 +250,73 @@ DB_TEST(RemovalTest, SummariesAndProposalsOfTheScope) {
   }
 }
 
+// Rows of plan creation at an additional location of their person: in the
+// scope those of persons whom no unit of the scope plans on the day stay,
+// if a unit of the plan group elsewhere does; elsewhere those of persons
+// whom a unit of the scope plans go, and their slots are counted again.
+DB_TEST(RemovalTest, RowsAtAdditionalLocations) {
+  const bool ss = ComparesLikeSqlServer();
+  Sql("INSERT INTO {S}.Kvs712Pgz (PgzPlg, PgzEso, PgzEsa) VALUES ('G1', 'E2', 'A1')");
+  Sql("INSERT INTO {S}.Kvs712Pgz (PgzPlg, PgzEso, PgzEsa) VALUES ('G1', 'E1', 'A2')");
+  auto zuordnung = [this](const std::string& pnr, const std::string& eso, const char* esa,
+                          int awp = 1) {
+    Sql("INSERT INTO {S}.Kvs710Pbv (PbvPnr, PbvGvo, PbvGbi, PbvEso, PbvEsa, PbvZrm, PbvAwp) "
+        "VALUES ('" + pnr + "', '2027-01-01', NULL, '" + eso + "', '" + esa + "', 1, " +
+        std::to_string(awp) + ")");
+  };
+  auto zusatzort = [this](const std::string& pnr, const std::string& eso,
+                          const std::string& bis = "NULL") {
+    Sql("INSERT INTO {S}.Kvs711Peo (PeoPnr, PeoEso, PeoVon, PeoBis) VALUES ('" + pnr + "', '" +
+        eso + "', '2027-01-01', " + Lit(bis) + ")");
+  };
+  // Persons of E2 (U of E3, no unit of G1) at E1.
+  zuordnung("Q", ss ? "e2" : "E2", "A1");
+  zusatzort("Q", ss ? "e1 " : "E1");  // stays
+  zuordnung("S", "E2", "A1");
+  zuordnung("S", "E1", "A1");         // of E1 too: planned again
+  zusatzort("S", "E1");
+  zuordnung("T", "E2", "A1");
+  zusatzort("T", "E1", "2027-03-01");  // no longer at E1
+  zuordnung("U", "E3", "A1");
+  zusatzort("U", "E1");
+  zuordnung("V", "E2", "A1", 3);  // never planned
+  zusatzort("V", "E1");
+  // Persons of E1 at E2.
+  zuordnung("R", "E1", "A1");
+  zusatzort("R", "E2");
+  zuordnung("W", "E1", "A2");
+  zusatzort("W", "E2");
+  constexpr Platz kE2A2{"E2", "A2", 480};
+
+  struct Case {
+    const char* esa;
+    std::vector<std::string> rest;
+    int64_t ist_e2a1, ist_e2a2;  // recounted from 1
+  } cases[] = {
+      {"", {"Q G1 E1/A1 480/480 20270302 [ ]"}, 0, 0},
+      {"A1", {"Q G1 E1/A1 480/480 20270302 [ ]", "W G1 E2/A2 480/480 20270302 [ ]"}, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.esa);
+    AllesLeeren();
+    for (const char* pnr : {"Q", "S", "T", "U", "V"}) Zeile(pnr, kE1A1, 480, " ");
+    Zeile("Q", {"E1", "A1", 540}, 540, "D");  // a dummy goes as ever
+    Zeile("R", kE2A1, 480, " ");
+    Zeile("W", kE2A2, 480, " ");
+    Summe(kE2A1, 1);
+    Summe(kE2A2, 1);
+    LogFile log;
+
+    Loeschen("E1", c.esa, "NEU");
+    Fremdbesetzung_Nachzaehlen();
+
+    EXPECT_EQ(Rest(), c.rest);
+    EXPECT_EQ(SqlInt("SELECT BsmIst FROM {S}.Kvs725Bsm WHERE BsmEsa = 'A1'"), c.ist_e2a1);
+    EXPECT_EQ(SqlInt("SELECT BsmIst FROM {S}.Kvs725Bsm WHERE BsmEsa = 'A2'"), c.ist_e2a2);
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{});
+  }
+}
+
 // An external pair is undone and the partner's summary row outside the
 // scope is recounted: one person fewer when the replacing row outside goes,
 // one more when the replaced row outside is restored.
@@ -459,16 +527,18 @@ DB_TEST(RemovalTest, EveryFailedStepIsLogged) {
         f + "Bdk_PlgDel() RC: 208! " + p}},
       {"E1", "", "NEU",
        {f + "Bdp_EsoStsEQ_Read(O) RC: -1! " + l, f + "Bdp_EsoStsEQ_Read(U) RC: -1! " + l,
-        f + "Bdp_EsoStsEQ_Read(M) RC: -1! " + l, f + "Bdp_EsoNoSts_Del() RC: 208! " + l,
-        f + "Bsm_EsoDel() RC: 208! " + l, f + "Bdk_EsoDel() RC: 208! " + l}},
-      {"E1", "", "AEN",
-       {f + "Bdp_EsoStsEQ_Read(O) RC: -1! " + l, f + "Bdp_EsoStsEQ_Read(U) RC: -1! " + l,
+        f + "Bdp_EsoStsEQ_Read(M) RC: -1! " + l, f + "Bdp_ZusatzortCur_Read() RC: -1! " + l,
         f + "Bdp_EsoNoSts_Del() RC: 208! " + l, f + "Bsm_EsoDel() RC: 208! " + l,
         f + "Bdk_EsoDel() RC: 208! " + l}},
+      {"E1", "", "AEN",
+       {f + "Bdp_EsoStsEQ_Read(O) RC: -1! " + l, f + "Bdp_EsoStsEQ_Read(U) RC: -1! " + l,
+        f + "Bdp_ZusatzortCur_Read() RC: -1! " + l, f + "Bdp_EsoNoSts_Del() RC: 208! " + l,
+        f + "Bsm_EsoDel() RC: 208! " + l, f + "Bdk_EsoDel() RC: 208! " + l}},
       {"E1", "A1", "NEU",
        {f + "Bdp_EsaStsEQ_Read(O) RC: -1! " + a, f + "Bdp_EsaStsEQ_Read(U) RC: -1! " + a,
-        f + "Bdp_EsaStsEQ_Read(M) RC: -1! " + a, f + "Bdp_EsaNoSts_Del() RC: 208! " + a,
-        f + "Bsm_EsaDel() RC: 208! " + a, f + "Bdk_EsaDel() RC: 208! " + a}},
+        f + "Bdp_EsaStsEQ_Read(M) RC: -1! " + a, f + "Bdp_ZusatzortCur_Read() RC: -1! " + a,
+        f + "Bdp_EsaNoSts_Del() RC: 208! " + a, f + "Bsm_EsaDel() RC: 208! " + a,
+        f + "Bdk_EsaDel() RC: 208! " + a}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.eso) + "/" + c.esa + " " + c.mode);

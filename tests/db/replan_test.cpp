@@ -2,6 +2,7 @@
 // database gives the same plan, and changed data leaves no rows of the
 // earlier plan behind.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "plan/plangroup.h"
@@ -48,6 +49,40 @@ class ReplanTest : public PlanDbTest {
     }
     Paar("P2", "2027-03-03", "E1", 480, "E1", 1080, "M");
     Paar("P3", "2027-03-04", "E2", 480, "E1", 480, "U");
+  }
+
+  // Beside E1 the unit G1/E2/A1 with a day slot "F" of its own, and the
+  // overlap check on.  Q of E2 may work at E1 too and is placed into E1's
+  // day slot, read first; R of E1 takes every fitting slot, may work at E2
+  // and fills E1's "G" (08:00-12:00) and E2's "H" (10:00-16:00), the later
+  // of the two flagged as overlapping.  Where texts compare as on SQL
+  // Server, Q's assignment and the additional locations spell the keys
+  // otherwise.
+  void ZweiEinheiten() {
+    const bool ss = ComparesLikeSqlServer();
+    Sql("INSERT INTO {S}.Kvs712Pgz (PgzPlg, PgzEso, PgzEsa, PgzAzk, PgzRzk) "
+        "VALUES ('G1', 'E2', 'A1', 10, 11)");
+    Sql("UPDATE {S}.Kvs701Plg SET PlgMe1 = 1");
+    Slot("E2", "WT", "F", 480, 960, 1);
+    Slot("E1", "WT", "G", 480, 720, 2);
+    Slot("E2", "WT", "H", 600, 960, 2);
+    Person("Q", ss ? "e2 " : "E2", "2027-01-01", "NULL", 1, 1);
+    Person("R", "E1", "2027-01-01", "NULL", 1, 2);
+    for (const auto& [pnr, eso] : {std::pair{"Q", ss ? "e1" : "E1"}, {"R", ss ? "E2 " : "E2"}}) {
+      Sql(std::string("INSERT INTO {S}.Kvs711Peo (PeoPnr, PeoEso, PeoVon, PeoBis) VALUES ('") +
+          pnr + "', '" + eso + "', '2027-01-01', NULL)");
+    }
+  }
+
+  // No plan yet, and the day model of every person on every day.
+  void Arbeitstage() {
+    for (const char* t : {"Kvs730Bdp", "Kvs725Bsm", "Kvs735Bdk", "Kvs746Err", "Kvs329Ztg"}) {
+      Sql(std::string("DELETE FROM {S}.") + t);
+    }
+    for (const char* day : {"2027-03-01", "2027-03-02", "2027-03-03", "2027-03-04", "2027-03-05"}) {
+      for (const char* pnr : {"P1", "Q", "R"}) Arbeitstag(pnr, day, "TAG");
+      Arbeitstag("P2", day, "ABD");
+    }
   }
 
   // A re-assignment pair from slot |ov| of |oso| to slot |uv| of |uso|.
@@ -184,6 +219,44 @@ DB_TEST(ReplanTest, ChangedWorkingTimeLeavesNoStaleRows) {
     EXPECT_EQ(dann.bsm, frisch.bsm);
     EXPECT_EQ(dann.err, frisch.err);
     EXPECT_EQ(log.Lines(), std::vector<std::string>{});
+  }
+}
+
+// Persons of one unit placed at another (an additional location): a re-plan
+// of a location or a position, after a plan of the whole plan group, leaves
+// every plan row and summary row as a re-plan of the whole plan group does;
+// also when a person of the scope works another model on 03-02 meanwhile.
+DB_TEST(ReplanTest, ReplanOfAScopeLeavesWhatAReplanOfThePlanGroupLeaves) {
+  ZweiEinheiten();
+  struct Fall {
+    const char* eso;
+    const char* esa;
+    const char* geaendert;  // the person of the scope whose day changes; "" none
+  };
+  constexpr Fall kFaelle[] = {
+      {"E1", "", ""},   {"E1", "A1", ""},  {"E2", "", ""},   {"E2", "A1", ""},
+      {"E1", "", "R"},  {"E1", "A1", "R"}, {"E2", "", "Q"},  {"E2", "A1", "Q"},
+  };
+  for (const char* mode : {"NEU", "AEN"}) {
+    for (const Fall& f : kFaelle) {
+      SCOPED_TRACE(std::string(f.eso) + "/" + f.esa + " " + mode + " " + f.geaendert);
+      LogFile log;
+      auto neuPlanen = [&](const char* eso, const char* esa) {
+        Arbeitstage();
+        Planen("", "", mode);
+        EXPECT_EQ(Zeilen("BdpPnr = 'Q' AND BdpEso = 'E1' AND BdpSzv = 480"), 5);
+        EXPECT_EQ(Zeilen("BdpPnr = 'R' AND BdpEso = 'E2' AND BdpId4 = 1"), 5);
+        Sql(std::string("UPDATE {S}.Kvs329Ztg SET ZtgAzt = 'ABD' WHERE ZtgPnr = '") +
+            f.geaendert + "' AND ZtgVon = '2027-03-02'");
+        Planen(eso, esa, mode);
+        return Stand();
+      };
+      const Plan ganz = neuPlanen("", "");
+      const Plan teil = neuPlanen(f.eso, f.esa);
+      EXPECT_EQ(teil.bdp, ganz.bdp);
+      EXPECT_EQ(teil.bsm, ganz.bsm);
+      EXPECT_EQ(log.Lines(), std::vector<std::string>{});
+    }
   }
 }
 

@@ -3,19 +3,20 @@
 // the caches switched off (every statement as it is without them) and once
 // with them, in two schemas, gives the same plan rows, summaries,
 // proposals, error log, stamps and mean values, and the same run log.
-// Where texts compare as on SQL Server, a key spelled otherwise in one of
+// A day of more summary rows than the day in memory may hold plans as the
+// day held whole.  Where texts compare as on SQL Server, a key spelled otherwise in one of
 // the tables the run reads (case, a trailing blank) plans as the key
 // spelled alike everywhere.
 #include <algorithm>
+#include <cstdlib>
 #include <cctype>
-#include <fstream>
 #include <iterator>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "bench/dataset.h"
+#include "bench/tabledef.h"
 #include "frame/driver.h"
 #include "frame/run.h"
 #include "frame/schema_setup.h"
@@ -23,6 +24,7 @@
 #include "store/errlog.h"
 #include "frame/runcache.h"
 #include "store/structure.h"
+#include "store/summary_day.h"
 #include "tests/db/db_fixture.h"
 #include "tests/db/fixture_logfile.h"
 
@@ -31,20 +33,12 @@ namespace {
 // The columns of every table of the schema script's definition.
 std::map<std::string, std::vector<std::string>> Spalten() {
   std::map<std::string, std::vector<std::string>> out;
-  std::ifstream in(std::string(DORVEX_SOURCE_DIR) + "/db/tables.def");
-  std::string line, table;
-  while (std::getline(in, line)) {
-    std::istringstream words(line);
-    std::string first, second;
-    words >> first >> second;
-    if (first == "table") {
-      table = second;
-    } else if (first == "script") {
-      table.clear();
-    } else if (!table.empty() && !first.empty() && first[0] != '#' && first != "primary" &&
-               first != "index" && first != "clustered" && first != "note") {
-      out[table].push_back(first);
-    }
+  std::vector<DefTabelle> tabellen;
+  std::string error;
+  EXPECT_TRUE(Tabellen_Lesen(std::string(DORVEX_SOURCE_DIR) + "/db/tables.def", &tabellen, &error))
+      << error;
+  for (const DefTabelle& t : tabellen) {
+    for (const DefSpalte& s : t.spalten) out[t.name].push_back(s.name);
   }
   return out;
 }
@@ -110,6 +104,7 @@ class RunCacheTest : public DbTest {
  protected:
   void TearDown() override {
     RunCache_Schalten(true);
+    BsmTag_Grenze(0);
     DbSchema.assign(schema_);
     if (!zweites_.empty()) Schema_Drop(zweites_.c_str());
     DbTest::TearDown();
@@ -271,6 +266,80 @@ DB_TEST(RunCacheTest, TheBenchmarkDataSetPlansAlikeWithAndWithoutCaches) {
   EXPECT_GT(ohne.tabellen.at("Kvs735Bdk").size(), 0u);
   EXPECT_GT(ohne.tabellen.at("Kvs746Err").size(), 0u);
   Vergleichen(ohne, mit);
+}
+
+// Committed by units of work or statement by statement, the same plan, also
+// where statements fail inside a unit: a second error-log entry of a
+// number for one location and position breaks a unique index, and the
+// target overrides are missing.
+DB_TEST(RunCacheTest, TheBenchmarkDataSetPlansAlikeCommittedByUnitOrByStatement) {
+  const BenchGroesse g{100, 14, 4};
+  // On PostgreSQL once more through a data source whose driver sets no
+  // savepoint of its own and leaves a failed transaction as it is: the
+  // program's own savepoints and the repetition of a unit's writes.
+  const char* rb1 = std::getenv("DORVEX_TEST_PG_RB0_DSN");
+  const bool auch_rb1 = dialect() == Dialect::PostgreSql && rb1 != nullptr;
+  zweites_ = schema_ + "c";
+  const std::string drittes = schema_ + "r";
+  std::vector<std::string> schemas = {schema_, zweites_};
+  if (auch_rb1) schemas.push_back(drittes);
+  std::string error;
+  for (const std::string& s : schemas) {
+    if (s != schema_) {
+      Schema_Drop(s.c_str());
+      ASSERT_EQ(CreateSchema(s, true, &error), 0) << error;
+    }
+    Fuellen(s, g);
+    DbSchema.assign(s);
+    // SQLite names the schema at the index, the others at the table.
+    const char* index = dialect() == Dialect::Sqlite
+        ? "CREATE UNIQUE INDEX {S}.XErrEinmal ON Kvs746Err (ErrKng, ErrFnr, ErrEso, ErrEsa)"
+        : "CREATE UNIQUE INDEX XErrEinmal ON {S}.Kvs746Err (ErrKng, ErrFnr, ErrEso, ErrEsa)";
+    ASSERT_EQ(Session_ExecDirect(Dialect_Render(index, dialect(), s).sql.c_str()), 0);
+    ASSERT_EQ(Session_ExecDirect(Dialect_Render("DROP TABLE {S}.Kvs724Bsa", dialect(), s).sql.c_str()), 0);
+  }
+
+  setenv("DORVEXRUN_COMMIT", "statement", 1);
+  const Ergebnis einzeln = Planen(schema_, g, true, "", "20270228120000");
+  unsetenv("DORVEXRUN_COMMIT");
+  const Ergebnis einheiten = Planen(zweites_, g, true, "", "20270228120000");
+  // Both kinds of failure happened.
+  auto hat = [&](const char* text) {
+    for (const std::string& l : einzeln.log) {
+      if (l.find(text) != std::string::npos) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(hat("Err_Insert() RC: 2627"));
+  EXPECT_TRUE(hat("RC: 208"));
+  Vergleichen(einzeln, einheiten);
+  if (auch_rb1) {
+    const DbTarget* t = Db_Target(GetParam());
+    ASSERT_EQ(dbConnect(t->user.c_str(), t->password.c_str(), rb1), 0);
+    const Ergebnis wiederholt = Planen(drittes, g, true, "", "20270228120000");
+    ASSERT_EQ(dbConnect(t->user.c_str(), t->password.c_str(), t->dsn.c_str()), 0);
+    Vergleichen(einzeln, wiederholt);
+  }
+  Schema_Drop(drittes.c_str());
+}
+
+DB_TEST(RunCacheTest, ADayBeyondTheMemoryBoundPlansAsTheDayInMemory) {
+  const BenchGroesse g{100, 7, 4};
+  Fuellen(schema_, g);
+  zweites_ = schema_ + "c";
+  Schema_Drop(zweites_.c_str());
+  std::string error;
+  ASSERT_EQ(CreateSchema(zweites_, true, &error), 0) << error;
+  Fuellen(zweites_, g);
+
+  const Ergebnis ganz = Planen(schema_, g, true, "", "20270228120000");
+  // Some 100 summary rows a day, with under- and over-occupied ones.
+  BsmTag_Grenze(30);
+  const Ergebnis geteilt = Planen(zweites_, g, true, "", "20270228120000");
+  BsmTag_Grenze(0);
+  EXPECT_GT(ganz.tabellen.at("Kvs725Bsm").size(), 7u * 30u);
+  EXPECT_GT(ganz.tabellen.at("Kvs735Bdk").size(), 0u);
+  Vergleichen(ganz, geteilt);
 }
 
 // A second plan of one location over kept corrections, on a run day within

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <tuple>
 #include <vector>
 
@@ -467,6 +468,64 @@ DB_TEST(StatementTest, ReexecutionTakesEachValueWhateverItsLength) {
               0);
     EXPECT_EQ(v, n) << txt.size();
   }
+}
+
+// Round trips as SQL Server would see the same calls: one per execution
+// whatever it reads, none for fetches and closes, one more after a
+// parameter was bound anew, one to release an executed statement, and the
+// switches and the end of a transaction.
+DB_TEST(StatementTest, RoundTripsCountAsSqlServerWouldSeeThem) {
+  const Statement ins(Statement::AdHoc{}, "test_rt_ins",
+                      "INSERT INTO {S}.Kvs705Eso (EsoEso, EsoPlg, EsoTxt, EsoSta)"
+                      " VALUES ({0}, 'G', {1}, 1)");
+  const Statement cur(Statement::AdHoc{}, "test_rt_cur",
+                      "SELECT EsoEso, EsoPlg, EsoTxt, EsoSta, {TS:EsoDat} FROM {S}.Kvs705Eso");
+  struct Case {
+    const char* what;
+    std::function<void()> run;
+    uint64_t trips;
+  };
+  const Case cases[] = {
+      {"a first execution", [&] { Stmt_Execute(ins, {P("E1"), P("a")}); }, 1},
+      {"a later one", [&] { Stmt_Execute(ins, {P("E2"), P("b")}); }, 1},
+      {"a read of one row", [&] {
+         EsoRow e{};
+         Stmt_ReadOne(kEsoRead, {P("E1")}, &e, BindEso);
+       }, 1},
+      {"a cursor read to its end and closed", [&] {
+         Cursor c;
+         Cursor_Open(c, cur, {});
+         EsoRow e{};
+         while (Cursor_Read(c, &e, BindEso) == 0) {
+         }
+         Cursor_Close(c);
+       }, 1},
+      {"a statement the server rejects", [&] { Stmt_Execute(kMissingTable, {}); }, 1},
+      {"a transaction of one write", [&] {
+         Session_Begin();
+         Stmt_Execute(ins, {P("E4"), P("d")});
+         Session_Commit();
+       }, 4},
+      {"one with a parameter bound anew", [&] { Stmt_Execute(ins, {P("E3"), P(int32_t{5})}); }, 2},
+      {"a transaction rolled back", [&] {
+         Session_Begin();
+         Session_Rollback();
+       }, 3},
+      {"a text run as it is", [&] { Session_ExecDirect("SELECT 1"); }, 1},
+      {"a statement executed once and released", [&] {
+         const Statement once(Statement::AdHoc{}, "test_rt_once", "SELECT 1");
+         Stmt_Execute(once, {});
+       }, 2},
+      {"a statement never executed", [&] {
+         const Statement never(Statement::AdHoc{}, "test_rt_never", "SELECT 1");
+       }, 0},
+  };
+  for (const Case& c : cases) {
+    Stmt_Zaehler_Zuruecksetzen();
+    c.run();
+    EXPECT_EQ(Stmt_Rundreisen(), c.trips) << c.what;
+  }
+  EXPECT_EQ(SqlInt("SELECT count(*) FROM {S}.Kvs705Eso"), 4);
 }
 
 // A planning run never writes into a new empty database: where schemas are

@@ -344,6 +344,86 @@ DB_TEST(PlanFaultTest, RunKilledHalfWayLeavesNoTrace) {
   EXPECT_EQ(Inconsistencies("P1"), std::vector<std::string>{});
 }
 
+// A run stopped by SIGTERM (a service manager) or SIGINT (Ctrl-C) at the
+// same point: the statement in flight (the stamp of N2) completes, the run
+// ends before its next one with one line that names the signal and what it
+// had finished, gives the plan group free and exits with 0; the next run of
+// the request leaves the plan of an undisturbed run.
+DB_TEST(PlanFaultTest, StoppedRunSaysWhatItFinishedAndTheNextRunRepairsIt) {
+  if (Db_Target(GetParam())->dialect != Dialect::PostgreSql) {
+    GTEST_SKIP() << "needs a row lock that holds a run half-way while the test reads on";
+  }
+  FillPlanData();
+  ASSERT_EQ(Run(Request("P1")).exit_code, 0);
+  const PlanStand ungestoert = Stand();
+
+  const struct {
+    int signal;
+    const char* name;
+  } cases[] = {{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(Session_Begin(), 0);
+    Sql("UPDATE {S}.Kvs705Eso SET EsoTxt = EsoTxt WHERE EsoEso = 'N2'");
+    const pid_t lauf = Start(DORVEXRUN_BINARY, Request("P1", "abbruch", "JOB-STOP"), kKey, c.name);
+    ASSERT_TRUE(WaitFor([&] { return WaitsForLock("Kvs705Eso"); }, 30));
+    ASSERT_EQ(kill(lauf, c.signal), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_EQ(Session_Commit(), 0);
+    const RunResult r = Collect(lauf, WaitAtMost(lauf, 30));
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out + r.err, "");
+    const std::string log = LastRun(r.log);
+    const std::size_t last = log.rfind('\n', log.size() - 2) + 1;
+    EXPECT_EQ(log.substr(last + 21), std::string("-Fehler: Lauf durch Signal ") + c.name +
+                                         " angehalten! Programmabbruch. Planungsgruppen fertig: 0 von 1;"
+                                         " PLG: P1 in Planung, Einheiten fertig: 2 von 4, zuletzt ESO: N2"
+                                         " ESA: A1.\n")
+        << log;
+    EXPECT_FALSE(Has(log, "*** Programmende Dorvexrun ***")) << log;
+
+    // The plan group is free; its plan is half written and marked as in
+    // progress, the stamp in flight written, the next location not begun.
+    EXPECT_EQ(Planlauf_Sperren("P1"), 0);
+    Planlauf_Freigeben("P1");
+    EXPECT_EQ(SqlText("SELECT PlgUsr FROM {S}.Kvs701Plg WHERE PlgPlg = 'P1'"), "abbruch");
+    EXPECT_EQ(SqlText("SELECT EsoPlr FROM {S}.Kvs705Eso WHERE EsoEso = 'N2'"), "abbruch");
+    EXPECT_EQ(SqlText("SELECT EsoPlr FROM {S}.Kvs705Eso WHERE EsoEso = 'N3'"), "planer");
+    EXPECT_EQ(SqlInt("SELECT count(*) FROM {S}.Kvs730Bdp WHERE BdpEso IN ('N3', 'N4')"), 0);
+
+    EXPECT_EQ(Run(Request("P1")).exit_code, 0);
+    const PlanStand danach = Stand();
+    EXPECT_EQ(danach.bdp, ungestoert.bdp);
+    EXPECT_EQ(danach.bsm, ungestoert.bsm);
+    EXPECT_EQ(danach.err, ungestoert.err);
+    EXPECT_EQ(danach.plg, ungestoert.plg);
+    EXPECT_EQ(danach.eso, ungestoert.eso);
+    EXPECT_EQ(danach.pgz, ungestoert.pgz);
+    EXPECT_EQ(Inconsistencies("P1"), std::vector<std::string>{});
+  }
+}
+
+// A run that waits for another run of its plan group stops within a second
+// of SIGTERM, before it wrote anything.
+DB_TEST(PlanFaultTest, StopEndsTheWaitForAnotherRun) {
+  FillPlanData();
+  ASSERT_EQ(Planlauf_Sperren("P1"), 0);
+  const pid_t lauf = Start(DORVEXRUN_BINARY, Request("P1", "wartend", "JOB-WAIT"), kKey, "wait");
+  const std::string datei = dir_ + "/velumetra_php/log/dorvexrun_" + schema_ + ".log";
+  ASSERT_TRUE(WaitFor([&] {
+    return Has(ReadFile(datei), "-Info: Planungsgruppe P1 wird von einem anderen Lauf bearbeitet, warte!");
+  }, 30)) << ReadFile(datei);
+  ASSERT_EQ(kill(lauf, SIGTERM), 0);
+  const RunResult r = Collect(lauf, WaitAtMost(lauf, 10));
+  Planlauf_Freigeben("P1");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_TRUE(Has(r.log, "-Fehler: Lauf durch Signal SIGTERM angehalten! Programmabbruch. "
+                         "Planungsgruppen fertig: 0 von 1; PLG: P1 begonnen, keine Einheit fertig."))
+      << r.log;
+  EXPECT_EQ(SqlText("SELECT COALESCE(PlgUsr, '') FROM {S}.Kvs701Plg WHERE PlgPlg = 'P1'"), "");
+  EXPECT_EQ(SqlInt("SELECT count(*) FROM {S}.Kvs746Err WHERE ErrJbk = 'JOB-WAIT'"), 0);
+}
+
 DB_SUITE(PlanFaultTest);
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <csignal>
 #include <spawn.h>
 #include <cstring>
 #include <sys/stat.h>
@@ -100,8 +101,11 @@ class RunTest : public DbTest {
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     std::vector<std::string> env_s;
+    // The key and the log folder are the test's.
     for (char** e = environ; *e; ++e) {
-      if (std::strncmp(*e, "DORVEXRUN_KEY", 13) != 0) env_s.push_back(*e);
+      if (std::strncmp(*e, "DORVEXRUN_KEY", 13) != 0 && std::strncmp(*e, "DORVEXRUN_LOG_DIR=", 18) != 0) {
+        env_s.push_back(*e);
+      }
     }
     env_s.push_back(std::string("DORVEXRUN_KEY=") + key);
     for (const std::string& e : extra_env_) env_s.push_back(e);
@@ -114,10 +118,25 @@ class RunTest : public DbTest {
     const std::string out = dir_ + "/stdout" + tag + ".txt";
     posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const std::string err = dir_ + "/stderr" + tag + ".txt";
-    posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (stderr_to_.empty()) {
+      posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    } else {
+      posix_spawn_file_actions_addopen(&fa, 2, stderr_to_.c_str(), O_RDWR | O_NOCTTY, 0);
+    }
     posix_spawn_file_actions_addchdir_np(&fa, (dir_ + "/run").c_str());
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+    // SIGINT and SIGTERM as a caller leaves them, whatever the test runner
+    // ignores (a runner started in the background ignores SIGINT).
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGINT);
+    sigaddset(&stop, SIGTERM);
+    posix_spawnattr_setsigdefault(&attr, &stop);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+    if (posix_spawn(&pid, argv[0], &fa, &attr, argv.data(), envp.data()) != 0) pid = -1;
+    posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&fa);
     tags_[pid] = tag;
     return pid;
@@ -149,6 +168,9 @@ class RunTest : public DbTest {
   std::string today_;
   // Variables "NAME=value" added to the environment of every program started.
   std::vector<std::string> extra_env_;
+  // A terminal that standard error of the programs started goes to instead
+  // of their file; empty: the file.
+  std::string stderr_to_;
   std::map<pid_t, std::string> tags_;
 };
 

@@ -104,6 +104,34 @@ DB_TEST(RunTest, WrongKeyIsReportedInTheLogOfAnEmptySchema) {
   }
 }
 
+// Under cron or a service manager the run starts where no log folder is:
+// its lines are lost, and standard error says so in one line.  The log
+// folder setting puts the log where the deployment wants it.
+DB_TEST(RunTest, LogFolderMissingOrSet) {
+  Sql("INSERT INTO {S}.Kvs701Plg (PlgPlg, PlgTxt, PlgKal, PlgHzt) VALUES ('P1', 'x', '001', 1)");
+  namespace fs = std::filesystem;
+  fs::remove_all(dir_ + "/velumetra_php");
+  const std::string name = "dorvexrun_" + schema_ + ".log";
+  RunResult r = Run(Args("P1"));
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.err, "dorvexrun: cannot write the run log " + dir_ + "/run/../velumetra_php/log/" + name +
+                       ": No such file or directory; its lines are lost (DORVEXRUN_LOG_DIR names "
+                       "the log folder)\n");
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(SqlText("SELECT PlgPlr FROM {S}.Kvs701Plg"), "planer");  // the run went on
+
+  const std::string folder = dir_ + "/var-log";
+  fs::create_directory(folder);
+  extra_env_ = {"DORVEXRUN_LOG_DIR=" + folder};
+  r = Run(Args("P1"));
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.err, "");
+  const std::string log = ReadFile(folder + "/" + name);
+  EXPECT_TRUE(Has(log, "*** Programmstart Dorvexrun ***")) << log;
+  EXPECT_TRUE(Has(log, "*** Programmende Dorvexrun ***")) << log;
+  EXPECT_FALSE(fs::exists(dir_ + "/velumetra_php"));
+}
+
 DB_SUITE(RunTest);
 
 }  // namespace

@@ -145,6 +145,46 @@ DB_TEST(ToolInputTest, TheBaseCalendarIsRemovedOnlyWhenNamed) {
   EXPECT_FALSE(kalender_da());
 }
 
+// dorvexdb says what it did and what it refused: a second schema that its
+// tables exist, the drop of a missing schema that there is none, a wrong
+// command by its name; each in one line.
+DB_TEST(ToolInputTest, SchemaAndDropSayWhatTheyDid) {
+  const std::string dsn = "dorvex_own_" + std::to_string(getpid());
+  OwnDataSource(dsn);
+  if (HasFatalFailure()) return;
+  // The tables of a configured schema: those of schema.sql in the definition.
+  std::size_t n = 0;
+  std::ifstream def(std::string(DORVEX_SOURCE_DIR) + "/db/tables.def");
+  for (std::string line; std::getline(def, line) && line.rfind("script basis.sql", 0) != 0;) {
+    n += line.rfind("table ", 0) == 0;
+  }
+  const std::string tables = std::to_string(n) + " tables";
+  const struct {
+    std::vector<std::string> args;
+    int exit_code;
+    std::string out, err;  // err: the beginning of the one line
+  } cases[] = {
+      {{"schema", "t1"}, 0, "dorvexdb schema: schema t1 created with " + tables + "\n", ""},
+      {{"schema", "t1"}, 0, "dorvexdb schema: the " + tables + " of schema t1 exist already; nothing created\n", ""},
+      {{"drop", "t2"}, 1, "", "dorvexdb drop: schema t2 does not exist; nothing dropped\n"},
+      {{"drop", "t1"}, 0, "", ""},
+      {{"drop", "t1"}, 1, "", "dorvexdb drop: schema t1 does not exist; nothing dropped\n"},
+      {{"drop-base-calendar"}, 1, "", "dorvexdb drop-base-calendar: schema KvsBasis does not exist; nothing dropped\n"},
+      {{"scheme", "t1"}, 2, "", "dorvexdb: unknown command 'scheme'; see dorvexdb --help\n"},
+      {{"schema"}, 2, "", "dorvexdb schema: wrong number of arguments; usage: dorvexdb [options] schema NAME\n"},
+  };
+  for (const auto& c : cases) {
+    std::string joined;
+    for (const std::string& a : c.args) joined += " " + a;
+    SCOPED_TRACE("dorvexdb" + joined);
+    const RunResult r = Db(dsn, c.args);
+    EXPECT_EQ(r.exit_code, c.exit_code);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+  }
+  EXPECT_EQ(QueryRows("SELECT 1").size(), 1u);  // the test's own session still stands
+}
+
 DB_SUITE(ToolInputTest);
 
 }  // namespace

@@ -1,5 +1,5 @@
-// dorvexrun --help and --version: answered before anything of a run
-// happens, and only when they are the one argument.
+// --help, -h and --version of every program; those of dorvexrun answered
+// before anything of a run happens, and only when they are the one argument.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -33,16 +33,19 @@ class UsageTest : public ::testing::Test {
   }
   void TearDown() override { (void)!system(("rm -rf '" + dir_ + "'").c_str()); }
 
-  // Exit code and standard output of dorvexrun with |args|.
-  int Run(std::vector<std::string> args, std::string* out) {
-    args.insert(args.begin(), DORVEXRUN_BINARY);
+  // Exit code and standard output (and error) of |program| with |args|.
+  int Run(std::vector<std::string> args, std::string* out, std::string* err = nullptr,
+          const char* program = DORVEXRUN_BINARY) {
+    args.insert(args.begin(), program);
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     const std::string out_file = dir_ + "/stdout.txt";
+    const std::string err_file = dir_ + "/stderr.txt";
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 1, out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&fa, 2, err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addchdir_np(&fa, (dir_ + "/run").c_str());
     pid_t pid = 0;
     int code = -1;
@@ -52,11 +55,16 @@ class UsageTest : public ::testing::Test {
       code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     posix_spawn_file_actions_destroy(&fa);
-    std::ifstream in(out_file);
+    *out = ReadAll(out_file);
+    if (err) *err = ReadAll(err_file);
+    return code;
+  }
+
+  static std::string ReadAll(const std::string& path) {
+    std::ifstream in(path);
     std::stringstream s;
     s << in.rdbuf();
-    *out = s.str();
-    return code;
+    return s.str();
   }
 
   // The files in the log folder.
@@ -89,7 +97,8 @@ TEST_F(UsageTest, HelpAndVersionAloneStartNoRun) {
       // without a configuration.
       {{"--help", "x"}, nullptr},
       {{"--version", "--help"}, nullptr},
-      {{"-h"}, nullptr},
+      {{"-h"}, "usage: dorvexrun CONFIG USER FROM TO ACTION JOBTIME JOBKEY PLANGROUP LOCATION "
+               "POSITION [MODE]\n"},
       {{"--HELP"}, nullptr},
       {{}, nullptr},
   };
@@ -106,6 +115,37 @@ TEST_F(UsageTest, HelpAndVersionAloneStartNoRun) {
     } else {
       EXPECT_EQ(out.rfind("Connect Error: ", 0), 0u) << out;
       EXPECT_EQ(LogFiles(), std::vector<std::string>{"dorvexrun_.log"});
+    }
+  }
+}
+
+// Every program answers --help and -h with its usage and --version with its
+// version, on standard output, with exit code 0.
+TEST_F(UsageTest, EveryProgramAnswersHelpAndVersion) {
+  const struct {
+    const char* name;
+    const char* binary;
+    const char* usage_begins;
+  } programs[] = {
+      {"dorvexrun", DORVEXRUN_BINARY, "usage: dorvexrun "},
+      {"dorvexcfg", DORVEXCFG_BINARY, "Usage:\n  dorvexcfg "},
+      {"dorvexdb", DORVEXDB_BINARY, "usage: dorvexdb "},
+      {"dorvexreport", DORVEXREPORT_BINARY, "usage: dorvexreport "},
+      {"dorvexaudit", DORVEXAUDIT_BINARY, "usage: dorvexaudit "},
+  };
+  for (const auto& p : programs) {
+    for (const char* arg : {"--help", "-h", "--version"}) {
+      SCOPED_TRACE(std::string(p.name) + " " + arg);
+      std::string out, err;
+      EXPECT_EQ(Run({arg}, &out, &err, p.binary), 0);
+      const std::string version = std::string(p.name) + " " DORVEXRUN_VERSION "\n";
+      if (std::string(arg) == "--version") {
+        EXPECT_EQ(out, version);
+      } else {
+        EXPECT_EQ(out.rfind(p.usage_begins, 0), 0u) << out;
+        EXPECT_NE(out.find("--version"), std::string::npos) << out;
+      }
+      EXPECT_EQ(err, "");
     }
   }
 }

@@ -41,7 +41,10 @@ bool PutSchemaSetup(std::FILE* out, const std::string& db_dir) {
   Put(out, "Schema_Drop", Dialect_DropTable(d, kOddSchema, "Kvs701Plg"));
   RenderedSql list = Dialect_Render(Dialect_SchemaTablesQuery(d), d, kOddSchema);
   if (!list.ok) return false;
-  Put(out, "Schema_Drop", list.sql);
+  Put(out, "Schema_Tables", list.sql);
+  RenderedSql exists = Dialect_Render(Dialect_SchemaExistsQuery(d), d, kOddSchema);
+  if (!exists.ok) return false;
+  Put(out, "Schema_Exists", exists.sql);
   const RunLockSql lock = Dialect_RunLock(d);
   for (const std::string* sql : {&lock.try_lock, &lock.unlock}) {
     RenderedSql r = Dialect_Render(*sql, d, kOddSchema);

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -315,15 +316,15 @@ class CipherKeySetting : public ::testing::Test {
   void TearDown() override {
     Restore("DORVEXRUN_KEY_FILE", saved_file_, had_file_);
     Restore("DORVEXRUN_KEY", saved_key_, had_key_);
-    for (const std::string& f : files_) unlink(f.c_str());
-    rmdir(dir_.c_str());
+    // The folder with whatever a case made in it (the FIFO too).
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
   }
   std::string Write(const std::string& name, const std::string& content) {
     std::string path = dir_ + "/" + name;
     std::FILE* f = std::fopen(path.c_str(), "wb");
     std::fwrite(content.data(), 1, content.size(), f);
     std::fclose(f);
-    files_.push_back(path);
     return path;
   }
   static void Save(const char* name, std::string* value, bool* had) {
@@ -336,7 +337,6 @@ class CipherKeySetting : public ::testing::Test {
   }
 
   std::string dir_;
-  std::vector<std::string> files_;
   std::string saved_file_, saved_key_;
   bool had_file_ = false, had_key_ = false;
 };

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 
 #include "plan/occupancy.h"
 #include "store/summary.h"
+
+constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 
 struct FactorCase {
   int32_t Sol, Min, Max;
@@ -47,6 +51,13 @@ TEST(FaktorErmitteln, SignedFactorOfTheEffectiveOccupancy) {
       // A stored -1 makes the base 0, taken as 1.
       {0, -1, 5, 0, 0, 0, 0, 2, 0, -200},
       {-1, -1, -1, 0, 0, 0, 0, 0, 0, 200},
+      // Values at the limits of the columns: computed wide, the factor held
+      // within its column.
+      {kMax, kMax, kMax, 0, 0, 0, 0, 0, 0, -199},
+      {kMax, 0, kMax, 2, 0, 0, 0, 0, 0, -99},
+      {kMin, kMin, kMin, 2, 0, 0, 0, 0, 0, 101},
+      {0, 0, 0, kMax, 0, 0, 0, 0, 0, kMax},
+      {0, 0, 0, 0, kMax, 0, 0, 0, 0, kMin},
   };
   for (const FactorCase& c : cases) {
     BsmSatz m{};

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 namespace {
+
+// Times at the limits of their 32-bit columns.
+constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 
 constexpr int32_t T(int32_t h, int32_t m = 0) { return h * 60 + m; }
 
@@ -58,6 +63,11 @@ TEST(ZeitraumVergleichen, ClassifiesSlotAgainstWorkingTime) {
       // A night slot that reaches past same-day evening work.
       {T(22), T(6), T(20), T(23), 0, 8, 12},
       {T(22), T(6), T(18), T(2, 1), 1, 8, 50},
+      // Times at the limits of their columns.
+      {kMin, T(16), T(8), T(16), 1, 4, 0},
+      {T(8), kMax, T(8), T(16), 1, 3, 0},
+      {T(8), T(16), kMin, kMax, 1, 5, 100},
+      {T(8), T(16), kMax, kMin, 0, 0, 0},
   };
   for (const CompareCase& c : cases) {
     SCOPED_TRACE(Span(c.SV, c.SB) + " vs " + Span(c.WV, c.WB));
@@ -97,6 +107,9 @@ TEST(UeberlappungMinuten, CountsWorkingMinutesWithinTheSlot) {
       // No working time.
       {T(8), T(16), T(8), T(8), 0},
       {T(8), T(8), T(12), T(12), 0},
+      // Times at the limits of their columns; the minutes held within 32 bits.
+      {T(8), T(16), kMin, kMax, 480},
+      {kMin, kMax, kMin, kMax, kMax},
   };
   for (const MinutesCase& c : cases) {
     SCOPED_TRACE(Span(c.SV, c.SB) + " vs " + Span(c.WV, c.WB));
@@ -115,6 +128,8 @@ TEST(UeberlappungMinuten, SlotWithEqualStartAndEndSpansADay) {
       {T(2), T(2), T(22), T(6), 240},
       {T(8), T(8), T(6), T(8), 0},
       {T(6), T(6), T(6), T(8), 120},
+      {kMax, kMax, T(8), T(16), 0},
+      {kMin, kMin, kMin, kMax, 1440},
   };
   for (const MinutesCase& c : cases) {
     SCOPED_TRACE(Span(c.SV, c.SB) + " vs " + Span(c.WV, c.WB));
@@ -131,6 +146,8 @@ TEST(SlotLaenge, WrapsAtMidnightAndCountsEqualEndsAsADay) {
   EXPECT_EQ(Slot_Laenge(T(0), T(0)), 1440);
   EXPECT_EQ(Slot_Laenge(T(0), T(24)), 1440);
   EXPECT_EQ(Slot_Laenge(T(23, 59), T(0)), 1);
+  EXPECT_EQ(Slot_Laenge(kMax, kMax), 1440);
+  EXPECT_EQ(Slot_Laenge(kMin, kMax), kMax);  // held within 32 bits
 }
 
 struct BreakCase {
@@ -164,6 +181,10 @@ TEST(PauseAnteil, CountsBreakMinutesWithinTheSlot) {
       // A slot from 06:00 to 06:00 lasts a whole day and holds both breaks.
       {T(6), T(6), T(12), T(12, 30), 30},
       {T(6), T(6), T(2), T(2, 30), 30},
+      // Times at the limits of their columns.
+      {T(8), T(16), kMin, kMax, 480},
+      {T(22), T(6), kMax, kMin, 0},
+      {kMin, kMax, kMin, kMax, kMax},
   };
   for (const BreakCase& c : cases) {
     SCOPED_TRACE(Span(c.SV, c.SB) + " break " + Span(c.PV, c.PB));

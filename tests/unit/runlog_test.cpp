@@ -95,28 +95,38 @@ std::string MessageOf(const std::string& line) {
 
 struct PathCase {
   const char* schema;
+  const char* folder;  // the log folder setting; nullptr: unset
   const char* log;
   const char* bak;
 };
 
 TEST(RunLogPath, FormsNamesFromSchemaWithoutLeavingTheFolder) {
+  const std::string lang = "/x" + std::string(300, 'y');
   const PathCase cases[] = {
-      {"KVS", "../velumetra_php/log/dorvexrun_KVS.log", "../velumetra_php/log/dorvexrun_KVS.bak"},
-      {"", "../velumetra_php/log/dorvexrun_.log", "../velumetra_php/log/dorvexrun_.bak"},
-      {nullptr, "../velumetra_php/log/dorvexrun_.log", "../velumetra_php/log/dorvexrun_.bak"},
-      {"../x", "../velumetra_php/log/dorvexrun__._x.log", "../velumetra_php/log/dorvexrun__._x.bak"},
-      {"a/b", "../velumetra_php/log/dorvexrun_a_b.log", "../velumetra_php/log/dorvexrun_a_b.bak"},
-      {"a\\b", "../velumetra_php/log/dorvexrun_a_b.log", "../velumetra_php/log/dorvexrun_a_b.bak"},
-      {".hidden", "../velumetra_php/log/dorvexrun__hidden.log", "../velumetra_php/log/dorvexrun__hidden.bak"},
-      {"a.b", "../velumetra_php/log/dorvexrun_a.b.log", "../velumetra_php/log/dorvexrun_a.b.bak"},
+      {"KVS", nullptr, "../velumetra_php/log/dorvexrun_KVS.log", "../velumetra_php/log/dorvexrun_KVS.bak"},
+      {"", nullptr, "../velumetra_php/log/dorvexrun_.log", "../velumetra_php/log/dorvexrun_.bak"},
+      {nullptr, nullptr, "../velumetra_php/log/dorvexrun_.log", "../velumetra_php/log/dorvexrun_.bak"},
+      {"../x", nullptr, "../velumetra_php/log/dorvexrun__._x.log", "../velumetra_php/log/dorvexrun__._x.bak"},
+      {"a/b", nullptr, "../velumetra_php/log/dorvexrun_a_b.log", "../velumetra_php/log/dorvexrun_a_b.bak"},
+      {"a\\b", nullptr, "../velumetra_php/log/dorvexrun_a_b.log", "../velumetra_php/log/dorvexrun_a_b.bak"},
+      {".hidden", nullptr, "../velumetra_php/log/dorvexrun__hidden.log", "../velumetra_php/log/dorvexrun__hidden.bak"},
+      {"a.b", nullptr, "../velumetra_php/log/dorvexrun_a.b.log", "../velumetra_php/log/dorvexrun_a.b.bak"},
       // A schema deciphered with a wrong key: control and other bytes.
-      {"x\x01\x1b[y", "../velumetra_php/log/dorvexrun_x___y.log", "../velumetra_php/log/dorvexrun_x___y.bak"},
-      {"a b;c*", "../velumetra_php/log/dorvexrun_a_b_c_.log", "../velumetra_php/log/dorvexrun_a_b_c_.bak"},
-      {"\xc3\xa4-1", "../velumetra_php/log/dorvexrun___-1.log", "../velumetra_php/log/dorvexrun___-1.bak"},
+      {"x\x01\x1b[y", nullptr, "../velumetra_php/log/dorvexrun_x___y.log", "../velumetra_php/log/dorvexrun_x___y.bak"},
+      {"a b;c*", nullptr, "../velumetra_php/log/dorvexrun_a_b_c_.log", "../velumetra_php/log/dorvexrun_a_b_c_.bak"},
+      {"\xc3\xa4-1", nullptr, "../velumetra_php/log/dorvexrun___-1.log", "../velumetra_php/log/dorvexrun___-1.bak"},
+      // The folder setting: the schema's file in it; empty is unset.
+      {"KVS", "/var/log/dorvexrun", "/var/log/dorvexrun/dorvexrun_KVS.log", "/var/log/dorvexrun/dorvexrun_KVS.bak"},
+      {"KVS", "/var/log/dorvexrun//", "/var/log/dorvexrun/dorvexrun_KVS.log", "/var/log/dorvexrun/dorvexrun_KVS.bak"},
+      {"../x", "log", "log/dorvexrun__._x.log", "log/dorvexrun__._x.bak"},
+      {"KVS", "/", "/dorvexrun_KVS.log", "/dorvexrun_KVS.bak"},
+      {"KVS", "", "../velumetra_php/log/dorvexrun_KVS.log", "../velumetra_php/log/dorvexrun_KVS.bak"},
+      // Too long for the name's field: no log rather than a cut name.
+      {"KVS", lang.c_str(), "", ""},
   };
   for (const PathCase& c : cases) {
-    SCOPED_TRACE(c.schema ? c.schema : "(null)");
-    Log_Init(c.schema);
+    SCOPED_TRACE(std::string(c.schema ? c.schema : "(null)") + " in " + (c.folder ? c.folder : "(unset)"));
+    Log_Init(c.schema, c.folder);
     EXPECT_EQ(LogPfad.view(), c.log);
     EXPECT_EQ(LogPfadBak.view(), c.bak);
   }
@@ -236,13 +246,52 @@ TEST_F(RunLogTest, EmptySchemaWritesIntoSameFolder) {
   EXPECT_EQ(MessageOf(ReadAll(logDir_ / "dorvexrun_.log")), "-Info: ohne Schema");
 }
 
-TEST_F(RunLogTest, MissingLogFolderDropsLinesAndCreatesNothing) {
+// A line that cannot be written is lost, the run goes on, and the first
+// loss says on standard error where the log was to be and why it is not.
+TEST_F(RunLogTest, LostLinesAreReportedOnceOnStandardError) {
+  const std::string cwd = fs::current_path().string();
+  const struct {
+    const char* what;
+    std::string folder;  // the log folder setting
+    std::string report;  // the one line on standard error
+  } cases[] = {
+      {"missing folder", "",
+       "dorvexrun: cannot write the run log " + cwd + "/../velumetra_php/log/dorvexrun_TEST.log: "
+       "No such file or directory; its lines are lost (DORVEXRUN_LOG_DIR names the log folder)\n"},
+      {"missing folder named by the setting", (root_ / "nirgends").string(),
+       "dorvexrun: cannot write the run log " + (root_ / "nirgends").string() + "/dorvexrun_TEST.log: "
+       "No such file or directory; its lines are lost (DORVEXRUN_LOG_DIR names the log folder)\n"},
+      {"name too long", "/" + std::string(1100, 'x'),
+       "dorvexrun: cannot write the run log /" + std::string(1100, 'x') + "/dorvexrun_TEST.log: "
+       "File name too long; its lines are lost (DORVEXRUN_LOG_DIR names the log folder)\n"},
+  };
   fs::remove_all(logDir_);
-  EXPECT_EQ(Log_Open(), nullptr);
-  Log_Write("-Info: verloren");
-  Log_Printf("-Fehler: %s", "verloren");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Log_Init("TEST", c.folder.c_str());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Log_Open(), nullptr);
+    Log_Write("-Info: verloren");
+    Log_Printf("-Fehler: %s", "verloren");
+    Log_Write("*** Programmende Dorvexrun ***");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.report);
+    EXPECT_TRUE(AllFiles().empty());
+  }
   EXPECT_FALSE(fs::exists(logDir_));
-  EXPECT_TRUE(AllFiles().empty());
+}
+
+// The folder setting moves the log, rotation and backup included.
+TEST_F(RunLogTest, FolderSettingMovesTheLog) {
+  const fs::path elsewhere = root_ / "var" / "log";
+  fs::create_directories(elsewhere);
+  Log_Init("TEST", elsewhere.c_str());
+  testing::internal::CaptureStderr();
+  Log_Write("-Info: erste Zeile");
+  fs::resize_file(elsewhere / "dorvexrun_TEST.log", kLogRotateBytes + 1);
+  Log_Write("-Info: nach dem Wechsel");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(MessageOf(ReadAll(elsewhere / "dorvexrun_TEST.log")), "-Info: nach dem Wechsel");
+  EXPECT_EQ(AllFiles(), (std::set<std::string>{"var/log/dorvexrun_TEST.bak", "var/log/dorvexrun_TEST.log"}));
 }
 
 TEST_F(RunLogTest, LineBeforeInitIsDropped) {
