@@ -38,7 +38,7 @@
 //   sum-count       Ist, Htg, Htv, Htn, Kor, Kos, Ko2 of a summary row differ
 //                   from the counts over the plan rows of its slot and day
 //                   (with the slot day's class as written by the stored
-//                   counts and by the rows', util/slotday.h, where they
+//                   counts and by the rows', report/slotday.h, where they
 //                   differ).
 //   sum-factor      Fkt does not follow from those counts, the stored target,
 //                   minimum, maximum and Ova/Ove (0 for kinds 3 and 4).

@@ -8,7 +8,7 @@
 
 #include "audit/context.h"
 #include "store/assignment.h"
-#include "util/slotday.h"
+#include "report/slotday.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ std::string Kosten(double v) {
   return buf;
 }
 
-// The slot day's classes (util/slotday.h) from the stored counts, or with
+// The slot day's classes (report/slotday.h) from the stored counts, or with
 // the counts of the plan rows in their place.
 SlotEinordnung Klassen(const AuditSumme& s, const AuditZaehlung* z) {
   SlotZahlen n;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "util/slotday.h"
+#include "report/slotday.h"
 
 struct BdkSatz;
 struct BerichtDaten;

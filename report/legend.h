@@ -1,6 +1,6 @@
 // What the report's colours, marks and figures mean: the names, defining
 // sentences, marks and colours of the classes of a slot day
-// (util/slotday.h), the figures of a cell, and the meanings of the error
+// (report/slotday.h), the figures of a cell, and the meanings of the error
 // numbers.  Every text is in the planner's language (report/sprache.h).
 #pragma once
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "util/slotday.h"
+#include "report/slotday.h"
 
 struct BsmSatz;
 

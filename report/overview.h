@@ -2,7 +2,7 @@
 // row of the configured schema (or of one plan group), day by day and slot
 // by slot, with target, minimum, maximum, the counts as written and with
 // the open proposals, the factor and the classes of the slot day
-// (util/slotday.h), then the count of each class.  The planner's language
+// (report/slotday.h), then the count of each class.  The planner's language
 // (report/sprache.h).
 #pragma once
 

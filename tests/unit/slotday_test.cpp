@@ -7,7 +7,7 @@
 
 #include "plan/occupancy.h"
 #include "store/summary.h"
-#include "util/slotday.h"
+#include "report/slotday.h"
 
 namespace {
 

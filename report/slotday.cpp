@@ -1,4 +1,4 @@
-#include "util/slotday.h"
+#include "report/slotday.h"
 
 #include <algorithm>
 
