@@ -208,7 +208,7 @@ std::vector<std::string> Vorschlag_Felder(const BdkSatz& b) {
   return {std::string(b.Pnr.view()),
           Seite(b.Eso.view(), b.Esa.view(), b.Bsz.view(), b.Szv, b.Szb, b.Asw),
           Seite(b.Oso.view(), b.Osa.view(), b.Osz.view(), b.Osv, b.Osb, b.Osw),
-          b.Fnr == 0 ? std::string() : std::to_string(b.Fnr) + " " + Fehler_Bedeutung(b.Fnr),
+          b.Fnr == 0 ? std::string() : std::to_string(b.Fnr) + " " + Vorschlag_Befund(b.Fnr),
           std::string(b.Key.view()),
           std::string(b.Erf.view()),
           std::string(b.Txt.view())};

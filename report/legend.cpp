@@ -130,3 +130,11 @@ const char* Fehler_Bedeutung(int32_t nr) {
   }
   return T("unbekannte Fehlernummer");
 }
+
+const char* Vorschlag_Befund(int32_t nr) {
+  // The working-time fit of the proposed slot sets 1412 when the person's
+  // working time of the day does not fit it: another finding than the
+  // error-log entry of that number.
+  if (nr == 1412) return T("Arbeitszeit des Tages passt nicht zur vorgeschlagenen Stelle");
+  return Fehler_Bedeutung(nr);
+}

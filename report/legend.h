@@ -51,3 +51,6 @@ std::vector<Kennzahl> Kennzahlen();
 // "verfügbare Personen unter dem Minimum"; "unbekannte Fehlernummer" for a
 // number the program does not write.
 const char* Fehler_Bedeutung(int32_t nr);
+// Meaning of a proposal's finding (BdkFnr): as above, but 1412 there says
+// that the person's working time does not fit the proposed slot.
+const char* Vorschlag_Befund(int32_t nr);
