@@ -356,6 +356,15 @@ const char* Dialect_EinheitBeginn(Dialect d) {
   return d == Dialect::Sqlite ? "BEGIN IMMEDIATE" : nullptr;
 }
 
+std::string Dialect_StatistikSql(Dialect d, std::string_view schema, std::string_view table) {
+  // SQL Server keeps its statistics up to date by itself, and SQLite plans
+  // these statements by their indexes alone.  PostgreSQL's autovacuum
+  // analyses a table some time after many rows arrived, which may be after
+  // the optimisation read it with plans made for an empty table.
+  if (d != Dialect::PostgreSql) return "";
+  return "ANALYZE " + Dialect_QuoteIdent(d, schema) + "." + std::string(table);
+}
+
 SicherungspunktSql Dialect_Sicherungspunkt(Dialect d) {
   if (d != Dialect::PostgreSql) return {};
   return {"SAVEPOINT dorvex_anweisung", "ROLLBACK TO SAVEPOINT dorvex_anweisung",

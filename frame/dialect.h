@@ -95,6 +95,10 @@ uint32_t Dialect_QueryTimeout(Dialect d, const SessionLimits& limits);
 // commit begins it.
 const char* Dialect_EinheitBeginn(Dialect d);
 
+// The statement that brings the server's statistics of |table| up to date
+// after the run wrote many of its rows; empty where the server needs none.
+std::string Dialect_StatistikSql(Dialect d, std::string_view schema, std::string_view table);
+
 // A savepoint around one statement, where a failed statement may take the
 // transaction with it (PostgreSQL without the driver's own savepoints):
 // set, back to it, release.  All null where a failure never does that.

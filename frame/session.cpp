@@ -252,6 +252,11 @@ int32_t Session_ExecDirect(const char* sql) {
 
 bool Session_CommitBehaeltAnweisungen() { return g_commit_keeps_statements; }
 
+int32_t Session_StatistikAuffrischen(const char* table) {
+  const std::string sql = Dialect_StatistikSql(g_dialect, DbSchema.view(), table);
+  return sql.empty() ? kRcOk : Session_ExecDirect(sql.c_str());
+}
+
 int32_t Session_EinheitBeginnen() {
   const char* begin = Dialect_EinheitBeginn(g_dialect);
   return begin != nullptr ? Session_ExecDirect(begin) : Session_Begin();

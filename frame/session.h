@@ -95,6 +95,11 @@ int32_t Session_Commit();
 // of work commit statement by statement).
 bool Session_CommitBehaeltAnweisungen();
 
+// Brings the server's statistics of |table| of the configured schema up to
+// date where the server does not do so by itself soon enough; 0 or an
+// error.
+int32_t Session_StatistikAuffrischen(const char* table);
+
 // A unit of work's transaction: begun by the server's statement where it
 // has one (Dialect_EinheitBeginn), else by switching automatic commit off;
 // committed or rolled back and automatic commit on again.  Returns 0 or an

@@ -1,5 +1,6 @@
 // Plan creation for one plan group: marks on the plan group row, the
 // effective period, the error log, and the walk over the requested scope.
+#include "frame/session.h"
 #include "frame/unit.h"
 #include "plan/plangroup.h"
 
@@ -97,6 +98,10 @@ void Einsatzplan_Erstellen(PlgSatz* plg, const char* eso, const char* esa) {
     laufTag.assign(g_Prm.PrmDat.view().substr(0, 8));
     BssMwt_Ermitteln(key, laufTag.c_str());
   }
+
+  // The optimisation reads the rows just written: where the server would
+  // bring its statistics of them up to date only later, it does so now.
+  for (const char* t : {"Kvs730Bdp", "Kvs725Bsm"}) Session_StatistikAuffrischen(t);
 
   // Finished: the planner and the time the plan group was done.
   plg->PlgPgm.clear();
