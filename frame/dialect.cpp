@@ -348,12 +348,16 @@ std::vector<std::string> Dialect_SessionSetUp(Dialect d, const SessionLimits& li
   return {};
 }
 
-const char* Dialect_EinheitBeginn(Dialect d) {
+std::vector<std::string> Dialect_EinheitBeginn(Dialect d) {
   // A deferred transaction that reads before it writes meets a writer of
   // another run that committed meanwhile with SQLITE_BUSY at once, without
-  // the busy wait: the write lock is taken at the start instead, and a
-  // second run waits for the unit as it waits for a single statement.
-  return d == Dialect::Sqlite ? "BEGIN IMMEDIATE" : nullptr;
+  // the busy wait: the unit takes the write lock of the configured schema's
+  // file at its start, by a write that touches no row, and a second run
+  // waits for the unit as it waits for a single statement.  (BEGIN
+  // IMMEDIATE would lock the base calendar's file as well, which every
+  // schema of the catalog shares.)
+  if (d != Dialect::Sqlite) return {};
+  return {"BEGIN", "DELETE FROM {S}.Kvs746Err WHERE 1 = 0"};
 }
 
 std::string Dialect_StatistikSql(Dialect d, std::string_view schema, std::string_view table) {

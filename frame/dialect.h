@@ -90,10 +90,10 @@ std::vector<std::string> Dialect_SessionSetUp(Dialect d, const SessionLimits& li
 // requests otherwise).
 uint32_t Dialect_QueryTimeout(Dialect d, const SessionLimits& limits);
 
-// The statement that begins a unit of work's transaction ("COMMIT" and
-// "ROLLBACK" end it), or nullptr where the driver's switch of automatic
-// commit begins it.
-const char* Dialect_EinheitBeginn(Dialect d);
+// The statements (neutral text) that begin a unit of work's transaction
+// ("COMMIT" and "ROLLBACK" end it), or none where the driver's switch of
+// automatic commit begins it.
+std::vector<std::string> Dialect_EinheitBeginn(Dialect d);
 
 // The statement that brings the server's statistics of |table| up to date
 // after the run wrote many of its rows; empty where the server needs none.

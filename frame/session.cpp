@@ -258,18 +258,26 @@ int32_t Session_StatistikAuffrischen(const char* table) {
 }
 
 int32_t Session_EinheitBeginnen() {
-  const char* begin = Dialect_EinheitBeginn(g_dialect);
-  return begin != nullptr ? Session_ExecDirect(begin) : Session_Begin();
+  const std::vector<std::string> begin = Dialect_EinheitBeginn(g_dialect);
+  if (begin.empty()) return Session_Begin();
+  for (const std::string& neutral : begin) {
+    const int32_t rc =
+        Session_ExecDirect(Dialect_Render(neutral, g_dialect, DbSchema.view()).sql.c_str());
+    if (rc != kRcOk && rc != kRcNoRow) {
+      if (neutral != begin.front()) Session_ExecDirect("ROLLBACK");
+      return rc;
+    }
+  }
+  return kRcOk;
 }
 
 int32_t Session_EinheitCommit() {
-  return Dialect_EinheitBeginn(g_dialect) != nullptr ? Session_ExecDirect("COMMIT")
-                                                     : Session_Commit();
+  return Dialect_EinheitBeginn(g_dialect).empty() ? Session_Commit() : Session_ExecDirect("COMMIT");
 }
 
 int32_t Session_EinheitRollback() {
-  return Dialect_EinheitBeginn(g_dialect) != nullptr ? Session_ExecDirect("ROLLBACK")
-                                                     : Session_Rollback();
+  return Dialect_EinheitBeginn(g_dialect).empty() ? Session_Rollback()
+                                                  : Session_ExecDirect("ROLLBACK");
 }
 
 int32_t Session_TransaktionKennung(int64_t* kennung) {

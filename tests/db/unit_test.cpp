@@ -9,7 +9,9 @@
 #include "frame/session.h"
 #include "frame/statement.h"
 #include "frame/unit.h"
+#include "frame/schema_setup.h"
 #include "tests/db/db_fixture.h"
+#include "tests/db/fixture_connection.h"
 
 namespace {
 
@@ -107,6 +109,31 @@ DB_TEST(UnitTest, AUnitCommitsAtItsEndAndAfterManyWrites) {
   Einheit_Beenden();
   EXPECT_FALSE(Einheit_Offen());
   EXPECT_EQ(SqlInt("SELECT count(*) FROM {S}.Kvs705Eso"), kEinheitSchreibenMax + 5);
+}
+
+// A unit holds the write locks of its own schema only: another schema's
+// writer (which shares the base calendar's file on SQLite) goes on; where
+// schemas are files, a writer of the same schema waits for the commit
+// (servers lock rows, not the schema).
+DB_TEST(UnitTest, AUnitLocksItsOwnSchemaOnly) {
+  if (!Session_CommitBehaeltAnweisungen()) GTEST_SKIP() << "commits statement by statement";
+  const std::string anderes = schema_ + "x";
+  Schema_Drop(anderes.c_str());
+  std::string error;
+  ASSERT_EQ(CreateSchema(anderes, true, &error), 0) << error;
+  ZweiteVerbindung fremd, gleich;
+  ASSERT_TRUE(fremd.Open(*Db_Target(GetParam()), anderes));
+  ASSERT_TRUE(gleich.Open(*Db_Target(GetParam()), schema_));
+  Einheit_Beginnen();
+  ASSERT_EQ(Stmt_Execute(kIns, {P("E1")}), 0);
+  EXPECT_EQ(fremd.Exec("INSERT INTO {S}.Kvs705Eso (EsoEso, EsoPlg, EsoTxt, EsoSta) VALUES ('F1', 'G', 't', 1)"), "");
+  const std::string zweiter =
+      "INSERT INTO {S}.Kvs705Eso (EsoEso, EsoPlg, EsoTxt, EsoSta) VALUES ('F2', 'G', 't', 1)";
+  const bool dateien = Dialect_SchemasAreFiles(dialect());
+  if (dateien) EXPECT_NE(gleich.Exec(zweiter), "");
+  Einheit_Beenden();
+  if (dateien) EXPECT_EQ(gleich.Exec(zweiter), "");
+  Schema_Drop(anderes.c_str());
 }
 
 DB_SUITE(UnitTest);
