@@ -33,12 +33,7 @@ DB_TEST(ConcurrencyTest, DifferentPlanGroupsSideBySideAsOneAfterTheOther) {
     // Neither waited for the other.
     EXPECT_EQ(rb.log.find("warte!"), std::string::npos) << rb.log;
     const PlanStand nebeneinander = Stand();
-    EXPECT_EQ(nebeneinander.bdp, nacheinander.bdp);
-    EXPECT_EQ(nebeneinander.bsm, nacheinander.bsm);
-    EXPECT_EQ(nebeneinander.err, nacheinander.err);
-    EXPECT_EQ(nebeneinander.plg, nacheinander.plg);
-    EXPECT_EQ(nebeneinander.eso, nacheinander.eso);
-    EXPECT_EQ(nebeneinander.pgz, nacheinander.pgz);
+    ExpectSamePlan(nacheinander, nebeneinander);
     EXPECT_EQ(Inconsistencies("P1"), std::vector<std::string>{});
     EXPECT_EQ(Inconsistencies("P2"), std::vector<std::string>{});
   }

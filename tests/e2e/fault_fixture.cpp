@@ -348,3 +348,12 @@ void OwnServerTest::SetUp() {
 bool OwnServerTest::Connect() {
   return dbConnect(server_.user().c_str(), server_.password().c_str(), server_.dsn().c_str()) == 0;
 }
+
+void ExpectSamePlan(const PlanStand& a, const PlanStand& b) {
+  EXPECT_EQ(b.bdp, a.bdp);
+  EXPECT_EQ(b.bsm, a.bsm);
+  EXPECT_EQ(b.err, a.err);
+  EXPECT_EQ(b.plg, a.plg);
+  EXPECT_EQ(b.eso, a.eso);
+  EXPECT_EQ(b.pgz, a.pgz);
+}

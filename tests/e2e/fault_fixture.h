@@ -25,6 +25,11 @@ struct PlanStand {
   bool operator==(const PlanStand&) const = default;
 };
 
+// Expects the plan rows, summaries, error log and the stamped plan group,
+// locations and group assignments of |b| to be those of |a|, each table
+// reported on its own.
+void ExpectSamePlan(const PlanStand& a, const PlanStand& b);
+
 // Waits for |pid| at most |seconds|; kills it when it is still running then.
 // Gives the exit code, -1 for a process that did not exit by itself, or -2
 // when it had to be killed.

@@ -81,12 +81,7 @@ DB_TEST(OwnServerTest, ServerStopsInTheMiddleOfARun) {
   const RunResult wieder = Run(Request("P1"));
   EXPECT_EQ(wieder.exit_code, 0);
   const PlanStand danach = Stand();
-  EXPECT_EQ(danach.bdp, ungestoert.bdp);
-  EXPECT_EQ(danach.bsm, ungestoert.bsm);
-  EXPECT_EQ(danach.err, ungestoert.err);
-  EXPECT_EQ(danach.plg, ungestoert.plg);
-  EXPECT_EQ(danach.eso, ungestoert.eso);
-  EXPECT_EQ(danach.pgz, ungestoert.pgz);
+  ExpectSamePlan(ungestoert, danach);
   EXPECT_EQ(danach.bss, ungestoert.bss);
   EXPECT_EQ(Inconsistencies("P1"), std::vector<std::string>{});
 }
@@ -162,12 +157,7 @@ DB_TEST(OwnServerTest, LostConnectionOrFullDiskEndsTheRunAtItsFirstFailure) {
     if (c.voll) Sql("DROP TRIGGER platte_voll ON {S}.Kvs730Bdp");
     EXPECT_EQ(Run(Request("P1")).exit_code, 0);
     const PlanStand danach = Stand();
-    EXPECT_EQ(danach.bdp, ungestoert.bdp);
-    EXPECT_EQ(danach.bsm, ungestoert.bsm);
-    EXPECT_EQ(danach.err, ungestoert.err);
-    EXPECT_EQ(danach.plg, ungestoert.plg);
-    EXPECT_EQ(danach.eso, ungestoert.eso);
-    EXPECT_EQ(danach.pgz, ungestoert.pgz);
+    ExpectSamePlan(ungestoert, danach);
     EXPECT_EQ(danach.bss, ungestoert.bss);
     EXPECT_EQ(Inconsistencies("P1"), std::vector<std::string>{});
   }
@@ -335,12 +325,7 @@ DB_TEST(PlanFaultTest, RunKilledHalfWayLeavesNoTrace) {
 
   EXPECT_EQ(Run(Request("P1")).exit_code, 0);
   const PlanStand danach = Stand();
-  EXPECT_EQ(danach.bdp, ungestoert.bdp);
-  EXPECT_EQ(danach.bsm, ungestoert.bsm);
-  EXPECT_EQ(danach.err, ungestoert.err);
-  EXPECT_EQ(danach.plg, ungestoert.plg);
-  EXPECT_EQ(danach.eso, ungestoert.eso);
-  EXPECT_EQ(danach.pgz, ungestoert.pgz);
+  ExpectSamePlan(ungestoert, danach);
   EXPECT_EQ(Inconsistencies("P1"), std::vector<std::string>{});
 }
 
@@ -393,12 +378,7 @@ DB_TEST(PlanFaultTest, StoppedRunSaysWhatItFinishedAndTheNextRunRepairsIt) {
 
     EXPECT_EQ(Run(Request("P1")).exit_code, 0);
     const PlanStand danach = Stand();
-    EXPECT_EQ(danach.bdp, ungestoert.bdp);
-    EXPECT_EQ(danach.bsm, ungestoert.bsm);
-    EXPECT_EQ(danach.err, ungestoert.err);
-    EXPECT_EQ(danach.plg, ungestoert.plg);
-    EXPECT_EQ(danach.eso, ungestoert.eso);
-    EXPECT_EQ(danach.pgz, ungestoert.pgz);
+    ExpectSamePlan(ungestoert, danach);
     EXPECT_EQ(Inconsistencies("P1"), std::vector<std::string>{});
   }
 }
