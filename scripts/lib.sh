@@ -21,8 +21,9 @@ dorvex_install_packages() {
 }
 
 # dpkg-dev: Debian's build flags (dpkg-buildflags) and the package's
-# dependencies (dpkg-shlibdeps).
-DORVEX_BUILD_PACKAGES=(g++ cmake make dpkg-dev unixodbc unixodbc-dev libsqliteodbc libssl-dev libgtest-dev)
+# dependencies (dpkg-shlibdeps); liblemon-dev: the maximum flow (templates
+# only, nothing to install beside the programs).
+DORVEX_BUILD_PACKAGES=(g++ cmake make dpkg-dev unixodbc unixodbc-dev libsqliteodbc libssl-dev libgtest-dev liblemon-dev)
 # The headless browser in which the tests look at the occupancy report.
 DORVEX_BROWSER_PACKAGES=(chromium)
 
