@@ -14,19 +14,22 @@ const Statement kSlots("Schranke_Slots_Read",
     " ORDER BY BsmEso, BsmEsa, BsmSzv, BsmAsw");
 
 // {2} the open status, {3} the optimisation's creator.  Each side of a
-// proposal as the server finds its summary row, in that row's spelling.
-std::string Seite(const std::string& m, const char* eso, const char* esa, const char* szv,
+// proposal as the server finds its summary row of the day: location and
+// position in that row's spelling (NULL without one), each looked up by its
+// key on its own, so that a proposal costs its key lookups whatever the
+// server guesses of the tables' sizes.
+std::string Seite(const char* spalte, const char* eso, const char* esa, const char* szv,
                   const char* asw) {
-  const std::string x = " AND " + m + ".";
-  return " JOIN {S}.Kvs725Bsm " + m + " ON " + m + ".BsmPlg = {0}" + x + "BsmBdt = {d1}" + x +
-         "BsmEso = k." + eso + x + "BsmEsa = k." + esa + x + "BsmSzv = k." + szv + x +
-         "BsmAsw = k." + asw;
+  return std::string("(SELECT m.") + spalte + " FROM {S}.Kvs725Bsm m WHERE m.BsmPlg = {0}" +
+         " AND m.BsmBdt = {d1} AND m.BsmEso = k." + eso + " AND m.BsmEsa = k." + esa +
+         " AND m.BsmSzv = k." + szv + " AND m.BsmAsw = k." + asw + ")";
 }
+std::string Von(const char* spalte) { return Seite(spalte, "BdkEso", "BdkEsa", "BdkSzv", "BdkAsw"); }
+std::string Nach(const char* spalte) { return Seite(spalte, "BdkOso", "BdkOsa", "BdkOsv", "BdkOsw"); }
 const Statement kVorschlaege("Schranke_Vorschlaege_Read",
-    "SELECT f.BsmEso, f.BsmEsa, f.BsmSzv, f.BsmAsw, t.BsmEso, t.BsmEsa, t.BsmSzv, t.BsmAsw,"
-    " k.BdkPnr FROM {S}.Kvs735Bdk k" +
-    Seite("f", "BdkEso", "BdkEsa", "BdkSzv", "BdkAsw") +
-    Seite("t", "BdkOso", "BdkOsa", "BdkOsv", "BdkOsw") +
+    "SELECT " + Von("BsmEso") + ", " + Von("BsmEsa") + ", k.BdkSzv, k.BdkAsw, " +
+    Nach("BsmEso") + ", " + Nach("BsmEsa") + ", k.BdkOsv, k.BdkOsw, k.BdkPnr"
+    " FROM {S}.Kvs735Bdk k"
     " WHERE k.BdkPlg = {0} AND k.BdkBdt = {d1} AND k.BdkSta = {2} AND k.BdkErf = {3}"
     " ORDER BY k.BdkKey, k.BdkLfd");
 
@@ -63,6 +66,9 @@ int32_t Schranke_VorschlaegeLesen(const char* plg, const char* day,
   return AlleLesen(kVorschlaege, {P(plg), P(day), P(kBdkStaOffen), P(kBdkErfOptimierung)},
                    [](Row& r, SchrankeVorschlag& v) {
                      for (SchrankeSeite* s : {&v.Von, &v.Nach}) {
+                       // A side without its summary row stays unnamed.
+                       s->Eso.assign(kSchrankeOhneZeile);
+                       s->Esa.assign(kSchrankeOhneZeile);
                        r.text(s->Eso);
                        r.text(s->Esa);
                        r.i32(s->Szv);

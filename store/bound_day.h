@@ -18,6 +18,10 @@ struct SchrankeSlot {
   BsmSatz m{};         // Ova and Ove 0: not read
 };
 
+// Location and position of a proposal's side without a summary row of the
+// day (no stored key has it).
+inline constexpr const char* kSchrankeOhneZeile = "\x01";
+
 // The key of a summary row of the day, as the row spells it.
 struct SchrankeSeite {
   Text<5> Eso, Esa;
@@ -34,7 +38,7 @@ struct SchrankeVorschlag {
 int32_t Schranke_SlotsLesen(const char* plg, const char* day, std::vector<SchrankeSlot>* out);
 
 // The open proposals of the optimisation (status 9, its creator) of plan
-// group |plg| on |day| whose two sides are summary rows of the day, by key;
-// 0 or the error of the read.
+// group |plg| on |day|, by key, each side named as its summary row of the
+// day spells it, or kSchrankeOhneZeile; 0 or the error of the read.
 int32_t Schranke_VorschlaegeLesen(const char* plg, const char* day,
                                   std::vector<SchrankeVorschlag>* out);
