@@ -9,21 +9,55 @@
 #include "frame/readfile.h"
 #include "frame/secret.h"
 #include "frame/session.h"
+#include "optimise/bound.h"
 
 namespace {
 
 constexpr std::size_t kMaxSchema = 20;
 constexpr std::size_t kMaxPlg = 5;
 
+// The bound of the connected schema's plan group, one line per day and one
+// for the period.
+int Schranke_Drucken(const AuditAufruf& a, std::FILE* out, std::FILE* err) {
+  Schranke s;
+  std::string fehler;
+  const int32_t rc = Schranke_Ermitteln(a.plg.c_str(), a.von.c_str(), a.bis.c_str(), &s, &fehler);
+  if (rc == kRcNoRow) {
+    std::fprintf(err, "dorvexaudit: plan group %s does not exist in schema %s\n", a.plg.c_str(),
+                 a.schema.c_str());
+    return kAuditFehler;
+  }
+  if (rc != kRcOk) {
+    std::fprintf(err, "dorvexaudit: %s failed, RC: %ld: %s\n", fehler.c_str(),
+                 static_cast<long>(rc), g_Diag.Msg);
+    return kAuditFehler;
+  }
+  if (!s.optimiert) {
+    std::fprintf(err, "dorvexaudit: plan group %s has no optimisation level\n", a.plg.c_str());
+    return kAuditFehler;
+  }
+  std::fprintf(out, "bound: plan group %s, level %s\n", a.plg.c_str(), Umfang_Text(s.ebene));
+  for (const SchrankeTag& t : s.tage) {
+    std::fprintf(out, "bound %s %s\n", t.Tag.c_str(), Schranke_Zahlen(t.z).c_str());
+  }
+  std::fprintf(out, "bound total %s\n", Schranke_Zahlen(s.summe).c_str());
+  std::fflush(out);
+  return kAuditSauber;
+}
+
 }  // namespace
 
 const char* Audit_Hilfe() {
   return "usage: dorvexaudit --dsn DSN [--user USER] [--password-file FILE | --password-env VAR]\n"
-         "                   --schema NAME --plg PLG --from YYYYMMDD --to YYYYMMDD\n"
+         "                   --schema NAME --plg PLG --from YYYYMMDD --to YYYYMMDD [--bound]\n"
          "       dorvexaudit --help | -h | --version\n"
          "Re-reads the stored plan of plan group PLG for the days FROM..TO in schema NAME\n"
          "and prints every inconsistency as one line (kind, key fields, what disagrees),\n"
          "then the line 'audit: clean' or 'audit: N findings (kind=count ...)'.\n"
+         "--bound prints instead, per day and for the period, the shortage units of the\n"
+         "under-occupied slots, those the open proposals close and those that the\n"
+         "optimisation's moves could close at best ('bound DAY short=.. proposed=.. best=..\n"
+         "gap=.. fitting=.. fitting_best=.. fitting_gap=..'; fitting: moves whose checks pass).\n"
          "It only reads; nothing in the database is changed.\n"
          "The password is never given on the command line: --password-file names a file\n"
          "whose first line is the password (a regular file that only its owner may read,\n"
@@ -39,6 +73,10 @@ bool Aufruf_Lesen(const std::vector<std::string>& args, AuditAufruf* a, std::str
     if (o == "--help" || o == "-h") {
       a->hilfe = true;
       return true;
+    }
+    if (o == "--bound") {
+      a->schranke = true;
+      continue;
     }
     if (o == "--password" || o.rfind("--password=", 0) == 0) {
       *fehler = "the password is not taken from the command line: use --password-file or "
@@ -139,6 +177,8 @@ int Audit_Starten(const AuditAufruf& a, std::FILE* out, std::FILE* err) {
     std::fprintf(err, "dorvexaudit: cannot open schema %s: %s\n", a.schema.c_str(), g_Diag.Msg);
     return kAuditFehler;
   }
+
+  if (a.schranke) return Schranke_Drucken(a, out, err);
 
   std::vector<Befund> befunde;
   const int32_t rc = Einsatzplan_Pruefen(a.plg, a.von, a.bis, &befunde, &fehler);

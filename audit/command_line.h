@@ -15,6 +15,7 @@ inline constexpr int kAuditFehler = 2;    // the audit could not run
 struct AuditAufruf {
   std::string dsn, user, password_file, password_env, schema, plg, von, bis;
   bool hilfe = false;
+  bool schranke = false;  // --bound: the bound on the proposals instead of the findings
 };
 
 // The usage text of --help.
@@ -32,5 +33,6 @@ bool Aufruf_Lesen(const std::vector<std::string>& args, AuditAufruf* a, std::str
 bool Passwort_Lesen(const AuditAufruf& a, std::string* passwort, std::string* fehler);
 
 // Connects, audits and prints one line per finding and the summary line to
-// |out|, failures to |err|.  Returns the exit code.
+// |out| (with --bound one line per day and one for the period), failures to
+// |err|.  Returns the exit code.
 int Audit_Starten(const AuditAufruf& a, std::FILE* out, std::FILE* err);

@@ -14,7 +14,14 @@
 //     grouped_floor_seconds=<grouped floor> grouped_rows=<its rows>
 //     ratio=<run/grouped floor> ratio_single=<run/single floor> rss_mb=<peak>
 //
-// (on one line).  Not a test: scripts/bench runs it (docs/benchmark.md).
+// (on one line); with the optimisation first the bound on its proposals
+// (optimise/bound.h) over the period, read after the run:
+//
+//   bound server=.. persons=.. days=.. short=.. proposed=.. best=.. gap=..
+//     fitting=.. fitting_best=.. fitting_gap=.. seconds=<bound>
+//     optim_seconds=<the run's optimisation alone>
+//
+// Not a test: scripts/bench runs it (docs/benchmark.md).
 //
 //   plan_bench --dsn DSN [--user U] [--password-env VAR] [--db-dir DIR]
 //              [--persons N] [--days D] [--locations L] [--mode plan|optim]
@@ -38,6 +45,7 @@
 #include "frame/schema_setup.h"
 #include "frame/session.h"
 #include "frame/statement.h"
+#include "optimise/bound.h"
 #include "plan/plangroup.h"
 #include "store/errlog.h"
 #include "frame/runcache.h"
@@ -179,9 +187,13 @@ int main(int argc, char** argv) {
   Stmt_Zaehler_Zuruecksetzen();
   auto t0 = std::chrono::steady_clock::now();
   Plangruppen_Ermitteln(&g_Prm);
+  double optimierung = 0;  // of the run, the optimisation alone
   for (int32_t i = 0; i < PlgAnzahl; ++i) {
     Einsatzplan_Erstellen(&PlgListe[i], g_Prm.PrmEso.c_str(), g_Prm.PrmEsa.c_str());
-    if (g_Prm.PrmOpt == 1) Optimierung_Starten(&g_Prm, &PlgListe[i]);
+    if (g_Prm.PrmOpt != 1) continue;
+    const auto t1 = std::chrono::steady_clock::now();
+    Optimierung_Starten(&g_Prm, &PlgListe[i]);
+    optimierung += Sekunden(t1);
   }
   const double run = Sekunden(t0);
   const uint64_t statements = Stmt_Ausfuehrungen();
@@ -195,6 +207,19 @@ int main(int argc, char** argv) {
   if (PlgAnzahl == 0) {
     std::fprintf(stderr, "plan_bench: the plan group was not read\n");
     return 1;
+  }
+  if (g_Prm.PrmOpt == 1) {
+    Schranke schranke;
+    t0 = std::chrono::steady_clock::now();
+    const int32_t src = Schranke_Ermitteln(kBenchPlg, kBenchVon, Bench_Bis(g.days).c_str(),
+                                           &schranke, &error);
+    const double sekunden = Sekunden(t0);
+    if (src != 0) {
+      std::fprintf(stderr, "plan_bench: the bound failed: %s RC %d\n", error.c_str(), src);
+      return 1;
+    }
+    std::printf("bound server=%s persons=%d days=%d %s seconds=%.2f optim_seconds=%.2f\n", server,
+                g.persons, g.days, Schranke_Zahlen(schranke.summe).c_str(), sekunden, optimierung);
   }
   const int64_t rows = Anzahl("Kvs730Bdp");
   const int64_t summaries = Anzahl("Kvs725Bsm");

@@ -28,6 +28,11 @@ void Optimieren(PrmSatz* prm, const char* plg, const char* eso, const char* esa,
 
 }  // namespace
 
+int32_t Optimierung_PlgLesen(const char* plg, PlgSatz* satz) {
+  satz->PlgPlg.assign(plg);
+  return Plg_PKey_Read(satz, kPlgLesart);
+}
+
 void Einsatzplan_Optimieren(PrmSatz* prm, const char* plg, const char* eso, const char* esa,
                             ErrSatz* err) {
   RunCache_Beginnen();
@@ -45,8 +50,7 @@ namespace {
 
 void Optimieren(PrmSatz* prm, const char* plg, const char* eso, const char* esa, ErrSatz* err) {
   PlgSatz satz{};
-  satz.PlgPlg.assign(plg);
-  int32_t rc = Plg_PKey_Read(&satz, kPlgLesart);
+  int32_t rc = Optimierung_PlgLesen(plg, &satz);
   if (rc != kRcOk) {
     Log_Printf("-Fehler: Einsatzplan_Optimieren()->Plg_PKey_Read() RC: %ld! PLG: %s", (long)rc, plg);
     return;

@@ -4,8 +4,16 @@
 // summary row of the scope and period that is off its target.
 #pragma once
 
+#include <cstdint>
+
 struct ErrSatz;
+struct PlgSatz;
 struct PrmSatz;
+
+// Reads the row of plan group |plg| into |satz| as the optimisation does,
+// with its level (PlgOpl) and the check switches of its level; a return
+// code.
+int32_t Optimierung_PlgLesen(const char* plg, PlgSatz* satz);
 
 // Optimises plan group |plg| on |prm|, the run request's copy for this plan
 // group: its PrmAkt gets the level text, its PrmPlanVon/PrmPlanBis the

@@ -76,6 +76,35 @@ void Vorschlag_Schluessel(Text<32>* key) { Schluessel_Ziehen(Zufall_Ziehen, key)
 
 void Vorschlaege_Beginnen() { g_EigeneSchluessel = false; }
 
+bool Vorschlag_Person(const Text<8>& pnr, const BsmSatz& unter, PnrSatz* person, BssSatz* slot) {
+  PnrSatz_Init(person, 1);
+  person->Pnr.assign(pnr);
+  Fill_PnrBss(person, slot, unter);  // logs its own failures
+  return person->Awp != kAwpNieGeplant;
+}
+
+bool Vorschlag_PersonTag(const Text<8>& pnr, const BsmSatz& unter, PnrSatz* person) {
+  PnrSatz_Init(person, 1);
+  person->Pnr.assign(pnr);
+  Fill_Pnr(person, unter);  // logs its own failures
+  return person->Awp != kAwpNieGeplant;
+}
+
+std::string Vorschlag_Slotmerkmale(const BssSatz& slot) {
+  std::string m(slot.Plg.view());
+  m.push_back('\0');
+  m.append(slot.Esa.view());
+  m.push_back('\0');
+  return m + std::to_string(slot.Von) + "-" + std::to_string(slot.Bis);
+}
+
+bool Vorschlag_Pruefen(PnrSatz* person, const BssSatz* slot, bool bis_zum_ersten) {
+  int32_t art = 0;
+  const bool passend = ArbZt_Passend(person, slot->Von, slot->Bis, &art) == 1;
+  if (!passend && bis_zum_ersten) return false;
+  return Besetzung_Pruefen(person, slot, kPruefStufe) == 1 && passend;
+}
+
 int32_t Prf_UebBsz_Pers(BsmSatz unter, BsmSatz ueber, bool* neu_ueber) {
   int32_t ergebnis = 0;
   int32_t rc = Bdp_BszPnr_Open(&ueber);
@@ -83,11 +112,8 @@ int32_t Prf_UebBsz_Pers(BsmSatz unter, BsmSatz ueber, bool* neu_ueber) {
   rc = rc == kRcOk || rc == kRcInfo ? Bdp_BszPnr_Read(&row) : kRcFailed;
   PnrSatz person{};
   while (rc == kRcOk) {
-    PnrSatz_Init(&person, 1);
-    person.Pnr.assign(row.Pnr);
     BssSatz slot{};
-    Fill_PnrBss(&person, &slot, unter);  // logs its own failures
-    if (person.Awp != kAwpNieGeplant &&
+    if (Vorschlag_Person(row.Pnr, unter, &person, &slot) &&
         Erstelle_Umbesetzungsvorschlag(&person, &slot, &row) == 1) {
       // The recount takes the new open proposal in.
       BsmSatz u{}, o{};
@@ -149,9 +175,7 @@ int32_t Erstelle_Umbesetzungsvorschlag(PnrSatz* person, const BssSatz* slot, con
   }
 
   // The findings go with the proposal; they do not stop it.
-  int32_t art = 0;
-  ArbZt_Passend(person, slot->Von, slot->Bis, &art);
-  Besetzung_Pruefen(person, slot, kPruefStufe);
+  Vorschlag_Pruefen(person, slot, false);
 
   // At most one open proposal per person away from a slot.
   int32_t anzahl = 0;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "frame/text.h"
 
@@ -27,6 +28,28 @@ inline constexpr int32_t kVorschlagWeitereSchluessel = 5;
 
 // Starts the proposals of a plan group's optimisation on the run's keys.
 void Vorschlaege_Beginnen();
+
+// Prepares the person |pnr| and the requirement record of the
+// under-occupied row |unter| for the examination (Fill_PnrBss; |person| is
+// reset first, its lists released by the next reset); false for a person of
+// assignment kind 3, who is never proposed.
+bool Vorschlag_Person(const Text<8>& pnr, const BsmSatz& unter, PnrSatz* person, BssSatz* slot);
+// Its part for the person alone, the same for every under-occupied row of
+// the day: the requirement record is then Fill_Bss's.
+bool Vorschlag_PersonTag(const Text<8>& pnr, const BsmSatz& unter, PnrSatz* person);
+
+// The working-time fit, then the placement checks of the optimisation's
+// level, for |person| in |slot|, which leave their finding in its Fnr; true
+// when both passed.  |bis_zum_ersten| stops at the first that fails, where
+// only the answer is wanted.
+bool Vorschlag_Pruefen(PnrSatz* person, const BssSatz* slot, bool bis_zum_ersten);
+
+// What of the requirement record the examination of a person (the two
+// above) reads, by its bytes: the plan group (the check switches), the
+// position (the qualifications it asks for), start and end.  Two records
+// alike in it examine a person alike; a check that comes to read more of
+// the slot belongs in it too.
+std::string Vorschlag_Slotmerkmale(const BssSatz& slot);
 
 // Examines the persons of O in the order of their random rank and writes a
 // proposal for the first one that can move to U; then U and O are recounted.

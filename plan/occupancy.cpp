@@ -176,12 +176,16 @@ void BsmSatz_Init(BsmSatz* out, const BssSatz* slot, const KalSatz* day, const B
   *out = m;
 }
 
-void Faktor_Ermitteln(BsmSatz* m) {
+int64_t Bsm_Besetzung(const BsmSatz& m) {
   // Whole-day messages take a person off, of the half-day messages only the
   // smaller count; proposals into the slot count, those away from it not.
+  return int64_t{m.Ist} - m.Htg - std::min(m.Htv, m.Htn) + m.Ove - m.Ova;
+}
+
+void Faktor_Ermitteln(BsmSatz* m) {
   // Target and band may be any value of their columns: the factor is
   // computed in 64 bits and held in the range of its column.
-  const int64_t e = int64_t{m->Ist} - m->Htg - std::min(m->Htv, m->Htn) + m->Ove - m->Ova;
+  const int64_t e = Bsm_Besetzung(*m);
   const int64_t sol = m->Sol, min = m->Min, max = m->Max;
   int64_t f = 0;
   if (e == sol) {
@@ -290,24 +294,32 @@ int32_t Fill_BssInfo(BssInfo* info) {
   return rc;
 }
 
-bool Fill_PnrBss(PnrSatz* p, BssSatz* s, BsmSatz u) {
+int32_t Fill_Bss(BssSatz* s, const BsmSatz& u) {
   s->Plg = u.Plg;
   s->Eso = u.Eso;
   s->Esa = u.Esa;
   s->Ttp = u.Ttp;
   s->Von = u.Szv;
   s->Asw = u.Asw;
-  int32_t rc = Bss_PKeyRead(s);
+  const int32_t rc = Bss_PKeyRead(s);
   if (rc != 0) {
     Log_Printf("-Fehler: Fill_PnrBss()->Bss_PKeyRead() RC: %ld! PLG: %s ESO: %s ESA: %s "
                "UHRVON: %ld TTP: %s",
                static_cast<long>(rc), s->Plg.c_str(), s->Eso.c_str(), s->Esa.c_str(),
                static_cast<long>(s->Von), s->Ttp.c_str());
   }
+  return rc;
+}
 
+bool Fill_PnrBss(PnrSatz* p, BssSatz* s, BsmSatz u) {
+  Fill_Bss(s, u);
+  return Fill_Pnr(p, u);
+}
+
+bool Fill_Pnr(PnrSatz* p, const BsmSatz& u) {
   p->Dat.assign(u.Bdt.view());
   p->Plg = u.Plg;
-  rc = Komplett_PnrSatz(p);
+  int32_t rc = Komplett_PnrSatz(p);
   if (rc != 0) {
     Log_Printf("-Fehler: Fill_PnrBss()->Komplett_PnrSatz() RC: %ld! PNR: %s DAT: %s",
                static_cast<long>(rc), p->Pnr.c_str(), p->Dat.c_str());

@@ -20,6 +20,9 @@ struct PnrSatz;
 void BesetzSum_Ermitteln(const PgzSatz* unit);
 // Fills |out| completely for slot, calendar day and counts.
 void BsmSatz_Init(BsmSatz* out, const BssSatz* slot, const KalSatz* day, const BssInfo* info);
+// The persons a summary row counts for its factor: Ist less the messages,
+// with the open proposals into the slot (Ove) and away from it (Ova).
+int64_t Bsm_Besetzung(const BsmSatz& m);
 // Sets Fkt from the record's other fields.
 void Faktor_Ermitteln(BsmSatz* rec);
 // The slot and day of a summary row, with cleared counts, as Fill_BssInfo
@@ -43,9 +46,15 @@ bool checkOptimierungsVorschlaege(BsmSatz* rec);
 int32_t Count_OptVorschlaege(const BsmSatz* rec, int32_t* away, int32_t* into);
 // Counts of the slot and day in |info|; a return code.
 int32_t Fill_BssInfo(BssInfo* info);
+// The requirement record of a summary row's slot, as Fill_PnrBss prepares
+// it (a failed read logged); the read's return code.
+int32_t Fill_Bss(BssSatz* slot, const BsmSatz& row);
 // Prepares person and slot from a summary row for the optimisation; false
 // when the person's working time of the day could not be had.
 bool Fill_PnrBss(PnrSatz* person, BssSatz* slot, BsmSatz row);
+// Its part for the person (Pnr given), which the slot does not change: the
+// person on the row's day and plan group; as Fill_PnrBss.
+bool Fill_Pnr(PnrSatz* person, const BsmSatz& row);
 // Completes the person (Pnr, Dat, Plg given) from its assignment of the day
 // and the unit's limits; a return code.
 int32_t Komplett_PnrSatz(PnrSatz* person);

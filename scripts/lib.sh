@@ -22,8 +22,10 @@ dorvex_install_packages() {
 
 # dpkg-dev: Debian's build flags (dpkg-buildflags) and the package's
 # dependencies (dpkg-shlibdeps).  gettext: msgfmt builds the language
-# catalogs (po/), xgettext and msgcmp check them.
-DORVEX_BUILD_PACKAGES=(g++ cmake make dpkg-dev unixodbc unixodbc-dev libsqliteodbc libssl-dev libgtest-dev gettext)
+# catalogs (po/), xgettext and msgcmp check them.  liblemon-dev: the maximum
+# flow of the proposals' bound (templates only, nothing to install beside
+# the programs).
+DORVEX_BUILD_PACKAGES=(g++ cmake make dpkg-dev unixodbc unixodbc-dev libsqliteodbc libssl-dev libgtest-dev gettext liblemon-dev)
 # The headless browser in which the tests look at the occupancy report.
 DORVEX_BROWSER_PACKAGES=(chromium)
 

@@ -136,6 +136,14 @@ log="$work/demo/velumetra_php/log/dorvexrun_demo.log"
 [ -f "$log" ] || fail "the demo run wrote no log"
 grep -q '  \*\*\* Programmende Dorvexrun \*\*\*$' "$log" || { cat "$log"; fail "the demo run did not end"; }
 if grep -q '  -Fehler' "$log"; then cat "$log"; fail "the demo run logged failures"; fi
+# The demo's plan audits clean, and its proposals close no more than the
+# bound on the optimisation's moves.
+grep -qx 'audit: clean' "$work/demo.out" || { cat "$work/demo.out"; fail "the demo's audit is not clean"; }
+bound=$(grep '^bound total ' "$work/demo.out") || fail "the demo printed no bound"
+field() { sed -n "s/.* $1=\([0-9]*\).*/\1/p" <<<"$bound"; }
+[ "$(field proposed)" -le "$(field best)" ] && [ "$(field fitting)" -le "$(field fitting_best)" ] ||
+  fail "the proposals exceed the bound: $bound"
+echo "demo $bound"
 rows=$(sqlite3 "$work/demo/data/demo.sqlite" "SELECT count(*) FROM Kvs730Bdp")
 [ "$rows" -gt 0 ] || fail "the demo run wrote no plan rows"
 echo "demo run with the unpacked programs: $rows plan rows"

@@ -1,7 +1,7 @@
 // dorvexaudit started as a process against the audit fixture: the finding
 // lines and the summary line on standard output, the exit codes 0, 1 and 2,
-// the password from a private file or the environment only, and no schema
-// file made where none existed.
+// the password from a private file or the environment only, no schema file
+// made where none existed, and the bound's lines.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -154,6 +154,27 @@ DB_TEST(AuditToolTest, ExitsTwoWithTheReason) {
   EXPECT_EQ(l.code, 2);
   EXPECT_EQ(l.err, "dorvexaudit: the password file " + offen +
                        " may be read by others (use mode 600)\n");
+}
+
+DB_TEST(AuditToolTest, BoundPrintsEachDayAndThePeriodForAnOptimisedPlanGroup) {
+  std::vector<std::string> args = Args();
+  args.push_back("--bound");
+  Lauf l = Start(args);
+  EXPECT_EQ(l.code, 2);
+  EXPECT_EQ(l.err, "dorvexaudit: plan group G1 has no optimisation level\n");
+  EXPECT_EQ(l.out, "");
+
+  Sql("UPDATE {S}.Kvs701Plg SET PlgOpl = 1");
+  l = Start(args);
+  EXPECT_EQ(l.code, 0) << l.err;
+  // The fixture's one proposal closes one of the shortages of its day.
+  EXPECT_EQ(l.out,
+            "bound: plan group G1, level PLG\n"
+            "bound 20270301 short=1 proposed=0 best=0 gap=0 fitting=0 fitting_best=0 fitting_gap=0\n"
+            "bound 20270302 short=2 proposed=1 best=1 gap=0 fitting=1 fitting_best=1 fitting_gap=0\n"
+            "bound 20270303 short=1 proposed=0 best=0 gap=0 fitting=0 fitting_best=0 fitting_gap=0\n"
+            "bound total short=4 proposed=1 best=1 gap=0 fitting=1 fitting_best=1 fitting_gap=0\n");
+  EXPECT_EQ(l.err, "");
 }
 
 DB_TEST(AuditToolTest, MissingSchemaIsNotCreated) {
