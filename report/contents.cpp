@@ -2,6 +2,9 @@
 #include "report/contents.h"
 
 #include <algorithm>
+#include <utility>
+
+#include "frame/rc.h"
 
 #include "report/grid.h"
 #include "report/legend.h"
@@ -133,6 +136,43 @@ std::string Tage_Ohne_Plan(const std::vector<PeriodenTag>& tage) {
     if (!p.geplant) t += (t.empty() ? "" : ", ") + Perioden_Text(p.Von.view(), p.Bis.view());
   }
   return t.empty() ? t : Satz(T("Tage ohne Plan im Zeitraum: {1}."), {t});
+}
+
+std::string Schranke_Satz(const BerichtDaten& d) {
+  if (d.GrenzeRc != kRcOk) {
+    return Satz(T("Keine Schranke: {1} schlug fehl (RC {2})."),
+                {d.GrenzeFehler, std::to_string(d.GrenzeRc)});
+  }
+  if (!d.Grenze.optimiert) {
+    return T("Keine Schranke: die Plangruppe ist nicht optimiert (keine Optimierungsebene).");
+  }
+  const Umfang e = d.Grenze.ebene;
+  return Satz(T("Fehlstellen der unterbesetzten Dienste, was die offenen Vorschl\u00e4ge davon "
+                "schlie\u00dfen und was einzelne Umsetzungen der Ebene {1} bestenfalls "
+                "schlie\u00dfen k\u00f6nnten."),
+              {e == Umfang::kOrt      ? T("Ort")
+               : e == Umfang::kStelle ? T("Stelle")
+                                      : T("Plangruppe")});
+}
+
+std::vector<std::string> Schranke_Titel() {
+  std::vector<std::string> t = {T("Tag")};
+  for (const Kennzahl& k : Schranken_Kennzahlen()) t.push_back(k.name);
+  return t;
+}
+
+std::vector<std::vector<std::string>> Schranke_Zeilen(const BerichtDaten& d) {
+  std::vector<std::vector<std::string>> out;
+  if (d.GrenzeRc != kRcOk || !d.Grenze.optimiert) return out;
+  auto zeile = [&out](std::string wann, const SchrankeZahlen& z) {
+    out.push_back({std::move(wann), std::to_string(z.kurz), std::to_string(z.vorgeschlagen),
+                   std::to_string(z.best), std::to_string(z.best - z.vorgeschlagen),
+                   std::to_string(z.passend), std::to_string(z.passend_best),
+                   std::to_string(z.passend_best - z.passend)});
+  };
+  for (const SchrankeTag& t : d.Grenze.tage) zeile(Tag_Text(t.Tag.view()), t.z);
+  zeile(T("Zeitraum"), d.Grenze.summe);
+  return out;
 }
 
 std::vector<FehlerGruppe> Fehler_Gruppen(const BerichtDaten& d) {

@@ -56,6 +56,14 @@ std::string Legende_Hinweis();
 // The heading of the heat map of the overview.
 std::string Karte_Titel();
 
+// The bound of the proposals (BerichtDaten::Grenze): the line above its
+// table (the level), or in its place why there is none; the column titles
+// (the day, then the names of Schranken_Kennzahlen); a row per day and one
+// for the period, none when there is no bound.
+std::string Schranke_Satz(const BerichtDaten& d);
+std::vector<std::string> Schranke_Titel();
+std::vector<std::vector<std::string>> Schranke_Zeilen(const BerichtDaten& d);
+
 // "Tage ohne Plan im Zeitraum: Sa 06.03.2027 – So 07.03.2027." for the
 // entries of the period without any summary row; empty when every day
 // has rows.

@@ -124,6 +124,26 @@ std::vector<Kennzahl> Kennzahlen() {
   };
 }
 
+std::vector<Kennzahl> Schranken_Kennzahlen() {
+  return {
+      {T("Fehlend"), T("Personen, die den unterbesetzten Diensten bis zum Soll fehlen, gez\u00e4hlt "
+                       "vor jedem Vorschlag.")},
+      {T("Geschlossen"), T("Davon schlie\u00dfen die offenen Umsetzungsvorschl\u00e4ge.")},
+      {T("Bestenfalls"),
+       T("Davon k\u00f6nnten einzelne Umsetzungen, wie die Optimierung sie vorschl\u00e4gt (eine "
+         "Person aus einem \u00fcberbesetzten in einen unterbesetzten Dienst desselben Tages und "
+         "derselben Zuordnungsart innerhalb ihrer Ebene), h\u00f6chstens schlie\u00dfen.")},
+      {T("L\u00fccke"), T("Bestenfalls \u2212 Geschlossen: was die Vorschl\u00e4ge gegen\u00fcber "
+                          "dem M\u00f6glichen offen lassen.")},
+      {T("Passend geschlossen"),
+       T("Wie Geschlossen, nur mit den Vorschl\u00e4gen, deren Pr\u00fcfungen der Ebene "
+         "(Arbeitszeit und Einsatz) alle bestehen.")},
+      {T("Passend bestenfalls"),
+       T("Wie Bestenfalls, nur mit den Umsetzungen, deren Pr\u00fcfungen alle bestehen.")},
+      {T("Passende L\u00fccke"), T("Passend bestenfalls \u2212 Passend geschlossen.")},
+  };
+}
+
 const char* Fehler_Bedeutung(int32_t nr) {
   for (const Bedeutung& b : kBedeutungen) {
     if (b.nr == nr) return T(b.text);

@@ -46,6 +46,10 @@ struct Kennzahl {
   const char* satz;
 };
 std::vector<Kennzahl> Kennzahlen();
+// The figures of the bound of the proposals (optimise/bound.h), in the
+// order of its table's columns: Fehlend, Geschlossen, Bestenfalls, Lücke,
+// and the same for the moves whose checks pass.
+std::vector<Kennzahl> Schranken_Kennzahlen();
 
 // Meaning of an error-log number as the planner reads it, e.g. 1602
 // "verfügbare Personen unter dem Minimum"; "unbekannte Fehlernummer" for a

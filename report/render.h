@@ -1,7 +1,8 @@
 // The two renderings of the occupancy report.  Both show the same content:
 // the heading with plan group, period and last planning stamp; the
 // overview with the count of each class of a slot day (as written and with
-// the open proposals), the heat map of the worst class of each location,
+// the open proposals), the bound of the proposals per day and for the
+// period (or why there is none), the heat map of the worst class of each location,
 // position and day, the days without a plan and the lists below the
 // minimum and above the maximum; the legend of the figures; per location
 // and position the day × slot grid with the counts and both classes of

@@ -45,6 +45,7 @@ constexpr const char* kStil =
     "border:1px solid #555;font-size:.9em}\n"
     "td.z .i{font-weight:bold}\n"
     "table.klassen td.n{text-align:right;white-space:nowrap}\n"
+    "table.schranke td+td{text-align:right}\n"
     "table.klassen td:first-child{white-space:nowrap}table.klassen td:last-child{min-width:10em}\n"
     "table.karte th,table.karte td{padding:0;font-size:.75em;text-align:center;"
     "min-width:2.2em}\n"
@@ -188,10 +189,20 @@ void Auffaellige(std::string& out, const std::vector<Raster>& raster, const Auff
   }
 }
 
+// The bound of the proposals per day and for the period, or one line why
+// there is none.
+void Grenze(std::string& out, const BerichtDaten& d) {
+  out += "<h3 id=\"schranke\">" + H(T("Schranke der Vorschl\u00e4ge")) + "</h3>\n<p>" +
+         H(Schranke_Satz(d)) + "</p>\n";
+  const std::vector<std::vector<std::string>> zeilen = Schranke_Zeilen(d);
+  if (!zeilen.empty()) Tabelle(out, "schranke", Schranke_Titel(), zeilen);
+}
+
 void Uebersicht(std::string& out, const BerichtDaten& d, const std::vector<Raster>& raster,
                 const std::vector<PeriodenTag>& tage) {
   out += "<section id=\"uebersicht\">\n<h2>" + H(T("\u00dcbersicht")) + "</h2>\n";
   Klassen(out, d, raster);
+  Grenze(out, d);
   if (raster.empty()) {
     out += "<p class=\"keine\">" + H(T("Keine Besetzungssummen im Zeitraum.")) + "</p>\n";
   } else {
@@ -206,8 +217,8 @@ void Uebersicht(std::string& out, const BerichtDaten& d, const std::vector<Raste
 void Legende(std::string& out) {
   out += "<section id=\"legende\">\n<h2>" + H(T("Legende")) + "</h2>\n<p>" + H(Legende_Hinweis()) +
          "</p>\n<dl class=\"kennzahlen\">\n";
-  for (const Kennzahl& k : Kennzahlen()) {
-    out += "<dt>" + H(k.name) + "</dt><dd>" + H(k.satz) + "</dd>\n";
+  for (const std::vector<Kennzahl>& liste : {Kennzahlen(), Schranken_Kennzahlen()}) {
+    for (const Kennzahl& k : liste) out += "<dt>" + H(k.name) + "</dt><dd>" + H(k.satz) + "</dd>\n";
   }
   out += "</dl>\n</section>\n";
 }

@@ -180,6 +180,13 @@ std::string Bericht_Text(const BerichtDaten& d) {
   const std::vector<Raster> raster = Raster_Bilden(d, tage);
   out += "\n" + Klartext(T("\u00dcbersicht")) + "\n";
   Klassen(out, d, raster);
+  out += "\n" + Klartext(T("Schranke der Vorschl\u00e4ge")) + "\n" + Klartext(Schranke_Satz(d)) + "\n";
+  const std::vector<std::vector<std::string>> grenze = Schranke_Zeilen(d);
+  if (!grenze.empty()) {
+    std::vector<Zeile> zeilen;
+    for (const std::vector<std::string>& z : grenze) zeilen.push_back(Einzeilig(z));
+    Tabelle(out, Einzeilig(Schranke_Titel()), zeilen);
+  }
   if (raster.empty()) {
     out += Klartext(T("Keine Besetzungssummen im Zeitraum.")) + "\n";
   } else {
@@ -190,7 +197,9 @@ std::string Bericht_Text(const BerichtDaten& d) {
   for (const AuffaelligeListe& l : Auffaellige_Listen(raster)) Auffaellige(out, raster, l);
 
   out += "\n" + Klartext(T("Legende")) + "\n" + Klartext(Legende_Hinweis()) + "\n";
-  for (const Kennzahl& k : Kennzahlen()) out += Klartext(std::string(k.name) + ": " + k.satz) + "\n";
+  for (const std::vector<Kennzahl>& liste : {Kennzahlen(), Schranken_Kennzahlen()}) {
+    for (const Kennzahl& k : liste) out += Klartext(std::string(k.name) + ": " + k.satz) + "\n";
+  }
 
   out += "\n" + Klartext(T("Besetzung je Ort und Stelle")) + "\n";
   for (const Raster& r : raster) Gitter(out, d, r);

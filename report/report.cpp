@@ -191,6 +191,8 @@ int32_t Bericht_Lesen(const char* plg, const char* von, const char* bis, Bericht
   if (rc == kRcOk) rc = OrteLesen(d);
   if (rc != kRcOk) return rc;
   what->clear();
+  d->GrenzeFehler.clear();
+  d->GrenzeRc = Schranke_Ermitteln(plg, von, bis, &d->Grenze, &d->GrenzeFehler);
   return kRcOk;
 }
 

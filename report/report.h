@@ -5,7 +5,8 @@
 // group row, the occupancy summary rows of the period, the error-log rows
 // of plan creation and optimisation ("PLANG", "PLANO"), the open
 // re-assignment proposals (BdkSta 9) and the texts of the locations and
-// positions that occur.  Which rows share a location (and position) the
+// positions that occur; then the bound of the optimisation's proposals
+// (optimise/bound.h), whose failure the report only notes.  Which rows share a location (and position) the
 // server says by the DENSE_RANK columns it reads with them.  Bericht_Html and Bericht_Text render the same
 // content (see report/render.h).
 #pragma once
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "frame/text.h"
+#include "optimise/bound.h"
 #include "store/errlog.h"
 #include "store/proposal.h"
 #include "store/structure.h"
@@ -55,12 +57,16 @@ struct BerichtDaten {
   std::vector<int32_t> BdkOrt;  // the rank of each proposal's location (BerichtOrt::Rang)
   std::vector<BerichtOrt> Orte;  // every location of Bdk, by rank
   std::vector<BerichtEinheit> Einheiten;  // every location/position of Bsm, in order
+  Schranke Grenze;            // the bound of the proposals for the period
+  int32_t GrenzeRc = 0;       // 0 when Grenze was found, else the error of its read
+  std::string GrenzeFehler;   // the name of that read
 };
 
 // Reads the report of plan group |plg| for the days von..bis (YYYYMMDD)
 // from the configured schema of the open connection.  Returns 0, 100 when
 // the plan group does not exist, or the error number of the first read that
-// failed; |what| then names that read.
+// failed; |what| then names that read.  A failed read of the bound leaves
+// its error in GrenzeRc and returns 0.
 int32_t Bericht_Lesen(const char* plg, const char* von, const char* bis, BerichtDaten* out,
                       std::string* what);
 

@@ -9,9 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "optimise/bound.h"
 #include "report/escape.h"
+#include "report/grid.h"
 #include "report/render.h"
 #include "report/report.h"
+#include "tests/db/fixture_optimise.h"
 #include "tests/db/fixture_report.h"
 
 namespace {
@@ -375,6 +378,130 @@ DB_TEST(ReportLegacyTest, OlderSummaryLayoutReadsWithoutProposalCounts) {
 }
 
 DB_SUITE(ReportLegacyTest);
+
+// The overview's bound of the proposals against optimise/bound.h over the
+// same rows: two shortages, one over-occupied slot with two persons, the
+// first of whom fits both shortages and the second only the first.
+class ReportBoundTest : public OptimiseDbTest {
+ protected:
+  void SetUp() override {
+    OptimiseDbTest::SetUp();
+    if (HasFatalFailure()) return;
+    constexpr Platz kU1{"E1", "A1", 480, 720, 1, 1, 1, 1, "FR"};
+    constexpr Platz kU2{"E1", "A2", 480, 720, 1, 1, 1, 1, "FR"};
+    constexpr Platz kO{"E1", "A1", 720, 960, 1, 0, 0, 0, "SP"};
+    const std::string tag = "2027-03-02";
+    Sql("UPDATE {S}.Kvs701Plg SET PlgQu2 = 1");
+    Sql("INSERT INTO {S}.Kvs717Qea (QeaEsa, QeaQfk) VALUES ('A1', 'Q1')");
+    Sql("INSERT INTO {S}.Kvs717Qea (QeaEsa, QeaQfk) VALUES ('A2', 'Q2')");
+    Ebene(2);
+    Bedarf(kU1, tag, 0, -150);
+    Bedarf(kU2, tag, 0, -150);
+    for (const char* q : {"'X', 'Q1'", "'X', 'Q2'", "'Y', 'Q1'"}) {
+      Sql(std::string("INSERT INTO {S}.Kvs716Qzp (QzpPnr, QzpQfk, QzpVon, QzpBis) VALUES (") + q +
+          ", '2020-01-01', NULL)");
+    }
+    Person("X", "E1", "A1");
+    Person("Y", "E1", "A1");
+    Einsatz("X", kO, tag, 1);
+    Einsatz("Y", kO, tag, 2);
+    Bedarf(kO, tag, 2, 300);
+    Optimieren();
+  }
+
+  BerichtDaten Lesen() {
+    BerichtDaten d;
+    std::string what;
+    EXPECT_EQ(Bericht_Lesen("G1", "20270301", "20270303", &d, &what), 0)
+        << what << ": " << g_Diag.Msg;
+    return d;
+  }
+};
+
+// The fields of the text table's line that starts with |erstes|, after |ab|.
+std::vector<std::string> TextZeile(const std::string& text, const std::string& ab,
+                                   const std::string& erstes) {
+  const std::size_t a = text.find("| " + erstes + " ", text.find(ab));
+  if (a == std::string::npos) return {};
+  const std::string zeile = text.substr(a, text.find('\n', a) - a);
+  std::vector<std::string> out;
+  for (std::size_t s = 1, e; (e = zeile.find('|', s)) != std::string::npos; s = e + 1) {
+    std::string f = zeile.substr(s, e - s);
+    f.erase(0, f.find_first_not_of(' '));
+    f.erase(f.find_last_not_of(' ') + 1);
+    out.push_back(f);
+  }
+  return out;
+}
+
+DB_TEST(ReportBoundTest, OverviewShowsTheBoundPerDayAndForThePeriod) {
+  Schranke s;
+  std::string fehler;
+  ASSERT_EQ(Schranke_Ermitteln("G1", "20270301", "20270303", &s, &fehler), 0) << fehler;
+  // A case where the figures differ: the greedy proposals fit one shortage
+  // of the two that fitting moves could close.
+  EXPECT_EQ(s.summe.kurz, 2);
+  EXPECT_EQ(s.summe.passend, 1);
+  EXPECT_EQ(s.summe.passend_best, 2);
+  ASSERT_EQ(s.tage.size(), 3u);
+
+  const BerichtDaten d = Lesen();
+  const std::string html = Bericht_Html(d), text = Bericht_Text(d);
+  std::vector<std::string> teile = {
+      "<h3 id=\"schranke\">Schranke der Vorschl\u00e4ge</h3>",
+      "der Ebene Ort bestenfalls",
+      "<thead><tr><th>Tag</th><th>Fehlend</th><th>Geschlossen</th><th>Bestenfalls</th>"
+      "<th>L\u00fccke</th><th>Passend geschlossen</th><th>Passend bestenfalls</th>"
+      "<th>Passende L\u00fccke</th></tr>"};
+  auto felder = [](const std::string& wann, const SchrankeZahlen& z) {
+    return std::vector<std::string>{wann,
+                                    std::to_string(z.kurz),
+                                    std::to_string(z.vorgeschlagen),
+                                    std::to_string(z.best),
+                                    std::to_string(z.best - z.vorgeschlagen),
+                                    std::to_string(z.passend),
+                                    std::to_string(z.passend_best),
+                                    std::to_string(z.passend_best - z.passend)};
+  };
+  auto zeile = [](const std::vector<std::string>& f) {
+    std::string t = "<tr>";
+    for (const std::string& x : f) t += "<td>" + x + "</td>";
+    return t + "</tr>";
+  };
+  for (const SchrankeTag& t : s.tage) {
+    teile.push_back(zeile(felder(Tag_Text(t.Tag.view()), t.z)));
+    EXPECT_EQ(TextZeile(text, "Schranke der Vorschl\u00e4ge", Tag_Text(t.Tag.view())),
+              felder(Tag_Text(t.Tag.view()), t.z));
+  }
+  teile.push_back(zeile(felder("Zeitraum", s.summe)));
+  InOrder(html, teile);
+  EXPECT_EQ(TextZeile(text, "Schranke der Vorschl\u00e4ge", "Zeitraum"),
+            felder("Zeitraum", s.summe));
+  // The legend defines the figures.
+  InOrder(html, {"<section id=\"legende\">", "<dt>Fehlend</dt>", "<dt>Passende L\u00fccke</dt>"});
+}
+
+DB_TEST(ReportBoundTest, WithoutABoundTheOverviewSaysWhyInOneLine) {
+  struct Case {
+    const char* name;
+    const char* sql;
+    const char* satz;
+  } const cases[] = {
+      {"no optimisation level", "UPDATE {S}.Kvs701Plg SET PlgOpl = 0",
+       "<p>Keine Schranke: die Plangruppe ist nicht optimiert (keine Optimierungsebene).</p>"},
+      // The report itself reads no plan detail row.
+      {"a read of the bound fails", "DROP TABLE {S}.Kvs730Bdp", "<p>Keine Schranke: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sql(c.sql);
+    const std::string html = Bericht_Html(Lesen());
+    InOrder(html, {"<h3 id=\"schranke\">", c.satz, "<h3>Schlimmste Klasse"});
+    EXPECT_EQ(html.find("<table class=\"schranke\">"), std::string::npos);
+  }
+}
+
+DB_SUITE(ReportBoundTest);
 
 struct Browser {
   int code;
