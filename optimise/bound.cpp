@@ -353,8 +353,8 @@ int32_t Schranke_Ermitteln(const char* plg, const char* von, const char* bis, Sc
 
 std::string Schranke_Zahlen(const SchrankeZahlen& z) {
   return "short=" + std::to_string(z.kurz) + " proposed=" + std::to_string(z.vorgeschlagen) +
-         " best=" + std::to_string(z.best) + " gap=" + std::to_string(z.best - z.vorgeschlagen) +
+         " best=" + std::to_string(z.best) + " gap=" + std::to_string(z.luecke()) +
          " fitting=" + std::to_string(z.passend) +
          " fitting_best=" + std::to_string(z.passend_best) +
-         " fitting_gap=" + std::to_string(z.passend_best - z.passend);
+         " fitting_gap=" + std::to_string(z.passend_luecke());
 }

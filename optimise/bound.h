@@ -25,6 +25,11 @@ struct SchrankeZahlen {
   int64_t best = 0;           // ... closable at best by the moves
   int64_t passend = 0;        // ... closed by the open proposals whose checks pass
   int64_t passend_best = 0;   // ... closable at best by the moves whose checks pass
+
+  // What the moves could close beyond the proposals, of all and of the
+  // fitting ones.
+  int64_t luecke() const { return best - vorgeschlagen; }
+  int64_t passend_luecke() const { return passend_best - passend; }
 };
 
 struct SchrankeTag {

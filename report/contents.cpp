@@ -166,9 +166,9 @@ std::vector<std::vector<std::string>> Schranke_Zeilen(const BerichtDaten& d) {
   if (d.GrenzeRc != kRcOk || !d.Grenze.optimiert) return out;
   auto zeile = [&out](std::string wann, const SchrankeZahlen& z) {
     out.push_back({std::move(wann), std::to_string(z.kurz), std::to_string(z.vorgeschlagen),
-                   std::to_string(z.best), std::to_string(z.best - z.vorgeschlagen),
+                   std::to_string(z.best), std::to_string(z.luecke()),
                    std::to_string(z.passend), std::to_string(z.passend_best),
-                   std::to_string(z.passend_best - z.passend)});
+                   std::to_string(z.passend_luecke())});
   };
   for (const SchrankeTag& t : d.Grenze.tage) zeile(Tag_Text(t.Tag.view()), t.z);
   zeile(T("Zeitraum"), d.Grenze.summe);
