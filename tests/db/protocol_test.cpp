@@ -107,10 +107,11 @@ class ProtocolTest : public DbTest {
   Text<8> today_;
   PrmSatz prm_;
 
-  // Err_Delete with the period and scope of prm_.
+  // Err_Delete with the period and scope of prm_, placements 1500..1599
+  // but for 1591.
   static int32_t Err_Delete(const PrmSatz& p, const char* plg, const char* kind) {
     return ::Err_Delete(plg, kind, p.PrmPlanVon.c_str(), p.PrmPlanBis.c_str(), p.PrmEso.c_str(),
-                        p.PrmEsa.c_str());
+                        p.PrmEsa.c_str(), ErrNummern{1500, 1599, 1591});
   }
 };
 
