@@ -46,11 +46,11 @@ constexpr const char* kErrDeleteSql =
 constexpr const char* kPlatzierung = " ErrFnr BETWEEN {6} AND {7} AND ErrFnr <> {8}";
 constexpr PlatzSpalten kErrPlatz{"ErrPnr", "ErrPlg", "ErrEso", "ErrEsa", "ErrBdt"};
 
-// A location (a position, |scope|) is planned again as the removal of its
-// plan rows has it: the entries of the period of rows that other units'
-// planning placed there stay; those of placements at the additional
-// locations of the persons that |einheit| plans (a condition on PbvEso,
-// PbvEsa) go wherever they are.
+// At a location (a position: |scope|) the entries follow the removal of
+// the plan rows: those of the period of placements that other units'
+// planning made there stay, and those of placements at the additional
+// locations of the persons whom |einheit| plans (a condition on PbvEso,
+// PbvEsa) go too, as their rows do.
 std::string Bereich(const std::string& scope, const std::string& einheit) {
   return std::string(kErrDeleteSql) + " AND ((" + scope + " AND NOT (ErrBdt BETWEEN {d2} AND {d3}" +
          " AND" + kPlatzierung + " AND" + Zusatzort_AusAndererEinheit(kErrPlatz) +
