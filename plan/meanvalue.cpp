@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int32_t kErrStundensatz = 1591;  // only some of the counted persons carry a cost
-
 // Days from the run day back to the first day of a slot's window: the
 // window starts BssAtg + 1 days before the run day.
 int32_t Fensteranfang(int32_t atg) { return Int32_Begrenzt(-(int64_t{atg} + 1)); }

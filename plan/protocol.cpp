@@ -7,6 +7,7 @@
 #include "frame/rc.h"
 #include "frame/run.h"
 #include "frame/runlog.h"
+#include "plan/meanvalue.h"
 #include "store/errlog.h"
 #include "store/person.h"
 #include "store/plandetail.h"
@@ -30,6 +31,11 @@ constexpr int32_t kErrUnterMinimum = 1602;
 constexpr int32_t kErrUnterSoll = 1603;  // at least the minimum
 constexpr int32_t kErrUeberSoll = 1604;  // at most the maximum
 constexpr int32_t kErrUeberMaximum = 1605;
+
+// The entries a placement writes with its plan row: those of the plan-row
+// source but the cost entry, which the planning of the slot's unit writes
+// for every costed row there, whoever placed it.
+constexpr ErrNummern kPlatzierungen{kQuelleBdp * 100, kQuelleBdp * 100 + 99, kErrStundensatz};
 
 void Eintrag_Fuellen(ErrSatz* rec, std::string_view pnr, std::string_view eso,
                      std::string_view esa, std::string_view knz, std::string_view bdt,
@@ -56,7 +62,7 @@ void Eintrag_Schreiben(int32_t nr, ErrSatz* rec) {
 
 void Loeschen(const PrmSatz* prm, const char* plg, const char* kind) {
   int32_t rc = Err_Delete(plg, kind, prm->PrmPlanVon.c_str(), prm->PrmPlanBis.c_str(),
-                          prm->PrmEso.c_str(), prm->PrmEsa.c_str());
+                          prm->PrmEso.c_str(), prm->PrmEsa.c_str(), kPlatzierungen);
   if (rc != 0 && rc != kRcNoRow) Log_Printf("-Fehler: ErrLog_Loeschen->Err_Delete() RC: %ld!", (long)rc);
 }
 

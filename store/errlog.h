@@ -31,8 +31,18 @@ int32_t Err_Insert(const ErrSatz* rec);
 // statements of their own.
 std::string Err_SelectListe();
 void Err_Lesen(Row& r, ErrSatz& e);
+// The error numbers of the entries that a placement writes: von..bis but
+// for |ausser|.
+struct ErrNummern {
+  int32_t von, bis, ausser;
+};
 // Deletes the rows of plan group and kind whose day lies in von..bis, that
 // have no day, or whose day lies before now; narrowed to location |eso|
 // when it is not empty, and further to position |esa| when both are given.
+// A narrower delete follows the removal of the plan rows: it keeps the
+// entries of the period of the placements (numbers |platzierung|) that the
+// planning of another unit made in the scope, and takes those of the
+// placements at the additional locations of the persons whom a unit of the
+// scope plans on the entry's day.
 int32_t Err_Delete(const char* plg, const char* kind, const char* von, const char* bis,
-                   const char* eso, const char* esa);
+                   const char* eso, const char* esa, const ErrNummern& platzierung);

@@ -5,6 +5,7 @@
 #include "frame/columns.h"
 #include "frame/statement.h"
 #include "frame/runcache.h"
+#include "store/additional_location.h"
 #include "store/person.h"
 #include "store/plancount.h"
 #include "store/summary.h"
@@ -151,26 +152,11 @@ constexpr const char* kOhneKorrektur = " AND (BdpSts = {5} OR BdpSts = {6} OR Bd
 const Statement kBdpPlgNoStsDel("Bdp_PlgNoSts_Del",
     std::string("DELETE FROM {S}.Kvs730Bdp") + kPlgZeitraum + kOhneKorrektur);
 
-// Whether the person of a plan row is planned on the row's day at its
-// position by a group assignment of the row's plan group at a location that
-// |ort| names (a condition on PbvEso): the assignments that Pbv_EsoEsa gives
-// the scope walk.
-std::string Geplant(const std::string& ort) {
-  return " EXISTS (SELECT 1 FROM {S}.Kvs710Pbv, {S}.Kvs712Pgz WHERE PbvPnr = BdpPnr"
-         " AND PbvEsa = BdpEsa AND " + ort + " AND PbvAwp <> 3 AND PbvGvo <= BdpBdt"
-         " AND (PbvGbi >= BdpBdt OR PbvGbi IS NULL) AND PgzPlg = BdpPlg AND PgzEso = PbvEso"
-         " AND PgzEsa = PbvEsa)";
-}
-// Whether the row's location is an additional location of its person on the
-// row's day, as the slot cursor takes them.
-const std::string kZusatzort =
-    " EXISTS (SELECT 1 FROM {S}.Kvs711Peo WHERE PeoPnr = BdpPnr AND PeoEso = BdpEso"
-    " AND PeoVon <= BdpBdt AND (PeoBis >= BdpBdt OR PeoBis IS NULL))";
-// A row of plan creation that the planning of another unit places: at an
-// additional location of a person who is not planned at the row's unit.
-const std::string kAusAndererEinheit = " (BdpSts = {5} OR BdpSts = {6}) AND" + kZusatzort +
-                                       " AND" + Geplant("PbvEso <> BdpEso") + " AND NOT" +
-                                       Geplant("PbvEso = BdpEso");
+// A plan row as a placement of its person.
+constexpr PlatzSpalten kBdpPlatz{"BdpPnr", "BdpPlg", "BdpEso", "BdpEsa", "BdpBdt"};
+// A row of plan creation that the planning of another unit places.
+const std::string kAusAndererEinheit =
+    " (BdpSts = {5} OR BdpSts = {6}) AND" + Zusatzort_AusAndererEinheit(kBdpPlatz);
 const std::string kEigeneEinheit =
     kOhneKorrektur + std::string(" AND NOT (") + kAusAndererEinheit + ")";
 const Statement kBdpEsoNoStsDel("Bdp_EsoNoSts_Del",
@@ -183,7 +169,7 @@ const Statement kBdpEsaNoStsDel("Bdp_EsaNoSts_Del",
 // the plan group, at an additional location of a person planned there.
 std::string Zusatzorte(const std::string& einheit) {
   return std::string(kPlgZeitraum) + " AND BdpEso <> {3} AND (BdpSts = {5} OR BdpSts = {6}) AND" +
-         kZusatzort + " AND" + Geplant(einheit);
+         Zusatzort_VonEinheit(kBdpPlatz, einheit);
 }
 const std::string kEsoZusatzorte = Zusatzorte("PbvEso = {3}");
 const std::string kEsaZusatzorte = Zusatzorte("PbvEso = {3} AND PbvEsa = {4}");

@@ -53,9 +53,11 @@ class ProtocolTest : public DbTest {
     return d.c_str();
   }
 
-  // An error-log row marked by |knz|; |bdt| "" for no day, "NULL" for NULL.
+  // An error-log row marked by |knz|; |bdt| "" for no day, "NULL" for NULL;
+  // of person |pnr| with error number |fnr|.
   void Zeile(const std::string& plg, const std::string& kng, const std::string& eso,
-             const std::string& esa, const std::string& knz, const std::string& bdt) {
+             const std::string& esa, const std::string& knz, const std::string& bdt,
+             const std::string& pnr = "", int32_t fnr = 0) {
     if (bdt == "NULL") {
       Sql("INSERT INTO {S}.Kvs746Err (ErrPlg, ErrKng, ErrEso, ErrEsa, ErrKnz, ErrBdt) VALUES ('" +
           plg + "', '" + kng + "', '" + eso + "', '" + esa + "', '" + knz + "', NULL)");
@@ -68,6 +70,8 @@ class ProtocolTest : public DbTest {
     e.ErrEsa.assign(esa);
     e.ErrKnz.assign(knz);
     e.ErrBdt.assign(bdt);
+    e.ErrPnr.assign(pnr);
+    e.ErrFnr = fnr;
     ASSERT_EQ(Err_Insert(&e), 0);
   }
 
@@ -107,10 +111,11 @@ class ProtocolTest : public DbTest {
   Text<8> today_;
   PrmSatz prm_;
 
-  // Err_Delete with the period and scope of prm_.
+  // Err_Delete with the period and scope of prm_, placements 1500..1599
+  // but for 1591.
   static int32_t Err_Delete(const PrmSatz& p, const char* plg, const char* kind) {
     return ::Err_Delete(plg, kind, p.PrmPlanVon.c_str(), p.PrmPlanBis.c_str(), p.PrmEso.c_str(),
-                        p.PrmEsa.c_str());
+                        p.PrmEsa.c_str(), ErrNummern{1500, 1599, 1591});
   }
 };
 
@@ -200,6 +205,60 @@ DB_TEST(ProtocolTest, DeleteNarrowsToLocationAndPosition) {
     Zeile("G1", "PLANG", "E2", "A1", "E2A1", Tag(15));
     Zeile("G1", "PLANG", "", "", "leer", Tag(15));
     Zeile("G2", "PLANG", "E1", "A1", "plg", Tag(15));
+    prm_.PrmEso = c.eso;
+    prm_.PrmEsa = c.esa;
+    EXPECT_EQ(Err_Delete(prm_, "G1", "PLANG"), 0);
+    EXPECT_EQ(Uebrig(), c.left);
+  }
+}
+
+// Persons placed at an additional location: a location or position keeps
+// the placement entries of the period that other units' planning made
+// there and loses those of its own persons' placements elsewhere; a cost
+// entry goes with the slot's location, as its summaries write it again.
+DB_TEST(ProtocolTest, DeleteOfAScopeFollowsThePlacementsAtAdditionalLocations) {
+  const bool ss = ComparesLikeSqlServer();
+  for (const char* unit : {"'E1', 'A1'", "'E1', 'A2'", "'E2', 'A1'", "'E2', 'A2'"}) {
+    Sql(std::string("INSERT INTO {S}.Kvs712Pgz (PgzPlg, PgzEso, PgzEsa) VALUES ('G1', ") + unit +
+        ")");
+  }
+  auto person = [this](const std::string& pnr, const std::string& eso, const std::string& esa,
+                       const std::string& peo) {
+    Sql("INSERT INTO {S}.Kvs710Pbv (PbvPnr, PbvGvo, PbvGbi, PbvEso, PbvEsa, PbvZrm, PbvAwp) "
+        "VALUES ('" + pnr + "', '2000-01-01', NULL, '" + eso + "', '" + esa + "', 1, 1)");
+    Sql("INSERT INTO {S}.Kvs711Peo (PeoPnr, PeoEso, PeoVon, PeoBis) VALUES ('" + pnr + "', '" +
+        peo + "', '2000-01-01', NULL)");
+  };
+  person("Q", ss ? "e2" : "E2", "A1", ss ? "e1 " : "E1");  // of E2 at E1
+  person("S", "E2", "A1", "E1");                           // of E1 too
+  person("S", "E1", "A1", "E1");
+  person("U", "E3", "A1", "E1");  // of no unit of G1
+  person("R", "E1", "A1", ss ? "E2 " : "E2");  // of E1 at E2
+  person("W", "E1", "A2", "E2");
+
+  struct Case {
+    const char* eso;
+    const char* esa;
+    std::set<std::string> left;
+  } cases[] = {
+      {"", "", {"Rsp"}},
+      {"E1", "", {"Q", "Rk", "Rsp", "E2"}},
+      {"E1", "A1", {"Q", "Rk", "Rsp", "W", "E2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.eso) + "/" + c.esa);
+    Sql("DELETE FROM {S}.Kvs746Err");
+    Zeile("G1", "PLANG", "E1", "A1", "Q", Tag(15), "Q", 1541);
+    Zeile("G1", "PLANG", "E1", "A1", "Qk", Tag(15), "Q", 1591);
+    Zeile("G1", "PLANG", "E1", "A1", "Qalt", Tag(-1), "Q", 1541);
+    Zeile("G1", "PLANG", "E1", "A1", "S", Tag(15), "S", 1501);
+    Zeile("G1", "PLANG", "E1", "A1", "U", Tag(15), "U", 1511);
+    Zeile("G1", "PLANG", "E2", "A1", "R", Tag(15), "R", 1541);
+    Zeile("G1", "PLANG", "E2", "A1", "Rk", Tag(15), "R", 1591);
+    Zeile("G1", "PLANG", "E2", "A1", "Ralt", Tag(-1), "R", 1521);
+    Zeile("G1", "PLANG", "E2", "A1", "Rsp", Tag(21), "R", 1541);
+    Zeile("G1", "PLANG", "E2", "A2", "W", Tag(15), "W", 1531);
+    Zeile("G1", "PLANG", "E2", "A1", "E2", Tag(15));
     prm_.PrmEso = c.eso;
     prm_.PrmEsa = c.esa;
     EXPECT_EQ(Err_Delete(prm_, "G1", "PLANG"), 0);

@@ -138,9 +138,10 @@ class ReplanTest : public PlanDbTest {
 
   // What a run leaves: plan rows without the random rank and the write
   // time, summary rows without the write time, error-log rows without
-  // their time, each in key order.
+  // their time, each in key order; and the error-log rows without their
+  // running number too, in the order of their columns.
   struct Plan {
-    std::vector<std::string> bdp, bsm, err;
+    std::vector<std::string> bdp, bsm, err, eintraege;
   };
   Plan Stand() {
     Plan p;
@@ -163,6 +164,11 @@ class ReplanTest : public PlanDbTest {
         "SELECT ErrPlg, ErrKng, ErrLfn, ErrPnr, ErrEso, ErrEsa, ErrKnz, {DT:ErrBdt}, ErrZtv, "
         "ErrZtb, ErrFnr, ErrErf, ErrJbd, ErrJbk FROM {S}.Kvs746Err ORDER BY ErrKng, ErrLfn",
         14);
+    p.eintraege = Auszug(
+        "SELECT ErrPlg, ErrKng, ErrPnr, ErrEso, ErrEsa, ErrKnz, {DT:ErrBdt}, ErrZtv, ErrZtb, "
+        "ErrFnr, ErrErf, ErrJbd, ErrJbk FROM {S}.Kvs746Err ORDER BY ErrPlg, ErrKng, ErrPnr, "
+        "ErrEso, ErrEsa, ErrKnz, ErrBdt, ErrZtv, ErrZtb, ErrFnr, ErrErf, ErrJbd, ErrJbk",
+        13);
     return p;
   }
 };
@@ -224,8 +230,10 @@ DB_TEST(ReplanTest, ChangedWorkingTimeLeavesNoStaleRows) {
 
 // Persons of one unit placed at another (an additional location): a re-plan
 // of a location or a position, after a plan of the whole plan group, leaves
-// every plan row and summary row as a re-plan of the whole plan group does;
-// also when a person of the scope works another model on 03-02 meanwhile.
+// every plan row, summary row and error-log entry as a re-plan of the whole
+// plan group does (the entries but for their running numbers, which count
+// the entries of one run); also when a person of the scope works another
+// model on 03-02 meanwhile.
 DB_TEST(ReplanTest, ReplanOfAScopeLeavesWhatAReplanOfThePlanGroupLeaves) {
   ZweiEinheiten();
   struct Fall {
@@ -255,6 +263,7 @@ DB_TEST(ReplanTest, ReplanOfAScopeLeavesWhatAReplanOfThePlanGroupLeaves) {
       const Plan teil = neuPlanen(f.eso, f.esa);
       EXPECT_EQ(teil.bdp, ganz.bdp);
       EXPECT_EQ(teil.bsm, ganz.bsm);
+      EXPECT_EQ(teil.eintraege, ganz.eintraege);
       EXPECT_EQ(log.Lines(), std::vector<std::string>{});
     }
   }
