@@ -15,6 +15,7 @@
 #include "optimise/bound.h"
 #include "plan/plangroup.h"
 #include "store/structure.h"
+#include "tests/db/fixture_bench.h"
 #include "tests/db/fixture_logfile.h"
 #include "tests/db/fixture_optimise.h"
 
@@ -140,29 +141,10 @@ class BoundBenchTest : public DbTest {};
 
 DB_TEST(BoundBenchTest, TheProposalsOfTheBenchmarkNeverExceedTheBound) {
   const BenchGroesse g{100, 14, 4};
-  std::string error;
-  Session_Begin();
-  const bool ok = Bench_Daten(g, &error);
-  Session_Commit();
-  ASSERT_TRUE(ok) << error;
-  g_Prm = PrmSatz{};
-  g_Prm.PrmPlg = kBenchPlg;
-  g_Prm.PrmVon = kBenchVon;
-  g_Prm.PrmBis.assign(Bench_Bis(g.days));
-  g_Prm.PrmAkt = "NEU";
-  g_Prm.PrmErf = "tester";
-  g_Prm.PrmDat = "20270228120000";
-  g_Prm.PrmOpt = 1;
-  Zufall_Starten(4711);
-  {
-    LogFile log;
-    PlgSatz plg{};
-    plg.PlgPlg = kBenchPlg;
-    ASSERT_EQ(Plg_PKey_Read(&plg, 1), 0);
-    Einsatzplan_Erstellen(&plg, "", "");
-    Optimierung_Starten(&g_Prm, &plg);
-  }
+  ASSERT_NO_FATAL_FAILURE(Bench_Fuellen(g));
+  Bench_PlanenUndOptimieren(g, "", "20270228120000");
 
+  std::string error;
   const uint64_t vorher = Schreibungen();
   Schranke s;
   ASSERT_EQ(Schranke_Ermitteln(kBenchPlg, kBenchVon, g_Prm.PrmBis.c_str(), &s, &error), 0) << error;

@@ -24,6 +24,7 @@
 #include "report/render.h"
 #include "report/report.h"
 #include "store/structure.h"
+#include "tests/db/fixture_bench.h"
 #include "tests/db/fixture_logfile.h"
 #include "tests/db/fixture_report.h"
 
@@ -52,28 +53,10 @@ uint32_t PngBreite(const std::string& png) {
 DB_TEST(ReportSizeTest, OpensWithTheOverviewAndFitsDesktopAndPhone) {
   if (GetParam() != "sqlite") GTEST_SKIP() << "the report at the benchmark's size runs on SQLite";
   const BenchGroesse g{2000, 28, 10};
-  std::string error;
-  Session_Begin();
-  const bool ok = Bench_Daten(g, &error);
-  Session_Commit();
-  ASSERT_TRUE(ok) << error;
-  g_Prm = PrmSatz{};
-  g_Prm.PrmPlg = kBenchPlg;
-  g_Prm.PrmVon = kBenchVon;
-  g_Prm.PrmBis.assign(Bench_Bis(g.days));
-  g_Prm.PrmAkt = "NEU";
-  g_Prm.PrmErf = "tester";
-  g_Prm.PrmDat = "20270228120000";
-  g_Prm.PrmOpt = 1;
-  {
-    LogFile log;
-    PlgSatz plg{};
-    plg.PlgPlg = kBenchPlg;
-    ASSERT_EQ(Plg_PKey_Read(&plg, 1), 0);
-    Einsatzplan_Erstellen(&plg, "", "");
-    Optimierung_Starten(&g_Prm, &plg);
-  }
+  ASSERT_NO_FATAL_FAILURE(Bench_Fuellen(g));
+  Bench_PlanenUndOptimieren(g, "", "20270228120000");
 
+  std::string error;
   BerichtDaten d;
   d.Schema.assign(schema_);
   ASSERT_EQ(Bericht_Lesen(kBenchPlg, kBenchVon, Bench_Bis(g.days).c_str(), &d, &error), 0)

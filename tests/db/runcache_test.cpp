@@ -26,6 +26,7 @@
 #include "store/structure.h"
 #include "store/summary_day.h"
 #include "tests/db/db_fixture.h"
+#include "tests/db/fixture_bench.h"
 #include "tests/db/fixture_logfile.h"
 
 namespace {
@@ -113,11 +114,18 @@ class RunCacheTest : public DbTest {
   // Fills |schema| with the data set.
   void Fuellen(const std::string& schema, const BenchGroesse& g) {
     DbSchema.assign(schema);
+    ASSERT_NO_FATAL_FAILURE(Bench_Fuellen(g));
+  }
+
+  // The test's schema and a second one (zweites_), both filled with the
+  // data set of size |g|.
+  void ZweiGefuellte(const BenchGroesse& g) {
+    ASSERT_NO_FATAL_FAILURE(Fuellen(schema_, g));
+    zweites_ = schema_ + "c";
+    Schema_Drop(zweites_.c_str());
     std::string error;
-    Session_Begin();
-    const bool ok = Bench_Daten(g, &error);
-    Session_Commit();
-    ASSERT_TRUE(ok) << error;
+    ASSERT_EQ(CreateSchema(zweites_, true, &error), 0) << error;
+    ASSERT_NO_FATAL_FAILURE(Fuellen(zweites_, g));
   }
 
   // Plans and optimises the plan group of |schema| (the location |eso|, or
@@ -127,28 +135,8 @@ class RunCacheTest : public DbTest {
                   const char* prmdat) {
     Ergebnis e;
     DbSchema.assign(schema);
-    g_Prm = PrmSatz{};
-    g_Prm.PrmPlg = kBenchPlg;
-    g_Prm.PrmEso = eso;
-    g_Prm.PrmVon = kBenchVon;
-    g_Prm.PrmBis.assign(Bench_Bis(g.days));
-    g_Prm.PrmAkt = "NEU";
-    g_Prm.PrmErf = "tester";
-    g_Prm.PrmDat = prmdat;
-    g_Prm.PrmJbd = "20270228115900";
-    g_Prm.PrmJbk = "JOB1";
-    g_Prm.PrmOpt = 1;
-    Zufall_Starten(4711);
     RunCache_Schalten(caches);
-    {
-      LogFile log;
-      PlgSatz plg{};
-      plg.PlgPlg = kBenchPlg;
-      EXPECT_EQ(Plg_PKey_Read(&plg, 1), 0);
-      Einsatzplan_Erstellen(&plg, g_Prm.PrmEso.c_str(), "");
-      Optimierung_Starten(&g_Prm, &plg);
-      e.log = log.Lines();
-    }
+    e.log = Bench_PlanenUndOptimieren(g, eso, prmdat);
     RunCache_Schalten(true);
     const auto spalten = Spalten();
     for (const char* t : kTabellen) e.tabellen[t] = Inhalt(t, spalten.at(t));
@@ -252,12 +240,7 @@ class RunCacheTest : public DbTest {
 
 DB_TEST(RunCacheTest, TheBenchmarkDataSetPlansAlikeWithAndWithoutCaches) {
   const BenchGroesse g{100, 21, 4};
-  Fuellen(schema_, g);
-  zweites_ = schema_ + "c";
-  Schema_Drop(zweites_.c_str());
-  std::string error;
-  ASSERT_EQ(CreateSchema(zweites_, true, &error), 0) << error;
-  Fuellen(zweites_, g);
+  ASSERT_NO_FATAL_FAILURE(ZweiGefuellte(g));
 
   const Ergebnis ohne = Planen(schema_, g, false, "", "20270228120000");
   const Ergebnis mit = Planen(zweites_, g, true, "", "20270228120000");
@@ -289,7 +272,7 @@ DB_TEST(RunCacheTest, TheBenchmarkDataSetPlansAlikeCommittedByUnitOrByStatement)
       Schema_Drop(s.c_str());
       ASSERT_EQ(CreateSchema(s, true, &error), 0) << error;
     }
-    Fuellen(s, g);
+    ASSERT_NO_FATAL_FAILURE(Fuellen(s, g));
     DbSchema.assign(s);
     // SQLite names the schema at the index, the others at the table.
     const char* index = dialect() == Dialect::Sqlite
@@ -325,12 +308,7 @@ DB_TEST(RunCacheTest, TheBenchmarkDataSetPlansAlikeCommittedByUnitOrByStatement)
 
 DB_TEST(RunCacheTest, ADayBeyondTheMemoryBoundPlansAsTheDayInMemory) {
   const BenchGroesse g{100, 7, 4};
-  Fuellen(schema_, g);
-  zweites_ = schema_ + "c";
-  Schema_Drop(zweites_.c_str());
-  std::string error;
-  ASSERT_EQ(CreateSchema(zweites_, true, &error), 0) << error;
-  Fuellen(zweites_, g);
+  ASSERT_NO_FATAL_FAILURE(ZweiGefuellte(g));
 
   const Ergebnis ganz = Planen(schema_, g, true, "", "20270228120000");
   // Some 100 summary rows a day, with under- and over-occupied ones.
@@ -346,12 +324,7 @@ DB_TEST(RunCacheTest, ADayBeyondTheMemoryBoundPlansAsTheDayInMemory) {
 // the period (mean values over the first plan's summaries).
 DB_TEST(RunCacheTest, APlanOverKeptCorrectionsPlansAlikeWithAndWithoutCaches) {
   const BenchGroesse g{100, 21, 4};
-  Fuellen(schema_, g);
-  zweites_ = schema_ + "c";
-  Schema_Drop(zweites_.c_str());
-  std::string error;
-  ASSERT_EQ(CreateSchema(zweites_, true, &error), 0) << error;
-  Fuellen(zweites_, g);
+  ASSERT_NO_FATAL_FAILURE(ZweiGefuellte(g));
   Planen(schema_, g, false, "", "20270228120000");
   Planen(zweites_, g, false, "", "20270228120000");
   Korrekturen(schema_);
@@ -392,7 +365,7 @@ const Schreibung kSchreibungen[] = {
 DB_TEST(RunCacheTest, AKeySpelledOtherwisePlansAsTheKeySpelledAlike) {
   if (!ComparesLikeSqlServer()) GTEST_SKIP() << "texts compare by their bytes here";
   const BenchGroesse g{60, 14, 3};
-  Fuellen(schema_, g);
+  ASSERT_NO_FATAL_FAILURE(Fuellen(schema_, g));
   const Ergebnis alike = Planen(schema_, g, true, "", "20270228120000");
   EXPECT_GT(alike.tabellen.at("Kvs735Bdk").size(), 0u);
   int n = 0;
@@ -403,7 +376,7 @@ DB_TEST(RunCacheTest, AKeySpelledOtherwisePlansAsTheKeySpelledAlike) {
     zweites_ = schema_ + "s" + std::to_string(++n);
     std::string error;
     ASSERT_EQ(CreateSchema(zweites_, true, &error), 0) << error;
-    Fuellen(zweites_, g);
+    ASSERT_NO_FATAL_FAILURE(Fuellen(zweites_, g));
     const std::string text = Schema_Substitute(f.sql, zweites_.c_str());
     ASSERT_EQ(Session_ExecDirect(text.c_str()), 0) << text << "\n" << g_Diag.Msg;
     const Ergebnis otherwise = Planen(zweites_, g, true, "", "20270228120000");
