@@ -74,6 +74,9 @@ void Einheit_VorAnweisung() {
 void Einheit_Geschrieben(const Statement& st, Params params) {
   if (!g_offen) return;
   ++g_schreiben;
+  // Where a failed statement never takes the transaction with it, no
+  // write is ever run again: none is kept.
+  if (Dialect_TransaktionKennung(Session_Dialect()) == nullptr) return;
   auto w = std::make_unique<Schreiben>();
   w->st = &st;
   w->texte.reserve(params.size());
