@@ -8,13 +8,15 @@
 // many-row INSERTs committed per 1,000 rows: bench/grouped_floor.h).
 // Prints one line:
 //
-//   bench server=<sqlite|postgresql> persons=<n> days=<d> mode=<plan|optim>
+//   bench server=<sqlite|postgresql> persons=<n> days=<d> mode=<plan|optim|flow>
 //     rows=<plan rows> statements=<executed> roundtrips=<as SQL Server's>
 //     seconds=<run> floor_seconds=<single floor>
 //     grouped_floor_seconds=<grouped floor> grouped_rows=<its rows>
 //     ratio=<run/grouped floor> ratio_single=<run/single floor> rss_mb=<peak>
 //
-// (on one line); with the optimisation first the bound on its proposals
+// (on one line); "flow" optimises by the flow's moves (optimise/flowmode.h),
+// "--scarce 1" gives each position a qualification of its own (bench/dataset.h).
+// With the optimisation first the bound on its proposals
 // (optimise/bound.h) over the period, read after the run:
 //
 //   bound server=.. persons=.. days=.. short=.. proposed=.. best=.. gap=..
@@ -24,8 +26,8 @@
 // Not a test: scripts/bench runs it (docs/benchmark.md).
 //
 //   plan_bench --dsn DSN [--user U] [--password-env VAR] [--db-dir DIR]
-//              [--persons N] [--days D] [--locations L] [--mode plan|optim]
-//              [--caches on|off] [--stats N] [--log FILE] [--keep 1]
+//              [--persons N] [--days D] [--locations L] [--mode plan|optim|flow]
+//              [--scarce 1] [--caches on|off] [--stats N] [--log FILE] [--keep 1]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -121,6 +123,7 @@ int main(int argc, char** argv) {
     else if (a == "--days") g.days = std::atoi(v.c_str());
     else if (a == "--locations") g.locations = std::atoi(v.c_str());
     else if (a == "--mode") mode = v;
+    else if (a == "--scarce") g.knapp = v == "1";
     else if (a == "--caches") caches = v != "off";
     else if (a == "--stats") stats = std::atoi(v.c_str());
     else if (a == "--log") log = v;
@@ -131,10 +134,11 @@ int main(int argc, char** argv) {
     }
   }
   if (dsn.empty() || g.persons < 1 || g.days < 1 || g.locations < 1 ||
-      (mode != "plan" && mode != "optim")) {
+      (mode != "plan" && mode != "optim" && mode != "flow")) {
     std::fprintf(stderr,
                  "usage: plan_bench --dsn DSN [--user U] [--password-env VAR] [--db-dir DIR]\n"
-                 "                  [--persons N] [--days D] [--locations L] [--mode plan|optim]\n"
+                 "                  [--persons N] [--days D] [--locations L]\n"
+                 "                  [--mode plan|optim|flow] [--scarce 1]\n"
                  "                  [--caches on|off] [--stats N] [--log FILE] [--keep 1]\n");
     return 2;
   }
@@ -180,7 +184,7 @@ int main(int argc, char** argv) {
   Jetzt_Zeitstempel(g_Prm.PrmDat);
   g_Prm.PrmJbd = g_Prm.PrmDat;
   g_Prm.PrmJbk = "BENCH";
-  g_Prm.PrmOpt = mode == "optim" ? 1 : 0;
+  g_Prm.PrmOpt = mode == "optim" ? 1 : mode == "flow" ? kPrmOptFluss : 0;
   Zufall_Starten(4711);
   RunCache_Schalten(caches);
 
@@ -190,7 +194,7 @@ int main(int argc, char** argv) {
   double optimierung = 0;  // of the run, the optimisation alone
   for (int32_t i = 0; i < PlgAnzahl; ++i) {
     Einsatzplan_Erstellen(&PlgListe[i], g_Prm.PrmEso.c_str(), g_Prm.PrmEsa.c_str());
-    if (g_Prm.PrmOpt != 1) continue;
+    if (g_Prm.PrmOpt == 0) continue;
     const auto t1 = std::chrono::steady_clock::now();
     Optimierung_Starten(&g_Prm, &PlgListe[i]);
     optimierung += Sekunden(t1);
@@ -208,7 +212,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "plan_bench: the plan group was not read\n");
     return 1;
   }
-  if (g_Prm.PrmOpt == 1) {
+  if (g_Prm.PrmOpt != 0) {
     Schranke schranke;
     t0 = std::chrono::steady_clock::now();
     const int32_t src = Schranke_Ermitteln(kBenchPlg, kBenchVon, Bench_Bis(g.days).c_str(),
