@@ -17,7 +17,9 @@
 // (on one line); "flow" optimises by the flow's moves (optimise/flowmode.h),
 // "--scarce 1" gives each position a qualification of its own (bench/dataset.h).
 // With the optimisation first the bound on its proposals
-// (optimise/bound.h) over the period, read after the run:
+// (optimise/bound.h) over the period, found within the optimisation's days
+// (its seconds not in optim_seconds) or, with "--bound after", read after
+// the run:
 //
 //   bound server=.. persons=.. days=.. short=.. proposed=.. best=.. gap=..
 //     fitting=.. fitting_best=.. fitting_gap=.. seconds=<bound>
@@ -27,7 +29,7 @@
 //
 //   plan_bench --dsn DSN [--user U] [--password-env VAR] [--db-dir DIR]
 //              [--persons N] [--days D] [--locations L] [--mode plan|optim|flow]
-//              [--scarce 1] [--caches on|off] [--stats N] [--log FILE] [--keep 1]
+//              [--scarce 1] [--bound run|after] [--caches on|off] [--stats N] [--log FILE] [--keep 1]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -112,6 +114,7 @@ int main(int argc, char** argv) {
   BenchGroesse g;
   bool caches = true;
   bool keep = false;
+  bool nachher = false;  // the bound read after the run, not within its days
   int stats = 0;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string a = argv[i], v = argv[i + 1];
@@ -124,6 +127,7 @@ int main(int argc, char** argv) {
     else if (a == "--locations") g.locations = std::atoi(v.c_str());
     else if (a == "--mode") mode = v;
     else if (a == "--scarce") g.knapp = v == "1";
+    else if (a == "--bound") nachher = v == "after";
     else if (a == "--caches") caches = v != "off";
     else if (a == "--stats") stats = std::atoi(v.c_str());
     else if (a == "--log") log = v;
@@ -138,7 +142,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: plan_bench --dsn DSN [--user U] [--password-env VAR] [--db-dir DIR]\n"
                  "                  [--persons N] [--days D] [--locations L]\n"
-                 "                  [--mode plan|optim|flow] [--scarce 1]\n"
+                 "                  [--mode plan|optim|flow] [--scarce 1] [--bound run|after]\n"
                  "                  [--caches on|off] [--stats N] [--log FILE] [--keep 1]\n");
     return 2;
   }
@@ -188,6 +192,8 @@ int main(int argc, char** argv) {
   Zufall_Starten(4711);
   RunCache_Schalten(caches);
 
+  SchrankeLauf lauf;
+  if (!nachher) Schranke_ImLauf(&lauf);
   Stmt_Zaehler_Zuruecksetzen();
   auto t0 = std::chrono::steady_clock::now();
   Plangruppen_Ermitteln(&g_Prm);
@@ -199,9 +205,11 @@ int main(int argc, char** argv) {
     Optimierung_Starten(&g_Prm, &PlgListe[i]);
     optimierung += Sekunden(t1);
   }
-  const double run = Sekunden(t0);
-  const uint64_t statements = Stmt_Ausfuehrungen();
-  const uint64_t roundtrips = Stmt_Rundreisen();
+  Schranke_ImLauf(nullptr);
+  optimierung -= lauf.sekunden;
+  const double run = Sekunden(t0) - lauf.sekunden;
+  const uint64_t statements = Stmt_Ausfuehrungen() - lauf.anweisungen;
+  const uint64_t roundtrips = Stmt_Rundreisen() - lauf.rundreisen;
   struct rusage ru {};
   getrusage(RUSAGE_SELF, &ru);  // the run's peak, before the floors copy its rows
   std::vector<bool> beschrieben;  // by the run, per table
@@ -213,11 +221,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (g_Prm.PrmOpt != 0) {
-    Schranke schranke;
+    Schranke schranke = lauf.schranke;
     t0 = std::chrono::steady_clock::now();
-    const int32_t src = Schranke_Ermitteln(kBenchPlg, kBenchVon, Bench_Bis(g.days).c_str(),
-                                           &schranke, &error);
-    const double sekunden = Sekunden(t0);
+    const int32_t src = nachher ? Schranke_Ermitteln(kBenchPlg, kBenchVon, Bench_Bis(g.days).c_str(),
+                                                     &schranke, &error)
+                                : lauf.rc;
+    if (!nachher) error = lauf.fehler;
+    const double sekunden = nachher ? Sekunden(t0) : lauf.sekunden;
     if (src != 0) {
       std::fprintf(stderr, "plan_bench: the bound failed: %s RC %d\n", error.c_str(), src);
       return 1;

@@ -1,5 +1,6 @@
 #include "optimise/bound.h"
 
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <set>
@@ -8,6 +9,7 @@
 
 #include "frame/rc.h"
 #include "frame/runcache.h"
+#include "frame/statement.h"
 #include "frame/scope.h"
 #include "optimise/driver.h"
 #include "optimise/examine.h"
@@ -255,6 +257,31 @@ int32_t Schranke_Ermitteln(const char* plg, const char* von, const char* bis, Sc
   Bdp_Unveraenderlich(false);
   RunCache_Beenden();
   return rc;
+}
+
+namespace {
+SchrankeLauf* g_Lauf = nullptr;
+}  // namespace
+
+void Schranke_ImLauf(SchrankeLauf* out) { g_Lauf = out; }
+
+void Schranke_LaufTag(const char* plg, const char* tag, Umfang ebene) {
+  if (g_Lauf == nullptr || g_Lauf->rc != kRcOk) return;
+  const auto t0 = std::chrono::steady_clock::now();
+  const uint64_t anweisungen = Stmt_Ausfuehrungen(), rundreisen = Stmt_Rundreisen();
+  SchrankeTag t{};
+  t.Tag.assign(tag);
+  g_Lauf->rc = Tag_Ermitteln({plg, tag, ebene}, &t.z, &g_Lauf->fehler);
+  if (g_Lauf->rc == kRcOk) {
+    g_Lauf->schranke.optimiert = true;
+    g_Lauf->schranke.ebene = ebene;
+    g_Lauf->schranke.tage.push_back(t);
+    Addieren(&g_Lauf->schranke.summe, t.z);
+  }
+  g_Lauf->sekunden +=
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  g_Lauf->anweisungen += Stmt_Ausfuehrungen() - anweisungen;
+  g_Lauf->rundreisen += Stmt_Rundreisen() - rundreisen;
 }
 
 std::string Schranke_Zahlen(const SchrankeZahlen& z) {

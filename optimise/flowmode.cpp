@@ -12,6 +12,7 @@
 #include "frame/run.h"
 #include "frame/scope.h"
 #include "frame/unit.h"
+#include "optimise/bound.h"
 #include "optimise/examine.h"
 #include "optimise/moves.h"
 #include "optimise/proposal.h"
@@ -239,6 +240,7 @@ void Fluss_Optimieren(const PrmSatz* prm, const char* plg, const char* eso, cons
     Person_TagVorlesen(plg, tag.c_str());
     Bdp_TagVorlesen(plg, tag.c_str());
     Tag(b, tag.c_str());
+    Schranke_LaufTag(plg, tag.c_str(), b.ebene);
     if (Kalender_Rechnen(tag.c_str(), 1, &tag) != kRcOk) break;
   }
   Bdk_TagBeenden();
