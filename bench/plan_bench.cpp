@@ -22,7 +22,7 @@
 // the run:
 //
 //   bound server=.. persons=.. days=.. short=.. proposed=.. best=.. gap=..
-//     fitting=.. fitting_best=.. fitting_gap=.. seconds=<bound>
+//     fitting=.. fitting_best=.. fitting_gap=.. statements=<the bound's> seconds=<bound>
 //     optim_seconds=<the run's optimisation alone>
 //
 // Not a test: scripts/bench runs it (docs/benchmark.md).
@@ -228,12 +228,16 @@ int main(int argc, char** argv) {
                                 : lauf.rc;
     if (!nachher) error = lauf.fehler;
     const double sekunden = nachher ? Sekunden(t0) : lauf.sekunden;
+    const uint64_t anweisungen = nachher ? Stmt_Ausfuehrungen() - statements - lauf.anweisungen
+                                         : lauf.anweisungen;
     if (src != 0) {
       std::fprintf(stderr, "plan_bench: the bound failed: %s RC %d\n", error.c_str(), src);
       return 1;
     }
-    std::printf("bound server=%s persons=%d days=%d %s seconds=%.2f optim_seconds=%.2f\n", server,
-                g.persons, g.days, Schranke_Zahlen(schranke.summe).c_str(), sekunden, optimierung);
+    std::printf("bound server=%s persons=%d days=%d %s statements=%llu seconds=%.2f "
+                "optim_seconds=%.2f\n",
+                server, g.persons, g.days, Schranke_Zahlen(schranke.summe).c_str(),
+                static_cast<unsigned long long>(anweisungen), sekunden, optimierung);
   }
   const int64_t rows = Anzahl("Kvs730Bdp");
   const int64_t summaries = Anzahl("Kvs725Bsm");

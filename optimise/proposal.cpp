@@ -102,6 +102,7 @@ bool Vorschlag_Pruefen(PnrSatz* person, const BssSatz* slot, bool bis_zum_ersten
   int32_t art = 0;
   const bool passend = ArbZt_Passend(person, slot->Von, slot->Bis, &art) == 1;
   if (!passend && bis_zum_ersten) return false;
+  if (bis_zum_ersten) return Besetzung_Passt(person, slot, kPruefStufe);
   return Besetzung_Pruefen(person, slot, kPruefStufe) == 1 && passend;
 }
 

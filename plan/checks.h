@@ -19,6 +19,10 @@ inline constexpr int32_t kFnrMehrfach = 1541;
 // creation, 2 optimisation, 3) in the plan group row of the slot.  1 when
 // no switched-on check failed, else 0.
 int32_t Besetzung_Pruefen(PnrSatz* person, const BssSatz* slot, int32_t level);
+// Whether all of them pass, the qualifications (which read) last and none
+// after the first that fails: the person's indicators and Fnr then tell
+// nothing.
+bool Besetzung_Passt(PnrSatz* person, const BssSatz* slot, int32_t level);
 // Refreshes TagAzt, Mfb, VorEnde and NchBeginn of the person for the slot.
 void Prefix_IndikatorPrf(PnrSatz* person, const BssSatz* slot);
 int32_t Qualifikationen_OK(PnrSatz* person, const BssSatz* slot);
