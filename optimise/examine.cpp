@@ -33,6 +33,9 @@ Pruefung::Pruefung(const char* tag, const std::vector<const BsmSatz*>& unter) : 
     BssSatz slot{};
     Fill_Bss(&slot, *u);
     merkmale_.push_back(Vorschlag_Slotmerkmale(slot));
+    // Apart from the slot's kind, so that they cannot meet it.
+    zeiten_.push_back("Z" + Vorschlag_Zeitmerkmale(slot));
+    stellen_.push_back("S" + Vorschlag_Stellenmerkmale(slot));
     slots_.push_back(slot);
     zeilen_.push_back(u);
   }
@@ -47,20 +50,30 @@ bool Pruefung::Passt(const Text<8>& pnr, std::size_t u) {
   if (!p.beweglich) return false;
   const auto it = p.passt.find(merkmale_[u]);
   if (it != p.passt.end()) return it->second;
+  const bool passt = Teil(p, pnr, u, Pruefteil::kOhneQualifikation, zeiten_[u]) &&
+                     Teil(p, pnr, u, Pruefteil::kQualifikation, stellen_[u]);
+  p.passt.emplace(merkmale_[u], passt);
+  return passt;
+}
+
+bool Pruefung::Teil(Person& p, const Text<8>& pnr, std::size_t u, Pruefteil teil,
+                    const std::string& merkmal) {
+  const auto it = p.passt.find(merkmal);
+  if (it != p.passt.end()) return it->second;
   if (aktuell_ != &p) Qzp_PersonBereich(pnr.c_str(), tag_, tag_);
   aktuell_ = &p;
   bool passt;
   if (p.satz.KorrTage == nullptr && p.satz.Mld == nullptr) {
     PnrSatz kopie = p.satz;  // no list to share
-    passt = Vorschlag_Pruefen(&kopie, &slots_[u], true);
+    passt = Vorschlag_Passt(&kopie, &slots_[u], teil);
   } else {
     PnrSatz person{};
     BssSatz slot{};
     passt = Vorschlag_Person(pnr, *zeilen_[u], &person, &slot) &&
-            Vorschlag_Pruefen(&person, &slot, true);
+            Vorschlag_Passt(&person, &slot, teil);
     PnrSatz_Init(&person, 1);
   }
-  p.passt.emplace(merkmale_[u], passt);
+  p.passt.emplace(merkmal, passt);
   return passt;
 }
 

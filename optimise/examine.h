@@ -12,6 +12,7 @@
 
 #include "frame/scope.h"
 #include "frame/text.h"
+#include "plan/checks.h"
 #include "store/bound_day.h"
 #include "store/person.h"
 #include "store/requirement.h"
@@ -28,8 +29,9 @@ std::vector<int32_t> Schranke_Faktoren(BsmSatz m, bool hin, int32_t hoechstens);
 int32_t Schranke_Gruppe(Umfang ebene, const SchrankeSlot& s);
 
 // A person examined once for the day (Fill_PnrBss's part that the slot
-// does not change), then for each kind of slot (what the examination reads
-// of it) a copy of that person through the checks.
+// does not change), then a copy of that person through the checks: those
+// but the qualifications once for each start and end of a slot, the
+// qualifications once for each position.
 class Pruefung {
  public:
   // For the under-occupied rows |unter| of day |tag| (YYYYMMDD), which
@@ -53,13 +55,15 @@ class Pruefung {
   struct Person {
     PnrSatz satz{};
     bool beweglich = false;
-    std::map<std::string, bool> passt;  // by the slot's kind
+    std::map<std::string, bool> passt;  // by the slot's kind, and by each part's
   };
   Person& Holen(const Text<8>& pnr);
+  // Part |teil| of the examination in under-occupied row |u|, by |merkmal|.
+  bool Teil(Person& p, const Text<8>& pnr, std::size_t u, Pruefteil teil, const std::string& merkmal);
 
   const char* tag_;
   std::vector<BssSatz> slots_;
-  std::vector<std::string> merkmale_;
+  std::vector<std::string> merkmale_, zeiten_, stellen_;
   std::vector<const BsmSatz*> zeilen_;
   std::map<std::string, Person> personen_;  // by the person's bytes
   const Person* aktuell_ = nullptr;  // whose qualifications are kept
