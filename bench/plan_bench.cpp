@@ -21,7 +21,7 @@
 // (its seconds not in optim_seconds) or, with "--bound after", read after
 // the run:
 //
-//   bound server=.. persons=.. days=.. short=.. proposed=.. best=.. gap=..
+//   bound server=.. persons=.. days=.. mode=.. short=.. proposed=.. best=.. gap=..
 //     fitting=.. fitting_best=.. fitting_gap=.. statements=<the bound's> seconds=<bound>
 //     optim_seconds=<the run's optimisation alone>
 //
@@ -234,9 +234,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "plan_bench: the bound failed: %s RC %d\n", error.c_str(), src);
       return 1;
     }
-    std::printf("bound server=%s persons=%d days=%d %s statements=%llu seconds=%.2f "
+    std::printf("bound server=%s persons=%d days=%d mode=%s %s statements=%llu seconds=%.2f "
                 "optim_seconds=%.2f\n",
-                server, g.persons, g.days, Schranke_Zahlen(schranke.summe).c_str(),
+                server, g.persons, g.days, mode.c_str(), Schranke_Zahlen(schranke.summe).c_str(),
                 static_cast<unsigned long long>(anweisungen), sekunden, optimierung);
   }
   const int64_t rows = Anzahl("Kvs730Bdp");
