@@ -220,8 +220,8 @@ bool Bench_Daten(const BenchGroesse& g, std::string* error) {
     exec("INSERT INTO {S}.Kvs717Qea (QeaEsa, QeaQfk) VALUES ('P1', 'QP1'), ('P2', 'QP2'),"
          " ('P3', 'QP3'), ('P4', 'QP4'), ('P5', 'QP5')");
   } else {
-    exec("INSERT INTO {S}.Kvs717Qea (QeaEsa, QeaQfk) VALUES ('P1', 'Q1'), ('P1', 'Q2'), ('P3', 'Q1'),"
-         " ('P3', 'Q2')");
+    exec("INSERT INTO {S}.Kvs717Qea (QeaEsa, QeaQfk) VALUES ('P1', 'Q1'), ('P1', 'Q2'),"
+         " ('P3', 'Q1'), ('P3', 'Q2')");
   }
 
   // Locations, group assignments and slots.

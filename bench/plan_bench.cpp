@@ -223,9 +223,9 @@ int main(int argc, char** argv) {
   if (g_Prm.PrmOpt != 0) {
     Schranke schranke = lauf.schranke;
     t0 = std::chrono::steady_clock::now();
-    const int32_t src = nachher ? Schranke_Ermitteln(kBenchPlg, kBenchVon, Bench_Bis(g.days).c_str(),
-                                                     &schranke, &error)
-                                : lauf.rc;
+    const std::string bis = Bench_Bis(g.days);
+    const int32_t src =
+        nachher ? Schranke_Ermitteln(kBenchPlg, kBenchVon, bis.c_str(), &schranke, &error) : lauf.rc;
     if (!nachher) error = lauf.fehler;
     const double sekunden = nachher ? Sekunden(t0) : lauf.sekunden;
     const uint64_t anweisungen = nachher ? Stmt_Ausfuehrungen() - statements - lauf.anweisungen

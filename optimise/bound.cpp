@@ -131,7 +131,8 @@ struct TagNetz {
     }
     const int32_t alle = static_cast<int32_t>(netz.zeilen.size());
     for (std::size_t o = 0; o < ueber.size(); ++o) {
-      netz.ueber.push_back(Schranke_Zuege(ueber[o].s->m, false, static_cast<int32_t>(zeilen[o].size())));
+      const int32_t rows = static_cast<int32_t>(zeilen[o].size());
+      netz.ueber.push_back(Schranke_Zuege(ueber[o].s->m, false, rows));
     }
     for (const Platz& u : unter) netz.unter.push_back(Schranke_Zuege(u.s->m, true, alle));
     return kRcOk;

@@ -59,7 +59,8 @@ class Pruefung {
   };
   Person& Holen(const Text<8>& pnr);
   // Part |teil| of the examination in under-occupied row |u|, by |merkmal|.
-  bool Teil(Person& p, const Text<8>& pnr, std::size_t u, Pruefteil teil, const std::string& merkmal);
+  bool Teil(Person& p, const Text<8>& pnr, std::size_t u, Pruefteil teil,
+            const std::string& merkmal);
 
   const char* tag_;
   std::vector<BssSatz> slots_;

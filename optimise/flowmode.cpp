@@ -49,9 +49,16 @@ struct TagNetz {
   std::vector<std::vector<int32_t>> faktoren_ueber, faktoren_unter;
   std::vector<Zeile> zeilen;
   ZugNetz netz;
-  // A hub by level, group, assignment kind and kind of slot ("" for all).
-  using Art = std::tuple<int, int32_t, int32_t, std::string>;
-  std::map<Art, std::pair<int32_t, std::size_t>> knoten;  // hub, one of its slots
+  // The hubs of a level, group and assignment kind: one to all its
+  // under-occupied slots, one to those of each kind of slot.
+  struct Knoten {
+    int32_t nr;
+    std::size_t unter;  // one of its slots
+    bool alle;
+  };
+  using Gruppe = std::tuple<int, int32_t, int32_t>;
+  std::map<Gruppe, std::vector<Knoten>> knoten;
+  std::map<std::pair<Gruppe, std::string>, int32_t> nummern;  // by the kind of slot ("" all)
 
   const BsmSatz& U(std::size_t u) const { return slots[unter[u]].m; }
   const BsmSatz& O(std::size_t o) const { return slots[ueber[o]].m; }
@@ -79,11 +86,13 @@ void Knoten(const Bereich& b, const Pruefung& pruefung, TagNetz* n) {
     const SchrankeSlot& s = n->slots[n->unter[u]];
     for (const Umfang stufe : kStufen) {
       if (!Umfang_Umfasst(b.ebene, stufe)) continue;
+      const TagNetz::Gruppe gruppe{static_cast<int>(stufe), Schranke_Gruppe(stufe, s), s.m.Asw};
       for (const std::string& sorte : {std::string(), pruefung.Merkmal(u)}) {
-        const TagNetz::Art art{static_cast<int>(stufe), Schranke_Gruppe(stufe, s), s.m.Asw, sorte};
-        auto [it, neu] = n->knoten.try_emplace(art, std::pair{n->netz.knoten, u});
-        if (neu) ++n->netz.knoten;
-        n->netz.von_knoten.push_back({it->second.first, static_cast<int32_t>(u)});
+        auto [it, neu] = n->nummern.try_emplace({gruppe, sorte}, n->netz.knoten);
+        if (neu) {
+          n->knoten[gruppe].push_back({n->netz.knoten++, u, sorte.empty()});
+        }
+        n->netz.von_knoten.push_back({it->second, static_cast<int32_t>(u)});
       }
     }
   }
@@ -113,6 +122,8 @@ int32_t Zeilen(Pruefung& pruefung, TagNetz* n) {
 // the distance of the level, then the factors of the two slots before the
 // move (the most over- and under-occupied first) and the row's place in
 // its slot (the random rank).
+const std::vector<TagNetz::Knoten> kKeine;
+
 void Kosten(const Bereich& b, Pruefung& pruefung, TagNetz* n) {
   const int32_t alle = static_cast<int32_t>(n->zeilen.size());
   std::vector<int32_t> werte;
@@ -140,9 +151,10 @@ void Kosten(const Bereich& b, Pruefung& pruefung, TagNetz* n) {
     platz[i] = static_cast<int32_t>(vorher);
     platz_max = std::max(platz_max, platz[i]);
   }
-  const int64_t spanne = 2 * r + platz_max + 1;     // of the last two terms in one move
-  const int64_t stufe = spanne + 1;                   // the distance of one level
-  const int64_t fehl = (alle + 1) * (spanne + 2 * stufe) + 1;  // a move that fails its checks
+  const int64_t spanne = 2 * r + platz_max + 1;  // of the last two terms in one move
+  const int64_t stufe = spanne + 1;                // the distance of one level
+  // A move that fails its checks: more than all other terms of the day.
+  const int64_t fehl = (alle + 1) * (spanne + 2 * stufe) + 1;
 
   for (const std::vector<int32_t>& f : n->faktoren_ueber) {
     n->netz.ueber.emplace_back();
@@ -160,16 +172,12 @@ void Kosten(const Bereich& b, Pruefung& pruefung, TagNetz* n) {
     int64_t weite = 0;
     for (const Umfang st : kStufen) {
       if (!Umfang_Umfasst(b.ebene, st)) continue;
-      const auto von = n->knoten.lower_bound({static_cast<int>(st), Schranke_Gruppe(st, s), s.m.Asw, ""});
-      for (auto k = von; k != n->knoten.end() && std::get<0>(k->first) == static_cast<int>(st) &&
-                         std::get<1>(k->first) == Schranke_Gruppe(st, s) &&
-                         std::get<2>(k->first) == s.m.Asw;
-           ++k) {
-        const bool alle_slots = std::get<3>(k->first).empty();
-        if (alle_slots) {
-          n->netz.boegen.push_back({zeile, k->second.first, fehl + weite});
-        } else if (pruefung.Passt(z.row.Pnr, k->second.second)) {
-          n->netz.boegen.push_back({zeile, k->second.first, weite});
+      const auto k = n->knoten.find({static_cast<int>(st), Schranke_Gruppe(st, s), s.m.Asw});
+      for (const TagNetz::Knoten& h : k == n->knoten.end() ? kKeine : k->second) {
+        if (h.alle) {
+          n->netz.boegen.push_back({zeile, h.nr, fehl + weite});
+        } else if (pruefung.Passt(z.row.Pnr, h.unter)) {
+          n->netz.boegen.push_back({zeile, h.nr, weite});
         }
       }
       weite += stufe;
