@@ -136,7 +136,6 @@ const Statement kPlgBisCount("Bsm_PlgBis_Count",
 // statement's handle, and cursors of different kinds are open together.
 // Rows of equal factor follow the key, so that every server gives the same
 // order.
-constexpr const char* kPeriodeOrder = " ORDER BY BsmBdt, BsmEso, BsmEsa, BsmSzv, BsmAsw";
 constexpr const char* kUnterOrder =
     " ORDER BY BsmFkt, BsmPlg, BsmEso, BsmEsa, BsmBdt, BsmSzv, BsmAsw";
 constexpr const char* kUeberOrder =
@@ -145,16 +144,6 @@ constexpr const char* kUeberOrder =
 Paar CursorPaar(const char* name, const std::string& rest) {
   return Paar{{name, Select(false) + rest}, {name, Select(true) + rest}};
 }
-
-const Paar kPlgVonBis = CursorPaar("Bsm_PlgVonBis",
-    std::string(" WHERE BsmPlg = {0} AND BsmBdt >= {d1} AND BsmBdt <= {d2}") + kPeriodeOrder);
-const Paar kEsoVonBis = CursorPaar("Bsm_EsoVonBis",
-    std::string(" WHERE BsmPlg = {0} AND BsmEso = {1} AND BsmBdt >= {d2} AND BsmBdt <= {d3}") +
-        kPeriodeOrder);
-const Paar kEsaVonBis = CursorPaar("Bsm_EsaVonBis",
-    std::string(" WHERE BsmPlg = {0} AND BsmEso = {1} AND BsmEsa = {2}"
-                " AND BsmBdt >= {d3} AND BsmBdt <= {d4}") +
-        kPeriodeOrder);
 
 // The last parameter is the factor 0 that the rows lie below or above.
 const Paar kPlgUntC = CursorPaar("Bsm_PlgUntC",
@@ -278,10 +267,6 @@ const Paar& PaarVon(BsmLesung welche) {
   return kTag;
 }
 
-BsmCursor g_PlgVonBis;
-BsmCursor g_EsoVonBis;
-BsmCursor g_EsaVonBis;
-
 }  // namespace
 
 const Statement& Bsm_Lesung(BsmLesung welche, bool neu) { return PaarVon(welche).fuer(neu); }
@@ -373,25 +358,6 @@ int32_t Bsm_PlgBis_Count(const char* plg, const char* bis, int32_t* count) {
   if (rc == 0) *count = n;
   return rc;
 }
-
-int32_t Bsm_PlgVonBis_Open(const char* plg, const char* von, const char* bis) {
-  return Oeffnen(g_PlgVonBis, kPlgVonBis, {P(plg), P(von), P(bis)});
-}
-int32_t Bsm_PlgVonBis_Read(BsmSatz* rec) { return BsmCursor_Read(g_PlgVonBis, rec); }
-int32_t Bsm_PlgVonBis_Close() { return BsmCursor_Close(g_PlgVonBis); }
-
-int32_t Bsm_EsoVonBis_Open(const char* plg, const char* eso, const char* von, const char* bis) {
-  return Oeffnen(g_EsoVonBis, kEsoVonBis, {P(plg), P(eso), P(von), P(bis)});
-}
-int32_t Bsm_EsoVonBis_Read(BsmSatz* rec) { return BsmCursor_Read(g_EsoVonBis, rec); }
-int32_t Bsm_EsoVonBis_Close() { return BsmCursor_Close(g_EsoVonBis); }
-
-int32_t Bsm_EsaVonBis_Open(const char* plg, const char* eso, const char* esa, const char* von,
-                           const char* bis) {
-  return Oeffnen(g_EsaVonBis, kEsaVonBis, {P(plg), P(eso), P(esa), P(von), P(bis)});
-}
-int32_t Bsm_EsaVonBis_Read(BsmSatz* rec) { return BsmCursor_Read(g_EsaVonBis, rec); }
-int32_t Bsm_EsaVonBis_Close() { return BsmCursor_Close(g_EsaVonBis); }
 
 std::string Bsm_SelectListe(bool neu) { return Spalten_Select(Spalten<BsmSpalten>(), neu); }
 void Bsm_Lesen(Row& r, BsmSatz& m, bool neu) { BindBsm(r, m, neu); }
