@@ -7,6 +7,7 @@
 #include <string>
 
 #include "frame/newer_columns.h"
+#include "frame/pieces.h"
 #include "frame/statement.h"
 #include "store/summary.h"
 #include "store/summary_rows.h"
@@ -22,18 +23,13 @@ struct Lesung {
   Statement alt, neu;
 };
 
-// The columns of the order, and after the first piece the condition that
-// the row comes after the one delivered last: (A > a OR (A = a AND ...)).
 constexpr const char* kOrder = " ORDER BY BsmBdt, BsmEso, BsmEsa, BsmSzv, BsmAsw";
+// After the first piece: the row comes after the one delivered last, whose
+// key is bound from parameter |erster| on.
 std::string Nach(int erster) {
-  const char* spalten[] = {"BsmBdt", "BsmEso", "BsmEsa", "BsmSzv", "BsmAsw"};
-  std::string rest;
-  for (int i = 4; i >= 0; --i) {
-    const std::string k = "{" + std::string(i == 0 ? "d" : "") + std::to_string(erster + i) + "}";
-    const std::string s = spalten[i];
-    rest = rest.empty() ? s + " > " + k : s + " > " + k + " OR (" + s + " = " + k + " AND (" + rest + "))";
-  }
-  return " AND (" + rest + ")";
+  auto k = [erster](int i) { return "{" + std::to_string(erster + i) + "}"; };
+  return Stueck_Nach({{"BsmBdt", "{d" + std::to_string(erster) + "}"}, {"BsmEso", k(1)},
+                      {"BsmEsa", k(2)}, {"BsmSzv", k(3)}, {"BsmAsw", k(4)}});
 }
 
 Lesung Stueck(const char* name, const std::string& where, int nach) {
@@ -51,7 +47,7 @@ struct Periode {
   BsmCursor c{};
   Text<5> keys[3]{};
   Text<10> von{}, bis{};
-  int32_t im_stueck = 0;
+  Stueckweise stand{kPeriodeStueck};
   BsmSatz letzte{};
 };
 
@@ -66,7 +62,6 @@ Periode g_Esa{Stueck("Bsm_EsaVonBis", kEsa, -1), Stueck("Bsm_EsaVonBis_Nach", kE
 
 // Opens the first piece, or (|nach|) the one after the row delivered last.
 int32_t Stueck_Oeffnen(Periode& p, bool nach) {
-  p.im_stueck = 0;
   const BsmSatz& l = p.letzte;
   Param params[10];
   int n = 0;
@@ -89,26 +84,23 @@ int32_t Oeffnen(Periode& p, std::initializer_list<const char*> keys, const char*
   for (const char* k : keys) p.keys[i++].assign(k ? k : "");
   p.von.assign(von ? von : "");
   p.bis.assign(bis ? bis : "");
+  p.stand.im_stueck = 0;
   return Stueck_Oeffnen(p, false);
 }
 
 int32_t Lesen(Periode& p, BsmSatz* rec) {
-  for (;;) {
-    int32_t rc = BsmCursor_Read(p.c, rec);
-    if (rc == kRcOk) {
-      ++p.im_stueck;
-      p.letzte = *rec;
-      return rc;
-    }
-    // A full piece may have rows after it.
-    if (rc != kRcNoRow || p.im_stueck < kPeriodeStueck) return rc;
-    rc = Stueck_Oeffnen(p, true);
-    if (rc != kRcOk && rc != kRcInfo) return rc;
-  }
+  return Stueck_Lesen(
+      p.stand,
+      [&] {
+        const int32_t rc = BsmCursor_Read(p.c, rec);
+        if (rc == kRcOk) p.letzte = *rec;
+        return rc;
+      },
+      [&] { return Stueck_Oeffnen(p, true); });
 }
 
 int32_t Schliessen(Periode& p) {
-  p.im_stueck = 0;
+  p.stand.im_stueck = 0;
   return BsmCursor_Close(p.c);
 }
 
