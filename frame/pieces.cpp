@@ -8,5 +8,6 @@ std::string Stueck_Nach(const std::vector<std::pair<std::string, std::string>>& 
     const std::string& k = it->second;
     rest = rest.empty() ? s + " > " + k : s + " > " + k + " OR (" + s + " = " + k + " AND (" + rest + "))";
   }
-  return " AND (" + rest + ")";
+  const auto& [a, k] = schluessel.front();
+  return "(" + a + " >= " + k + " AND (" + rest + "))";
 }

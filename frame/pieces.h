@@ -12,20 +12,21 @@
 
 #include "frame/rc.h"
 
-// The condition that a row comes after the key values given: " AND (A > a
-// OR (A = a AND (B > b ...)))" for the pairs (column, placeholder) in the
-// key's order.
+// The condition that a row comes after the key values given: "(A >= a AND
+// (A > a OR (A = a AND (B > b ...))))" for the pairs (column, placeholder)
+// in the key's order (the first comparison alone lets an index begin
+// there).
 std::string Stueck_Nach(const std::vector<std::pair<std::string, std::string>>& schluessel);
 
-// The reading state of a piecewise cursor.
+// The rows read from the current piece of a piecewise cursor.
 struct Stueckweise {
-  int32_t groesse = 0;   // the rows of a full piece
-  int32_t im_stueck = 0; // rows read from the current piece
+  int32_t im_stueck = 0;
 };
 
-// The next row: |lesen()| reads one from the current piece; where a full
-// piece ends, |weiter()| opens the next (after the row read last) and
-// reading goes on.  Returns the read's result, or the failed open's.
+// The next row: |lesen()| reads one from the current piece; where a piece
+// ends, |weiter(rows of that piece)| opens the next one, or gives 100 when
+// no piece follows, and reading goes on.  Returns the read's result, or
+// the failed open's.
 template <class Lesen, class Weiter>
 int32_t Stueck_Lesen(Stueckweise& s, Lesen lesen, Weiter weiter) {
   for (;;) {
@@ -34,9 +35,9 @@ int32_t Stueck_Lesen(Stueckweise& s, Lesen lesen, Weiter weiter) {
       ++s.im_stueck;
       return rc;
     }
-    if (rc != kRcNoRow || s.im_stueck < s.groesse) return rc;
+    if (rc != kRcNoRow) return rc;
+    rc = weiter(s.im_stueck);
     s.im_stueck = 0;
-    rc = weiter();
     if (rc != kRcOk && rc != kRcInfo) return rc;
   }
 }

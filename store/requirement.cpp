@@ -240,8 +240,8 @@ constexpr int32_t kBssStueck = 1000;
 std::string BssPlgStueck(const char* mehr, bool nach) {
   const std::string n = std::to_string(kBssStueck);
   return "SELECT {TOP" + n + "} " + kBssSpalten + mehr + " FROM {S}.Kvs720Bss WHERE BssPlg = {0}" +
-         (nach ? Stueck_Nach({{"BssEso", "{1}"}, {"BssEsa", "{2}"}, {"BssTtp", "{3}"},
-                              {"BssVon", "{4}"}, {"BssAsw", "{5}"}})
+         (nach ? " AND " + Stueck_Nach({{"BssEso", "{1}"}, {"BssEsa", "{2}"}, {"BssTtp", "{3}"},
+                                        {"BssVon", "{4}"}, {"BssAsw", "{5}"}})
                : std::string()) +
          " ORDER BY BssEso, BssEsa, BssTtp, BssVon, BssAsw {LIMIT" + n + "}";
 }
@@ -259,7 +259,7 @@ const Statement kBssPlgCurMwt("Bss_PlgCurMwt_Open", BssPlgStueck(kMitMwt, false)
 const Statement kBssPlgCurMwtNach("Bss_PlgCurMwt_Nach", BssPlgStueck(kMitMwt, true));
 
 Cursor g_BssPlgCur;
-Stueckweise g_BssPlgStueck{kBssStueck};
+Stueckweise g_BssPlgStueck;
 Text<5> g_BssPlg{};
 BssSatz g_BssLetzter{};  // the slot read last
 bool g_BssMitMwt = false;
@@ -284,7 +284,9 @@ int32_t Bss_PlgCur_Open(const char* plg) {
 int32_t Bss_PlgCur_Read(BssSatz* rec) {
   g_BssPlgCurMwt = -1;
   const BssSatz& l = g_BssLetzter;
-  auto weiter = [&] {
+  // A full piece may have slots after it.
+  auto weiter = [&](int32_t zeilen) {
+    if (zeilen < kBssStueck) return kRcNoRow;
     return Cursor_Open(g_BssPlgCur, g_BssMitMwt ? kBssPlgCurMwtNach : kBssPlgCurNach,
                        {P(g_BssPlg), P(l.Eso), P(l.Esa), P(l.Ttp), P(l.Von), P(l.Asw)});
   };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "frame/columns.h"
+#include "frame/pieces.h"
 #include "frame/statement.h"
 #include "store/summary_day.h"
 #include "store/summary_rows.h"
@@ -224,21 +225,40 @@ const Paar kPlgUebC = CursorPaar("Bsm_PlgUebC",
 // keeps them as written.  No text is compared here: rows of equal factor
 // follow their position in the read (the server's key order), and which
 // rows share a location or a position, or lie in the scope, the server
-// says (DENSE_RANK over the key columns, CASE over the scope's keys).
+// says (a read of the day's positions with their rows, DENSE_RANK over the
+// location, CASE over the scope's keys).
 
-// {0} plan group, {1} day, {2} location and {3} position of the scope.
-Paar TagPaar() {
-  auto text = [](bool neu) {
-    return "SELECT " + SelectListe(neu) +
-           ", DENSE_RANK() OVER (ORDER BY BsmEso), DENSE_RANK() OVER (ORDER BY BsmEso, BsmEsa),"
-           " CASE WHEN BsmEso = {2} THEN 1 ELSE 0 END,"
-           " CASE WHEN BsmEso = {2} AND BsmEsa = {3} THEN 1 ELSE 0 END"
-           " FROM {S}.Kvs725Bsm WHERE BsmPlg = {0} AND BsmBdt = {d1}"
-           " ORDER BY BsmPlg, BsmEso, BsmEsa, BsmBdt, BsmSzv, BsmAsw";
+// {0} plan group, {1} day.  A day of a plan group of many locations holds
+// 50,000 rows and more: they come 5,000 at a time in the key's order, the
+// pieces after the first after the row read last ({2}..{5} its key).
+constexpr int32_t kTagStueck = 5000;
+Paar TagPaar(const char* name, bool nach) {
+  const std::string n = std::to_string(kTagStueck);
+  auto text = [&](bool neu) {
+    return "SELECT {TOP" + n + "} " + SelectListe(neu) +
+           " FROM {S}.Kvs725Bsm WHERE BsmPlg = {0} AND BsmBdt = {d1}" +
+           (nach ? " AND " + Stueck_Nach({{"BsmEso", "{2}"}, {"BsmEsa", "{3}"}, {"BsmSzv", "{4}"},
+                                          {"BsmAsw", "{5}"}})
+                 : std::string()) +
+           " ORDER BY BsmPlg, BsmEso, BsmEsa, BsmBdt, BsmSzv, BsmAsw {LIMIT" + n + "}";
   };
-  return Paar{{"Bsm_Tag", text(false)}, {"Bsm_Tag", text(true)}};
+  return Paar{{name, text(false)}, {name, text(true)}};
 }
-const Paar kTag = TagPaar();
+// The positions of the day in the key's order, with their rows, the rank of
+// their location, and whether they lie in the scope's location ({2}) and
+// position ({3}).
+Paar TagGruppenPaar() {
+  const char* text =
+      "SELECT COUNT(*), DENSE_RANK() OVER (ORDER BY BsmEso),"
+      " CASE WHEN BsmEso = {2} THEN 1 ELSE 0 END,"
+      " CASE WHEN BsmEso = {2} AND BsmEsa = {3} THEN 1 ELSE 0 END"
+      " FROM {S}.Kvs725Bsm WHERE BsmPlg = {0} AND BsmBdt = {d1}"
+      " GROUP BY BsmEso, BsmEsa ORDER BY BsmEso, BsmEsa";
+  return Paar{{"Bsm_TagGruppen", text}, {"Bsm_TagGruppen", text}};
+}
+const Paar kTag = TagPaar("Bsm_Tag", false);
+const Paar kTagNach = TagPaar("Bsm_Tag_Nach", true);
+const Paar kTagGruppen = TagGruppenPaar();
 
 // Opens |c| with the pair's statement of the column list in force.
 int32_t Oeffnen(BsmCursor& c, const Paar& paar, Params params) {
@@ -251,6 +271,8 @@ int32_t Oeffnen(BsmCursor& c, const Paar& paar, Params params) {
 const Paar& PaarVon(BsmLesung welche) {
   switch (welche) {
     case BsmLesung::Tag: return kTag;
+    case BsmLesung::TagNach: return kTagNach;
+    case BsmLesung::TagGruppen: return kTagGruppen;
     case BsmLesung::PlgUntC: return kPlgUntC;
     case BsmLesung::EsoUntC: return kEsoUntC;
     case BsmLesung::EsaUntC: return kEsaUntC;
@@ -273,6 +295,7 @@ const Statement& Bsm_Lesung(BsmLesung welche, bool neu) { return PaarVon(welche)
 
 
 int32_t Bsm_Stueckzeilen() { return kStueck; }
+int32_t Bsm_Tagstueck() { return kTagStueck; }
 
 int32_t BsmCursor_Open(BsmCursor& c, BsmLesung welche, Params params) {
   return Oeffnen(c, PaarVon(welche), params);

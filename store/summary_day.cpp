@@ -7,12 +7,14 @@
 // server says (DENSE_RANK over the key columns, CASE over the scope's keys).
 #include "store/summary_day.h"
 
+#include <deque>
 #include <limits>
 #include <map>
 #include <string>
 #include <unordered_map>
 #include <utility>
 
+#include "frame/pieces.h"
 #include "frame/runcache.h"
 #include "frame/statement.h"
 #include "store/summary_rows.h"
@@ -53,7 +55,9 @@ struct TagModell {
   bool neu = true;        // the column list it was read with
   Text<5> plg, eso, esa;
   Text<10> tag;
-  std::vector<TagZeile> zeilen;  // in key order
+  // In key order; a deque, which grows without moving what it holds (a
+  // day of 50,000 rows takes some 28 MB).
+  std::deque<TagZeile> zeilen;
   std::unordered_map<std::string, uint32_t> position;  // by ZeilenSchluessel
   uint32_t stand = 0;  // the summaries' writes when the rows were current
   Ordnung unter[kUmfaenge];  // under-occupied rows of the plan group, the scope's location, position
@@ -147,9 +151,38 @@ void Modell_Pruefen() {
 }
 
 struct TagLesen {
-  TagZeile z;
+  BsmSatz m;
   bool neu;
 };
+
+// A position of the day: its rows, the rank of its location, and whether
+// it lies in the scope's location and position.
+struct TagGruppe {
+  int32_t zeilen = 0, ort = 0, im_ort = 0, in_stelle = 0;
+};
+
+// The day's positions in the key's order; false when the read failed or
+// the day holds more rows than memory is to.
+bool Gruppen_Lesen(const char* plg, const char* eso, const char* esa, const char* tag,
+                   std::vector<TagGruppe>* gruppen) {
+  Cursor c;
+  int32_t rc = Cursor_Open(c, Bsm_Lesung(BsmLesung::TagGruppen, true),
+                           {P(plg), P(tag), P(eso), P(esa)});
+  std::size_t zeilen = 0;
+  TagGruppe g;
+  while ((rc == kRcOk || rc == kRcInfo) &&
+         (rc = Cursor_Read(c, &g, [](Row& r, TagGruppe& x) {
+            r.i32(x.zeilen);
+            r.i32(x.ort);
+            r.i32(x.im_ort);
+            r.i32(x.in_stelle);
+          })) == kRcOk) {
+    gruppen->push_back(g);
+    zeilen += static_cast<std::size_t>(g.zeilen);
+  }
+  Cursor_Close(c);
+  return rc == kRcNoRow && zeilen <= g_ZeilenMax;
+}
 
 // Whether the rows of plan group |plg|, day |tag| and the scope are here,
 // read now if they are not.
@@ -165,32 +198,47 @@ bool Modell_Bereit(const char* plg, const char* eso, const char* esa, const char
   t.eso.assign(eso);
   t.esa.assign(esa);
   t.tag.assign(tag);
+  std::vector<TagGruppe> gruppen;
+  if (!Gruppen_Lesen(plg, eso, esa, tag, &gruppen)) return false;
   Cursor c;
   bool neu = true;
-  const Param params[] = {P(plg), P(tag), P(eso), P(esa)};
   int32_t rc = Stmt_NewerFallback(g_BsmNeueSpalten, [&](bool n) {
     neu = n;
-    return Cursor_Open(c, Bsm_Lesung(BsmLesung::Tag, n), params);
+    return Cursor_Open(c, Bsm_Lesung(BsmLesung::Tag, n), {P(plg), P(tag)});
   });
   if (rc != kRcOk && rc != kRcInfo) {
     Cursor_Close(c);
     return false;
   }
   TagLesen r{{}, neu};
-  while (t.zeilen.size() < g_ZeilenMax &&
-         (rc = Cursor_Read(c, &r, [](Row& row, TagLesen& x) {
-            Bsm_Lesen(row, x.z.m, x.neu);
-            row.i32(x.z.ort);
-            row.i32(x.z.stelle);
-            row.i32(x.z.im_ort);
-            row.i32(x.z.in_stelle);
-          })) == kRcOk) {
-    t.position.emplace(ZeilenSchluessel(r.z.m), static_cast<uint32_t>(t.zeilen.size()));
-    t.zeilen.push_back(r.z);
-    r.z = TagZeile{};
+  auto lesen = [&] {
+    return Cursor_Read(c, &r, [](Row& row, TagLesen& x) { Bsm_Lesen(row, x.m, x.neu); });
+  };
+  // The day comes a piece at a time, each after the row read last.
+  auto weiter = [&](int32_t zeilen) {
+    if (zeilen < Bsm_Tagstueck()) return kRcNoRow;
+    const BsmSatz& l = t.zeilen.back().m;
+    return Cursor_Open(c, Bsm_Lesung(BsmLesung::TagNach, neu),
+                       {P(plg), P(tag), P(l.Eso), P(l.Esa), P(l.Szv), P(l.Asw)});
+  };
+  // The rows of a position come one after another, as many as it has.
+  std::size_t g = 0;
+  int32_t in_gruppe = 0;
+  Stueckweise stueck;
+  while ((rc = Stueck_Lesen(stueck, lesen, weiter)) == kRcOk) {
+    while (g < gruppen.size() && in_gruppe == gruppen[g].zeilen) {
+      ++g;
+      in_gruppe = 0;
+    }
+    if (g == gruppen.size()) break;  // more rows than counted: written meanwhile
+    ++in_gruppe;
+    const TagGruppe& p = gruppen[g];
+    t.position.emplace(ZeilenSchluessel(r.m), static_cast<uint32_t>(t.zeilen.size()));
+    t.zeilen.push_back(TagZeile{r.m, p.ort, static_cast<int32_t>(g + 1), p.im_ort, p.in_stelle});
+    r.m = BsmSatz{};
   }
   Cursor_Close(c);
-  if (rc != kRcNoRow) {
+  if (rc != kRcNoRow || g + 1 < gruppen.size() || (g < gruppen.size() && in_gruppe != gruppen[g].zeilen)) {
     t.zeilen.clear();
     t.position.clear();
     return false;
