@@ -229,9 +229,9 @@ const Paar kPlgUebC = CursorPaar("Bsm_PlgUebC",
 // location, CASE over the scope's keys).
 
 // {0} plan group, {1} day.  A day of a plan group of many locations holds
-// 50,000 rows and more: they come 5,000 at a time in the key's order, the
+// 50,000 rows and more: they come 2,000 at a time in the key's order, the
 // pieces after the first after the row read last ({2}..{5} its key).
-constexpr int32_t kTagStueck = 5000;
+constexpr int32_t kTagStueck = 2000;
 Paar TagPaar(const char* name, bool nach) {
   const std::string n = std::to_string(kTagStueck);
   auto text = [&](bool neu) {
