@@ -22,7 +22,7 @@
 
 namespace {
 
-// A row of the day: the row itself packed (some 250 bytes in place of
+// A row of the day: the row itself packed (some 100 bytes in place of
 // 536), its factor and kind at hand for the orders.
 struct TagZeile {
   uint32_t wo = 0;  // in TagModell::gepackt
@@ -32,7 +32,7 @@ struct TagZeile {
 };
 
 // A day of a plan group of 2,000 locations holds some 50,000 rows, each
-// some 500 bytes here with its orders; beyond this many the cursors read
+// some 250 bytes here with its orders; beyond this many the cursors read
 // the server.
 constexpr std::size_t kTagZeilenMax = 200000;
 std::size_t g_ZeilenMax = kTagZeilenMax;
@@ -59,8 +59,7 @@ struct TagModell {
   bool neu = true;        // the column list it was read with
   Text<5> plg, eso, esa;
   Text<10> tag;
-  // In key order; a deque, which grows without moving what it holds (a
-  // day of 50,000 rows takes some 14 MB with the packed rows).
+  // In key order; a deque, which grows without moving what it holds.
   std::deque<TagZeile> zeilen;
   Packspeicher<BsmSatz> gepackt;
   std::unordered_map<std::string, uint32_t> position;  // by ZeilenSchluessel
