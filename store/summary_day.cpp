@@ -174,14 +174,14 @@ struct TagGruppe {
   int32_t zeilen = 0, ort = 0, im_ort = 0, in_stelle = 0;
 };
 
-// The day's positions in the key's order; false when the read failed or
-// the day holds more rows than memory is to.
+// The day's positions in the key's order and their rows in all; false when
+// the read failed or the day holds more rows than memory is to.
 bool Gruppen_Lesen(const char* plg, const char* eso, const char* esa, const char* tag,
-                   std::vector<TagGruppe>* gruppen) {
+                   std::vector<TagGruppe>* gruppen, std::size_t* zeilen) {
   Cursor c;
   int32_t rc = Cursor_Open(c, Bsm_Lesung(BsmLesung::TagGruppen, true),
                            {P(plg), P(tag), P(eso), P(esa)});
-  std::size_t zeilen = 0;
+  *zeilen = 0;
   TagGruppe g;
   while ((rc == kRcOk || rc == kRcInfo) &&
          (rc = Cursor_Read(c, &g, [](Row& r, TagGruppe& x) {
@@ -191,10 +191,10 @@ bool Gruppen_Lesen(const char* plg, const char* eso, const char* esa, const char
             r.i32(x.in_stelle);
           })) == kRcOk) {
     gruppen->push_back(g);
-    zeilen += static_cast<std::size_t>(g.zeilen);
+    *zeilen += static_cast<std::size_t>(g.zeilen);
   }
   Cursor_Close(c);
-  return rc == kRcNoRow && zeilen <= g_ZeilenMax;
+  return rc == kRcNoRow && *zeilen <= g_ZeilenMax;
 }
 
 // Whether the rows of plan group |plg|, day |tag| and the scope are here,
@@ -212,7 +212,8 @@ bool Modell_Bereit(const char* plg, const char* eso, const char* esa, const char
   t.esa.assign(esa);
   t.tag.assign(tag);
   std::vector<TagGruppe> gruppen;
-  if (!Gruppen_Lesen(plg, eso, esa, tag, &gruppen)) return false;
+  std::size_t zeilen = 0;
+  if (!Gruppen_Lesen(plg, eso, esa, tag, &gruppen, &zeilen)) return false;
   Cursor c;
   bool neu = true;
   int32_t rc = Stmt_NewerFallback(g_BsmNeueSpalten, [&](bool n) {
@@ -229,8 +230,8 @@ bool Modell_Bereit(const char* plg, const char* eso, const char* esa, const char
   };
   // The day comes a piece at a time, each after the row read last.
   BsmSatz l{};  // the row read last
-  auto weiter = [&](int32_t zeilen) {
-    if (zeilen < Bsm_Tagstueck()) return kRcNoRow;
+  auto weiter = [&](int32_t im_stueck) {
+    if (im_stueck < Bsm_Tagstueck()) return kRcNoRow;
     return Cursor_Open(c, Bsm_Lesung(BsmLesung::TagNach, neu),
                        {P(plg), P(tag), P(l.Eso), P(l.Esa), P(l.Szv), P(l.Asw)});
   };
@@ -243,7 +244,7 @@ bool Modell_Bereit(const char* plg, const char* eso, const char* esa, const char
       ++g;
       in_gruppe = 0;
     }
-    if (g == gruppen.size()) break;  // more rows than counted: written meanwhile
+    if (g == gruppen.size()) break;  // more rows than the positions hold
     ++in_gruppe;
     const TagGruppe& p = gruppen[g];
     t.position.emplace(ZeilenSchluessel(r.m), static_cast<uint32_t>(t.zeilen.size()));
@@ -254,7 +255,7 @@ bool Modell_Bereit(const char* plg, const char* eso, const char* esa, const char
     r.m = BsmSatz{};
   }
   Cursor_Close(c);
-  if (rc != kRcNoRow || g + 1 < gruppen.size() || (g < gruppen.size() && in_gruppe != gruppen[g].zeilen)) {
+  if (rc != kRcNoRow || t.zeilen.size() != zeilen) {
     t.zeilen.clear();
     t.position.clear();
     return false;
