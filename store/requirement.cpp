@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "frame/columns.h"
+#include "frame/pieces.h"
 #include "frame/statement.h"
 #include "frame/runcache.h"
 #include "store/summary.h"
@@ -232,10 +233,21 @@ namespace {
 
 // The primary key orders the slots completely, so every server reads them
 // in one order; it also covers the order, so SQL Server keeps the cursor
-// as it was asked for.
-const Statement kBssPlgCur("Bss_PlgCur_Open",
-    std::string("SELECT ") + kBssSpalten + " FROM {S}.Kvs720Bss WHERE BssPlg = {0}"
-    " ORDER BY BssEso, BssEsa, BssTtp, BssVon, BssAsw");
+// as it was asked for.  A plan group of many locations has some 100,000
+// slots: they are read a thousand at a time ({1}.. the key of the slot
+// read last).
+constexpr int32_t kBssStueck = 1000;
+std::string BssPlgStueck(const char* mehr, bool nach) {
+  const std::string n = std::to_string(kBssStueck);
+  return "SELECT {TOP" + n + "} " + kBssSpalten + mehr + " FROM {S}.Kvs720Bss WHERE BssPlg = {0}" +
+         (nach ? " AND " + Stueck_Nach({{"BssEso", "{1}"}, {"BssEsa", "{2}"}, {"BssTtp", "{3}"},
+                                        {"BssVon", "{4}"}, {"BssAsw", "{5}"}})
+               : std::string()) +
+         " ORDER BY BssEso, BssEsa, BssTtp, BssVon, BssAsw {LIMIT" + n + "}";
+}
+constexpr const char* kMitMwt = ", CASE WHEN BssMwt IS NULL THEN 0 ELSE 1 END";
+const Statement kBssPlgCur("Bss_PlgCur_Open", BssPlgStueck("", false));
+const Statement kBssPlgCurNach("Bss_PlgCur_Nach", BssPlgStueck("", true));
 
 const Statement kBssMwtUpd("Bss_Mwt_Upd",
     "UPDATE {S}.Kvs720Bss SET BssMwt = {6}"
@@ -243,11 +255,14 @@ const Statement kBssMwtUpd("Bss_Mwt_Upd",
     " AND BssVon = {4} AND BssAsw = {5}");
 
 // The same slots, and whether each has a mean value (not NULL).
-const Statement kBssPlgCurMwt("Bss_PlgCurMwt_Open",
-    std::string("SELECT ") + kBssSpalten + ", CASE WHEN BssMwt IS NULL THEN 0 ELSE 1 END"
-    " FROM {S}.Kvs720Bss WHERE BssPlg = {0} ORDER BY BssEso, BssEsa, BssTtp, BssVon, BssAsw");
+const Statement kBssPlgCurMwt("Bss_PlgCurMwt_Open", BssPlgStueck(kMitMwt, false));
+const Statement kBssPlgCurMwtNach("Bss_PlgCurMwt_Nach", BssPlgStueck(kMitMwt, true));
 
 Cursor g_BssPlgCur;
+Stueckweise g_BssPlgStueck;
+Text<5> g_BssPlg{};
+BssSatz g_BssLetzter{};  // the slot read last
+bool g_BssMitMwt = false;
 // Whether the slot read last by Bss_PlgCur_Read has a mean value; -1 unknown.
 int32_t g_BssPlgCurMwt = -1;
 
@@ -260,28 +275,46 @@ struct BssMitMwt {
 
 int32_t Bss_PlgCur_Open(const char* plg) {
   g_BssPlgCurMwt = -1;
-  return Cursor_Open(g_BssPlgCur, RunCache_Aktiv() ? kBssPlgCurMwt : kBssPlgCur, {P(plg)});
+  g_BssMitMwt = RunCache_Aktiv();
+  g_BssPlg.assign(plg ? plg : "");
+  g_BssPlgStueck.im_stueck = 0;
+  return Cursor_Open(g_BssPlgCur, g_BssMitMwt ? kBssPlgCurMwt : kBssPlgCur, {P(plg)});
 }
 
 int32_t Bss_PlgCur_Read(BssSatz* rec) {
   g_BssPlgCurMwt = -1;
-  if (g_BssPlgCur.st != &kBssPlgCurMwt) return Cursor_Read(g_BssPlgCur, rec, BindBss);
-  BssMitMwt x{*rec, -1};
-  const int32_t rc = Cursor_Read(g_BssPlgCur, &x, [](Row& r, BssMitMwt& b) {
-    BindBss(r, b.slot);
-    r.i32(b.mwt);
-  });
-  if (rc == 0) {
-    *rec = x.slot;
-    g_BssPlgCurMwt = x.mwt;
-  }
-  return rc;
+  const BssSatz& l = g_BssLetzter;
+  // A full piece may have slots after it.
+  auto weiter = [&](int32_t zeilen) {
+    if (zeilen < kBssStueck) return kRcNoRow;
+    return Cursor_Open(g_BssPlgCur, g_BssMitMwt ? kBssPlgCurMwtNach : kBssPlgCurNach,
+                       {P(g_BssPlg), P(l.Eso), P(l.Esa), P(l.Ttp), P(l.Von), P(l.Asw)});
+  };
+  return Stueck_Lesen(
+      g_BssPlgStueck,
+      [&] {
+        BssMitMwt x{*rec, -1};
+        const int32_t rc = g_BssMitMwt ? Cursor_Read(g_BssPlgCur, &x,
+                                                     [](Row& r, BssMitMwt& b) {
+                                                       BindBss(r, b.slot);
+                                                       r.i32(b.mwt);
+                                                     })
+                                       : Cursor_Read(g_BssPlgCur, &x.slot, BindBss);
+        if (rc == 0) {
+          *rec = x.slot;
+          g_BssLetzter = x.slot;
+          g_BssPlgCurMwt = x.mwt;
+        }
+        return rc;
+      },
+      weiter);
 }
 
 int32_t Bss_PlgCur_MwtGesetzt() { return g_BssPlgCurMwt; }
 
 int32_t Bss_PlgCur_Close() {
   g_BssPlgCurMwt = -1;
+  g_BssPlgStueck.im_stueck = 0;
   return Cursor_Close(g_BssPlgCur);
 }
 

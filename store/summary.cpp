@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "frame/columns.h"
+#include "frame/pieces.h"
 #include "frame/statement.h"
 #include "store/summary_day.h"
 #include "store/summary_rows.h"
@@ -136,7 +137,6 @@ const Statement kPlgBisCount("Bsm_PlgBis_Count",
 // statement's handle, and cursors of different kinds are open together.
 // Rows of equal factor follow the key, so that every server gives the same
 // order.
-constexpr const char* kPeriodeOrder = " ORDER BY BsmBdt, BsmEso, BsmEsa, BsmSzv, BsmAsw";
 constexpr const char* kUnterOrder =
     " ORDER BY BsmFkt, BsmPlg, BsmEso, BsmEsa, BsmBdt, BsmSzv, BsmAsw";
 constexpr const char* kUeberOrder =
@@ -145,16 +145,6 @@ constexpr const char* kUeberOrder =
 Paar CursorPaar(const char* name, const std::string& rest) {
   return Paar{{name, Select(false) + rest}, {name, Select(true) + rest}};
 }
-
-const Paar kPlgVonBis = CursorPaar("Bsm_PlgVonBis",
-    std::string(" WHERE BsmPlg = {0} AND BsmBdt >= {d1} AND BsmBdt <= {d2}") + kPeriodeOrder);
-const Paar kEsoVonBis = CursorPaar("Bsm_EsoVonBis",
-    std::string(" WHERE BsmPlg = {0} AND BsmEso = {1} AND BsmBdt >= {d2} AND BsmBdt <= {d3}") +
-        kPeriodeOrder);
-const Paar kEsaVonBis = CursorPaar("Bsm_EsaVonBis",
-    std::string(" WHERE BsmPlg = {0} AND BsmEso = {1} AND BsmEsa = {2}"
-                " AND BsmBdt >= {d3} AND BsmBdt <= {d4}") +
-        kPeriodeOrder);
 
 // The last parameter is the factor 0 that the rows lie below or above.
 const Paar kPlgUntC = CursorPaar("Bsm_PlgUntC",
@@ -235,21 +225,40 @@ const Paar kPlgUebC = CursorPaar("Bsm_PlgUebC",
 // keeps them as written.  No text is compared here: rows of equal factor
 // follow their position in the read (the server's key order), and which
 // rows share a location or a position, or lie in the scope, the server
-// says (DENSE_RANK over the key columns, CASE over the scope's keys).
+// says (a read of the day's positions with their rows, DENSE_RANK over the
+// location, CASE over the scope's keys).
 
-// {0} plan group, {1} day, {2} location and {3} position of the scope.
-Paar TagPaar() {
-  auto text = [](bool neu) {
-    return "SELECT " + SelectListe(neu) +
-           ", DENSE_RANK() OVER (ORDER BY BsmEso), DENSE_RANK() OVER (ORDER BY BsmEso, BsmEsa),"
-           " CASE WHEN BsmEso = {2} THEN 1 ELSE 0 END,"
-           " CASE WHEN BsmEso = {2} AND BsmEsa = {3} THEN 1 ELSE 0 END"
-           " FROM {S}.Kvs725Bsm WHERE BsmPlg = {0} AND BsmBdt = {d1}"
-           " ORDER BY BsmPlg, BsmEso, BsmEsa, BsmBdt, BsmSzv, BsmAsw";
+// {0} plan group, {1} day.  A day of a plan group of many locations holds
+// 50,000 rows and more: they come 2,000 at a time in the key's order, the
+// pieces after the first after the row read last ({2}..{5} its key).
+constexpr int32_t kTagStueck = 2000;
+Paar TagPaar(const char* name, bool nach) {
+  const std::string n = std::to_string(kTagStueck);
+  auto text = [&](bool neu) {
+    return "SELECT {TOP" + n + "} " + SelectListe(neu) +
+           " FROM {S}.Kvs725Bsm WHERE BsmPlg = {0} AND BsmBdt = {d1}" +
+           (nach ? " AND " + Stueck_Nach({{"BsmEso", "{2}"}, {"BsmEsa", "{3}"}, {"BsmSzv", "{4}"},
+                                          {"BsmAsw", "{5}"}})
+                 : std::string()) +
+           " ORDER BY BsmPlg, BsmEso, BsmEsa, BsmBdt, BsmSzv, BsmAsw {LIMIT" + n + "}";
   };
-  return Paar{{"Bsm_Tag", text(false)}, {"Bsm_Tag", text(true)}};
+  return Paar{{name, text(false)}, {name, text(true)}};
 }
-const Paar kTag = TagPaar();
+// The positions of the day in the key's order, with their rows, the rank of
+// their location, and whether they lie in the scope's location ({2}) and
+// position ({3}).
+Paar TagGruppenPaar() {
+  const char* text =
+      "SELECT COUNT(*), DENSE_RANK() OVER (ORDER BY BsmEso),"
+      " CASE WHEN BsmEso = {2} THEN 1 ELSE 0 END,"
+      " CASE WHEN BsmEso = {2} AND BsmEsa = {3} THEN 1 ELSE 0 END"
+      " FROM {S}.Kvs725Bsm WHERE BsmPlg = {0} AND BsmBdt = {d1}"
+      " GROUP BY BsmEso, BsmEsa ORDER BY BsmEso, BsmEsa";
+  return Paar{{"Bsm_TagGruppen", text}, {"Bsm_TagGruppen", text}};
+}
+const Paar kTag = TagPaar("Bsm_Tag", false);
+const Paar kTagNach = TagPaar("Bsm_Tag_Nach", true);
+const Paar kTagGruppen = TagGruppenPaar();
 
 // Opens |c| with the pair's statement of the column list in force.
 int32_t Oeffnen(BsmCursor& c, const Paar& paar, Params params) {
@@ -262,6 +271,8 @@ int32_t Oeffnen(BsmCursor& c, const Paar& paar, Params params) {
 const Paar& PaarVon(BsmLesung welche) {
   switch (welche) {
     case BsmLesung::Tag: return kTag;
+    case BsmLesung::TagNach: return kTagNach;
+    case BsmLesung::TagGruppen: return kTagGruppen;
     case BsmLesung::PlgUntC: return kPlgUntC;
     case BsmLesung::EsoUntC: return kEsoUntC;
     case BsmLesung::EsaUntC: return kEsaUntC;
@@ -278,16 +289,13 @@ const Paar& PaarVon(BsmLesung welche) {
   return kTag;
 }
 
-BsmCursor g_PlgVonBis;
-BsmCursor g_EsoVonBis;
-BsmCursor g_EsaVonBis;
-
 }  // namespace
 
 const Statement& Bsm_Lesung(BsmLesung welche, bool neu) { return PaarVon(welche).fuer(neu); }
 
 
 int32_t Bsm_Stueckzeilen() { return kStueck; }
+int32_t Bsm_Tagstueck() { return kTagStueck; }
 
 int32_t BsmCursor_Open(BsmCursor& c, BsmLesung welche, Params params) {
   return Oeffnen(c, PaarVon(welche), params);
@@ -373,25 +381,6 @@ int32_t Bsm_PlgBis_Count(const char* plg, const char* bis, int32_t* count) {
   if (rc == 0) *count = n;
   return rc;
 }
-
-int32_t Bsm_PlgVonBis_Open(const char* plg, const char* von, const char* bis) {
-  return Oeffnen(g_PlgVonBis, kPlgVonBis, {P(plg), P(von), P(bis)});
-}
-int32_t Bsm_PlgVonBis_Read(BsmSatz* rec) { return BsmCursor_Read(g_PlgVonBis, rec); }
-int32_t Bsm_PlgVonBis_Close() { return BsmCursor_Close(g_PlgVonBis); }
-
-int32_t Bsm_EsoVonBis_Open(const char* plg, const char* eso, const char* von, const char* bis) {
-  return Oeffnen(g_EsoVonBis, kEsoVonBis, {P(plg), P(eso), P(von), P(bis)});
-}
-int32_t Bsm_EsoVonBis_Read(BsmSatz* rec) { return BsmCursor_Read(g_EsoVonBis, rec); }
-int32_t Bsm_EsoVonBis_Close() { return BsmCursor_Close(g_EsoVonBis); }
-
-int32_t Bsm_EsaVonBis_Open(const char* plg, const char* eso, const char* esa, const char* von,
-                           const char* bis) {
-  return Oeffnen(g_EsaVonBis, kEsaVonBis, {P(plg), P(eso), P(esa), P(von), P(bis)});
-}
-int32_t Bsm_EsaVonBis_Read(BsmSatz* rec) { return BsmCursor_Read(g_EsaVonBis, rec); }
-int32_t Bsm_EsaVonBis_Close() { return BsmCursor_Close(g_EsaVonBis); }
 
 std::string Bsm_SelectListe(bool neu) { return Spalten_Select(Spalten<BsmSpalten>(), neu); }
 void Bsm_Lesen(Row& r, BsmSatz& m, bool neu) { BindBsm(r, m, neu); }

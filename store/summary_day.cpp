@@ -7,26 +7,32 @@
 // server says (DENSE_RANK over the key columns, CASE over the scope's keys).
 #include "store/summary_day.h"
 
+#include <deque>
 #include <limits>
 #include <map>
 #include <string>
 #include <unordered_map>
 #include <utility>
 
+#include "frame/packed.h"
+#include "frame/pieces.h"
 #include "frame/runcache.h"
 #include "frame/statement.h"
 #include "store/summary_rows.h"
 
 namespace {
 
+// A row of the day: the row itself packed (some 100 bytes in place of
+// 536), its factor and kind at hand for the orders.
 struct TagZeile {
-  BsmSatz m;
+  uint32_t wo = 0;  // in TagModell::gepackt
+  int32_t fkt = 0, asw = 0;
   int32_t ort = 0, stelle = 0;  // equal for rows of one location (position)
   int32_t im_ort = 0, in_stelle = 0;  // 1: in the scope's location (position)
 };
 
 // A day of a plan group of 2,000 locations holds some 50,000 rows, each
-// some 500 bytes here with its orders; beyond this many the cursors read
+// some 250 bytes here with its orders; beyond this many the cursors read
 // the server.
 constexpr std::size_t kTagZeilenMax = 200000;
 std::size_t g_ZeilenMax = kTagZeilenMax;
@@ -53,7 +59,9 @@ struct TagModell {
   bool neu = true;        // the column list it was read with
   Text<5> plg, eso, esa;
   Text<10> tag;
-  std::vector<TagZeile> zeilen;  // in key order
+  // In key order; a deque, which grows without moving what it holds.
+  std::deque<TagZeile> zeilen;
+  Packspeicher<BsmSatz> gepackt;
   std::unordered_map<std::string, uint32_t> position;  // by ZeilenSchluessel
   uint32_t stand = 0;  // the summaries' writes when the rows were current
   Ordnung unter[kUmfaenge];  // under-occupied rows of the plan group, the scope's location, position
@@ -75,6 +83,15 @@ std::string ZeilenSchluessel(const BsmSatz& m) {
 }
 TagModell g_Modell;
 
+BsmSatz Satz(const TagZeile& z) { return g_Modell.gepackt.Entpacken(z.wo); }
+
+// Keeps |m| as the row |z|.
+void Setzen(TagZeile& z, const BsmSatz& m) {
+  z.wo = g_Modell.gepackt.Packen(m);
+  z.fkt = m.Fkt;
+  z.asw = m.Asw;
+}
+
 // The under-occupied rows of a scope.
 Ordnung& Unter(Umfang u) { return g_Modell.unter[static_cast<int>(u)]; }
 const Ordnung kKeine;
@@ -89,16 +106,16 @@ void Einordnen(uint32_t i, bool rein) {
       o.erase(e);
     }
   };
-  if (r.m.Fkt < 0) {
-    const uint64_t e = Eintrag_Unter(r.m.Fkt, i);
+  if (r.fkt < 0) {
+    const uint64_t e = Eintrag_Unter(r.fkt, i);
     setzen(Unter(Umfang::kPlangruppe), e);
     if (r.im_ort == 1) setzen(Unter(Umfang::kOrt), e);
     if (r.in_stelle == 1) setzen(Unter(Umfang::kStelle), e);
-  } else if (r.m.Fkt > 0) {
-    const uint64_t e = Eintrag_Ueber(r.m.Fkt, i);
-    setzen(g_Modell.ueber_plg[r.m.Asw], e);
-    setzen(g_Modell.ueber_ort[{r.ort, r.m.Asw}], e);
-    setzen(g_Modell.ueber_stelle[{r.stelle, r.m.Asw}], e);
+  } else if (r.fkt > 0) {
+    const uint64_t e = Eintrag_Ueber(r.fkt, i);
+    setzen(g_Modell.ueber_plg[r.asw], e);
+    setzen(g_Modell.ueber_ort[{r.ort, r.asw}], e);
+    setzen(g_Modell.ueber_stelle[{r.stelle, r.asw}], e);
   }
 }
 
@@ -147,9 +164,38 @@ void Modell_Pruefen() {
 }
 
 struct TagLesen {
-  TagZeile z;
+  BsmSatz m;
   bool neu;
 };
+
+// A position of the day: its rows, the rank of its location, and whether
+// it lies in the scope's location and position.
+struct TagGruppe {
+  int32_t zeilen = 0, ort = 0, im_ort = 0, in_stelle = 0;
+};
+
+// The day's positions in the key's order and their rows in all; false when
+// the read failed or the day holds more rows than memory is to.
+bool Gruppen_Lesen(const char* plg, const char* eso, const char* esa, const char* tag,
+                   std::vector<TagGruppe>* gruppen, std::size_t* zeilen) {
+  Cursor c;
+  int32_t rc = Cursor_Open(c, Bsm_Lesung(BsmLesung::TagGruppen, true),
+                           {P(plg), P(tag), P(eso), P(esa)});
+  *zeilen = 0;
+  TagGruppe g;
+  while ((rc == kRcOk || rc == kRcInfo) &&
+         (rc = Cursor_Read(c, &g, [](Row& r, TagGruppe& x) {
+            r.i32(x.zeilen);
+            r.i32(x.ort);
+            r.i32(x.im_ort);
+            r.i32(x.in_stelle);
+          })) == kRcOk) {
+    gruppen->push_back(g);
+    *zeilen += static_cast<std::size_t>(g.zeilen);
+  }
+  Cursor_Close(c);
+  return rc == kRcNoRow && *zeilen <= g_ZeilenMax;
+}
 
 // Whether the rows of plan group |plg|, day |tag| and the scope are here,
 // read now if they are not.
@@ -165,32 +211,51 @@ bool Modell_Bereit(const char* plg, const char* eso, const char* esa, const char
   t.eso.assign(eso);
   t.esa.assign(esa);
   t.tag.assign(tag);
+  std::vector<TagGruppe> gruppen;
+  std::size_t zeilen = 0;
+  if (!Gruppen_Lesen(plg, eso, esa, tag, &gruppen, &zeilen)) return false;
   Cursor c;
   bool neu = true;
-  const Param params[] = {P(plg), P(tag), P(eso), P(esa)};
   int32_t rc = Stmt_NewerFallback(g_BsmNeueSpalten, [&](bool n) {
     neu = n;
-    return Cursor_Open(c, Bsm_Lesung(BsmLesung::Tag, n), params);
+    return Cursor_Open(c, Bsm_Lesung(BsmLesung::Tag, n), {P(plg), P(tag)});
   });
   if (rc != kRcOk && rc != kRcInfo) {
     Cursor_Close(c);
     return false;
   }
   TagLesen r{{}, neu};
-  while (t.zeilen.size() < g_ZeilenMax &&
-         (rc = Cursor_Read(c, &r, [](Row& row, TagLesen& x) {
-            Bsm_Lesen(row, x.z.m, x.neu);
-            row.i32(x.z.ort);
-            row.i32(x.z.stelle);
-            row.i32(x.z.im_ort);
-            row.i32(x.z.in_stelle);
-          })) == kRcOk) {
-    t.position.emplace(ZeilenSchluessel(r.z.m), static_cast<uint32_t>(t.zeilen.size()));
-    t.zeilen.push_back(r.z);
-    r.z = TagZeile{};
+  auto lesen = [&] {
+    return Cursor_Read(c, &r, [](Row& row, TagLesen& x) { Bsm_Lesen(row, x.m, x.neu); });
+  };
+  // The day comes a piece at a time, each after the row read last.
+  BsmSatz l{};  // the row read last
+  auto weiter = [&](int32_t im_stueck) {
+    if (im_stueck < Bsm_Tagstueck()) return kRcNoRow;
+    return Cursor_Open(c, Bsm_Lesung(BsmLesung::TagNach, neu),
+                       {P(plg), P(tag), P(l.Eso), P(l.Esa), P(l.Szv), P(l.Asw)});
+  };
+  // The rows of a position come one after another, as many as it has.
+  std::size_t g = 0;
+  int32_t in_gruppe = 0;
+  Stueckweise stueck;
+  while ((rc = Stueck_Lesen(stueck, lesen, weiter)) == kRcOk) {
+    while (g < gruppen.size() && in_gruppe == gruppen[g].zeilen) {
+      ++g;
+      in_gruppe = 0;
+    }
+    if (g == gruppen.size()) break;  // more rows than the positions hold
+    ++in_gruppe;
+    const TagGruppe& p = gruppen[g];
+    t.position.emplace(ZeilenSchluessel(r.m), static_cast<uint32_t>(t.zeilen.size()));
+    TagZeile z{0, 0, 0, p.ort, static_cast<int32_t>(g + 1), p.im_ort, p.in_stelle};
+    Setzen(z, r.m);
+    t.zeilen.push_back(z);
+    l = r.m;
+    r.m = BsmSatz{};
   }
   Cursor_Close(c);
-  if (rc != kRcNoRow) {
+  if (rc != kRcNoRow || t.zeilen.size() != zeilen) {
     t.zeilen.clear();
     t.position.clear();
     return false;
@@ -211,7 +276,7 @@ int32_t Modell_Finden(const BsmSatz& m) {
   Modell_Pruefen();
   if (!g_Modell.geladen || !(m.Plg == g_Modell.plg) || !(m.Bdt == g_Modell.tag)) return -1;
   const auto it = g_Modell.position.find(ZeilenSchluessel(m));
-  if (it == g_Modell.position.end() || !GleicheZeile(g_Modell.zeilen[it->second].m, m)) return -1;
+  if (it == g_Modell.position.end() || !GleicheZeile(Satz(g_Modell.zeilen[it->second]), m)) return -1;
   return static_cast<int32_t>(it->second);
 }
 
@@ -228,12 +293,12 @@ void Tag_Unter(TagCursor& c, Umfang stufe, int32_t ab, int32_t ab_fkt) {
 void Tag_Ueber(TagCursor& c, Umfang stufe, const TagZeile& u) {
   const Ordnung* o = &kKeine;
   if (stufe == Umfang::kPlangruppe) {
-    const auto it = g_Modell.ueber_plg.find(u.m.Asw);
+    const auto it = g_Modell.ueber_plg.find(u.asw);
     if (it != g_Modell.ueber_plg.end()) o = &it->second;
   } else {
     const bool ort = stufe == Umfang::kOrt;
     const auto& gruppen = ort ? g_Modell.ueber_ort : g_Modell.ueber_stelle;
-    const auto it = gruppen.find({ort ? u.ort : u.stelle, u.m.Asw});
+    const auto it = gruppen.find({ort ? u.ort : u.stelle, u.asw});
     if (it != gruppen.end()) o = &it->second;
   }
   Cursor_Gehen(c, *o, 0);
@@ -293,7 +358,7 @@ int32_t BsmTag_Lesen(TagCursor& c, BsmSatz* rec) {
     i = c.rest[c.naechste++];
     if (i >= g_Modell.zeilen.size()) return kRcNoRow;  // the day was read again meanwhile
   }
-  BsmSatz m = g_Modell.zeilen[i].m;
+  BsmSatz m = Satz(g_Modell.zeilen[i]);
   if (!g_Modell.neu) {
     m.Ova = rec->Ova;
     m.Ove = rec->Ove;
@@ -318,9 +383,9 @@ void BsmTag_NachUpdate(const BsmSatz& rec, uint32_t vorher, int32_t rc, bool neu
     Cursor_Festhalten();
     const uint32_t k = static_cast<uint32_t>(i);
     Einordnen(k, false);
-    const Text<14> dat = g_Modell.zeilen[k].m.Dat;
-    g_Modell.zeilen[k].m = rec;
-    g_Modell.zeilen[k].m.Dat = dat;
+    BsmSatz m = rec;
+    m.Dat = Satz(g_Modell.zeilen[k]).Dat;
+    Setzen(g_Modell.zeilen[k], m);
     Einordnen(k, true);
   } else if (i >= 0 || (rec.Plg == g_Modell.plg && rec.Bdt == g_Modell.tag)) {
     Modell_Vergessen();

@@ -10,7 +10,9 @@
 
 // The full-row reads that the other two files open.
 enum class BsmLesung {
-  Tag,  // the plan group's rows of a day, with four columns more
+  Tag,         // the plan group's rows of a day, the first piece
+  TagNach,     // ... the piece after a row
+  TagGruppen,  // ... its positions: rows, location's rank, in the scope
   PlgUntC, EsoUntC, EsaUntC,              // under-occupied rows
   PlgUntCErst, EsoUntCErst, EsaUntCErst,  // ... their first piece
   PlgUntCAb, EsoUntCAb, EsaUntCAb,        // ... the piece from a row on
@@ -22,6 +24,8 @@ const Statement& Bsm_Lesung(BsmLesung welche, bool neu);
 
 // The rows of one piece of the piecewise reads.
 int32_t Bsm_Stueckzeilen();
+// The rows of a full piece of the day's rows (BsmLesung::Tag, TagNach).
+int32_t Bsm_Tagstueck();
 
 // The factor of a slot at its target: under-occupied rows lie below it,
 // over-occupied ones above.

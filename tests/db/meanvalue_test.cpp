@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frame/run.h"
+#include "frame/runcache.h"
 #include "plan/meanvalue.h"
 #include "plan/occupancy.h"
 #include "plan/plangroup.h"
@@ -187,6 +188,35 @@ DB_TEST(MeanValueTest, SlotCursorOrderAndMeanUpdate) {
   EXPECT_EQ(SqlInt("SELECT BssSol FROM {S}.Kvs720Bss WHERE BssAsw = 2"), 2);
   s.Von = 481;
   EXPECT_EQ(Bss_Mwt_Upd(&s), 100);
+}
+
+// The slot cursor reads a thousand slots at a time: a plan group of more
+// gives them all in key order, each once, with the caches in use (which
+// also say whether a slot has a mean) and without them.
+DB_TEST(MeanValueTest, SlotCursorGivesAPlanGroupOfManySlotsWhole) {
+  std::vector<std::string> erwartet;
+  for (int von = 0; von < 501; ++von) {
+    for (int asw : {1, 2}) {
+      Bss("G1", "E1", "WT", von, asw, "0", von % 2 == 1 ? "NULL" : "0");
+      erwartet.push_back(std::to_string(von) + " " + std::to_string(asw));
+    }
+  }
+  Bss("G2", "E1", "WT", 250, 1, "0", "0");
+  for (const bool caches : {true, false}) {
+    SCOPED_TRACE(caches ? "caches" : "no caches");
+    RunCache_Schalten(caches);
+    RunCache_Beginnen();
+    ASSERT_EQ(Bss_PlgCur_Open("G1"), 0);
+    std::vector<std::string> got;
+    for (BssSatz s{}; Bss_PlgCur_Read(&s) == 0; s = BssSatz{}) {
+      EXPECT_EQ(Bss_PlgCur_MwtGesetzt(), caches ? (s.Von % 2 == 1 ? 0 : 1) : -1);
+      got.push_back(std::to_string(s.Von) + " " + std::to_string(s.Asw));
+    }
+    Bss_PlgCur_Close();
+    RunCache_Beenden();
+    RunCache_Schalten(true);
+    EXPECT_EQ(got, erwartet);
+  }
 }
 
 DB_TEST(MeanValueTest, PlanCreationStoresTheMeansOfTheRunsDate) {

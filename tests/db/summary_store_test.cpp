@@ -1,6 +1,7 @@
 // Occupancy summary rows: insert, key read and update of the full row, the
 // period deletes, the aggregate of the mean values, the cursors of the
 // optimisation, and the fallback to the table without BsmOva and BsmOve.
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -335,6 +336,49 @@ DB_TEST(SummaryStoreTest, PeriodCursorsBySelectionAndOrder) {
     BsmSatz x{};
     EXPECT_EQ(read(&x), -1);
   }
+}
+
+// The period cursors read their rows a thousand at a time: a period of more
+// rows gives them all, in order and each once, also where a piece ends on
+// the last row.
+DB_TEST(SummaryStoreTest, PeriodCursorsGiveAPeriodOfManyRowsWhole) {
+  std::vector<std::string> alle, ort, stelle;
+  auto zeile = [&](const char* day, int32_t szv, const char* eso, const char* esa, int32_t asw) {
+    Insert(Zeile(day, szv, eso, esa, asw));
+    const std::string z = std::string(day) + " " + eso + "/" + esa + " " + std::to_string(szv) +
+                          ":" + std::to_string(asw);
+    if (std::string(day) == "20270303") return;
+    alle.push_back(z);
+    if (std::string(eso) == "E1") ort.push_back(z);
+    if (std::string(eso) == "E1" && std::string(esa) == "A1") stelle.push_back(z);
+  };
+  // 1,000 rows of E1/A1 over two days, and rows of other positions,
+  // locations and days between them.
+  for (const char* day : {"20270301", "20270302"}) {
+    for (int32_t szv = 100; szv < 225; ++szv) {
+      for (int32_t asw : {1, 2}) zeile(day, szv, "E1", "A1", asw);
+    }
+    zeile(day, 100, "E1", "A2", 1);
+    zeile(day, 100, "E2", "A1", 1);
+    for (int32_t szv = 225; szv < 350; ++szv) {
+      for (int32_t asw : {1, 2}) zeile(day, szv, "E1", "A1", asw);
+    }
+  }
+  zeile("20270303", 100, "E1", "A1", 1);
+  std::sort(alle.begin(), alle.end());
+  std::sort(ort.begin(), ort.end());
+  std::sort(stelle.begin(), stelle.end());
+  ASSERT_EQ(stelle.size(), 1000u);
+
+  ASSERT_EQ(Bsm_PlgVonBis_Open("G1", "20270301", "20270302"), 0);
+  EXPECT_EQ(Alle(Bsm_PlgVonBis_Read), alle);
+  Bsm_PlgVonBis_Close();
+  ASSERT_EQ(Bsm_EsoVonBis_Open("G1", "E1", "20270301", "20270302"), 0);
+  EXPECT_EQ(Alle(Bsm_EsoVonBis_Read), ort);
+  Bsm_EsoVonBis_Close();
+  ASSERT_EQ(Bsm_EsaVonBis_Open("G1", "E1", "A1", "20270301", "20270302"), 0);
+  EXPECT_EQ(Alle(Bsm_EsaVonBis_Read), stelle);
+  Bsm_EsaVonBis_Close();
 }
 
 DB_TEST(SummaryStoreTest, UnderOccupiedRowsOfADayMostUnderOccupiedFirst) {
