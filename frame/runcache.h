@@ -55,6 +55,10 @@ void RunCache_Leeren();
 // value is empty.
 uint32_t RunCache_Stand();
 
+// The writes of all tables so far (the sum of their write counters): what
+// stands while it stays.
+uint64_t RunCache_Schreibungen();
+
 // One cache: |T| is its content, emptied (value-initialised) whenever the
 // stamp moved on since it was last used, or when a table it was read from
 // was written since (the statement layer counts every write of a table).
