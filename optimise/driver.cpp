@@ -2,6 +2,8 @@
 #include "frame/unit.h"
 #include "optimise/driver.h"
 
+#include <cstring>
+
 #include "frame/rc.h"
 #include "frame/run.h"
 #include "frame/scope.h"
@@ -16,6 +18,7 @@
 #include "frame/runcache.h"
 #include "store/structure.h"
 #include "store/summary.h"
+#include "util/timeutil.h"
 
 namespace {
 
@@ -114,31 +117,44 @@ void BsmError_Work(const PrmSatz* prm, const char* plg, ErrSatz* err) {
   const char* bis = prm->PrmPlanBis.c_str();
   int32_t (*read)(BsmSatz*);
   int32_t (*close)();
-  int32_t rc;
+  auto open = [&](const char* erster, const char* letzter) {
+    if (Leer(eso)) return Bsm_PlgVonBis_Open(plg, erster, letzter);
+    if (Leer(esa)) return Bsm_EsoVonBis_Open(plg, eso, erster, letzter);
+    return Bsm_EsaVonBis_Open(plg, eso, esa, erster, letzter);
+  };
   if (Leer(eso)) {
-    rc = Bsm_PlgVonBis_Open(plg, von, bis);
     read = Bsm_PlgVonBis_Read;
     close = Bsm_PlgVonBis_Close;
   } else if (Leer(esa)) {
-    rc = Bsm_EsoVonBis_Open(plg, eso, von, bis);
     read = Bsm_EsoVonBis_Read;
     close = Bsm_EsoVonBis_Close;
   } else {
-    rc = Bsm_EsaVonBis_Open(plg, eso, esa, von, bis);
     read = Bsm_EsaVonBis_Read;
     close = Bsm_EsaVonBis_Close;
   }
 
-  BsmSatz row{};
-  rc = rc == kRcOk || rc == kRcInfo ? read(&row) : kRcFailed;
-  while (rc == kRcOk) {
-    BsmError_Check(&row, err);
-    // Cleared for every row, so that a NULL column cannot carry the
-    // previous row's value into the check.
-    row = BsmSatz{};
-    rc = read(&row);
+  // A day at a time, in the cursor's order (day first), so that the rows
+  // held at once are a day's, not the period's.
+  Text<8> tag{};
+  tag.assign(von);
+  int32_t rc = kRcOk;
+  for (bool weiter = true; weiter;) {
+    Text<8> folgend{};
+    weiter = std::strcmp(tag.c_str(), bis) < 0 && Datum_Folgetag(tag.c_str(), &folgend);
+    rc = open(tag.c_str(), weiter ? tag.c_str() : bis);
+    BsmSatz row{};
+    rc = rc == kRcOk || rc == kRcInfo ? read(&row) : kRcFailed;
+    while (rc == kRcOk) {
+      BsmError_Check(&row, err);
+      // Cleared for every row, so that a NULL column cannot carry the
+      // previous row's value into the check.
+      row = BsmSatz{};
+      rc = read(&row);
+    }
+    close();
+    if (!Rc_OkOrNoRow(rc)) break;
+    tag = folgend;
   }
-  close();
   if (Rc_OkOrNoRow(rc)) return;
   if (Leer(eso)) {
     Log_Printf("-Fehler: BsmError_Work->Bsm_PlgVonBis_Read() RC: %ld! PLG: %s VON: %s BIS: %s",

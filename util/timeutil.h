@@ -44,6 +44,10 @@ int32_t Datum_Zahl(const char* yyyymmdd);
 // Gregorian calendar (year 1 or later).
 bool Datum_Gueltig(const char* text);
 
+// The day after the date YYYYMMDD (Datum_Gueltig) into |out|; false, and
+// |out| as it was, for an invalid date or the day after 9999-12-31.
+bool Datum_Folgetag(const char* yyyymmdd, Text<8>* out);
+
 // The number yyyymmdd as an eight-digit date text with leading zeros.
 void Zahl_Datum(int32_t yyyymmdd, Text<8>& out);
 

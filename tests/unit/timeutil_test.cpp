@@ -146,6 +146,25 @@ TEST(DatumZahl, ConvertsBetweenTextAndNumber) {
   EXPECT_EQ(Datum_Zahl(nullptr), 0);
 }
 
+TEST(DatumFolgetag, GivesTheNextDayOfTheCalendar) {
+  const struct {
+    const char* tag;
+    const char* folgend;  // nullptr: none
+  } cases[] = {
+      {"20270228", "20270301"}, {"20280228", "20280229"}, {"20280229", "20280301"},
+      {"21000228", "21000301"}, {"20000228", "20000229"}, {"20271231", "20280101"},
+      {"20270430", "20270501"}, {"20270115", "20270116"}, {"99991231", nullptr},
+      {"20270229", nullptr},    {"2027022", nullptr},     {"", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tag);
+    Text<8> out{};
+    out.assign("x");
+    EXPECT_EQ(Datum_Folgetag(c.tag, &out), c.folgend != nullptr);
+    EXPECT_STREQ(out.c_str(), c.folgend ? c.folgend : "x");
+  }
+}
+
 TEST(ConvTimestamp, RoundTripBetweenServerAndRecordText) {
   Text<14> satz;
   Conv_TsDb2Satz("2017-09-20 14:03:59", satz);
