@@ -208,6 +208,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "plan_bench: the plan group was not read\n");
     return 1;
   }
+  // The run's statements, before the bound's reads add to their counts.
+  const int64_t rows = Anzahl("Kvs730Bdp");
+  const int64_t summaries = Anzahl("Kvs725Bsm");
+  if (stats > 0) {
+    std::printf("statements of the run (%lld plan rows, %lld summary rows, %lld error-log rows, "
+                "%lld proposals):\n",
+                static_cast<long long>(rows), static_cast<long long>(summaries),
+                static_cast<long long>(Anzahl("Kvs746Err")),
+                static_cast<long long>(Anzahl("Kvs735Bdk")));
+    Statistik(stats, rows);
+  }
   if (g_Prm.PrmOpt == 1) {
     Schranke schranke;
     t0 = std::chrono::steady_clock::now();
@@ -220,16 +231,6 @@ int main(int argc, char** argv) {
     }
     std::printf("bound server=%s persons=%d days=%d %s seconds=%.2f optim_seconds=%.2f\n", server,
                 g.persons, g.days, Schranke_Zahlen(schranke.summe).c_str(), sekunden, optimierung);
-  }
-  const int64_t rows = Anzahl("Kvs730Bdp");
-  const int64_t summaries = Anzahl("Kvs725Bsm");
-  if (stats > 0) {
-    std::printf("statements of the run (%lld plan rows, %lld summary rows, %lld error-log rows, "
-                "%lld proposals):\n",
-                static_cast<long long>(rows), static_cast<long long>(summaries),
-                static_cast<long long>(Anzahl("Kvs746Err")),
-                static_cast<long long>(Anzahl("Kvs735Bdk")));
-    Statistik(stats, rows);
   }
 
   // The rows the run wrote: all rows of a table it wrote that was empty
