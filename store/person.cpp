@@ -125,6 +125,7 @@ RunCache<ResultCache> g_ErsAzePnrKept;
 RunCache<ResultCache> g_PsePsmCurKept;
 RunCache<ResultCache> g_PssKssDat;
 RunCache<ResultCache> g_QeaQlf2EsaKept;
+RunCache<ResultCache> g_QzpPnrQfkKept;
 
 // Whether a person holds a qualification on every day of von..bis (a row
 // valid on the first and on the last day), and whether on any (a row valid
@@ -487,7 +488,8 @@ int32_t Qzp_PnrQfk_Read(const PnrSatz* rec, const char* qualification, const cha
     }
   }
   Text<5> qfk{};
-  return Stmt_ReadOne(kQzpPnrQfk, {P(rec->Pnr), P(qualification), P(day)}, &qfk,
+  return Stmt_ReadOne(RunCache_Ergebnisse(g_QzpPnrQfkKept), kQzpPnrQfk,
+                      {P(rec->Pnr), P(qualification), P(day)}, &qfk,
                       [](Row& r, Text<5>& x) { r.text(x); });
 }
 

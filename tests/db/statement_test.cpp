@@ -544,6 +544,11 @@ const Statement kEsoAlleOhneFall("test_Eso_AlleOhneFall",
     "SELECT DENSE_RANK() OVER (ORDER BY UPPER(EsoPlg)), EsoPlg, EsoEso, EsoPlg, EsoTxt, EsoSta,"
     " {TS:EsoDat} FROM {S}.Kvs705Eso ORDER BY UPPER(EsoPlg), EsoEso");
 
+// The same keyed by plan group and status, two key columns.
+const Statement kEsoAlleNachStatus("test_Eso_AlleNachStatus",
+    "SELECT DENSE_RANK() OVER (ORDER BY UPPER(EsoPlg), EsoSta), EsoPlg, EsoSta, EsoEso, EsoPlg,"
+    " EsoTxt, EsoSta, {TS:EsoDat} FROM {S}.Kvs705Eso ORDER BY UPPER(EsoPlg), EsoSta, EsoEso");
+
 // Every row of the single read of |plg|, replayed from |cache| or read.
 std::string Orte(ResultCache* cache, const char* plg) {
   Cursor c;
@@ -605,6 +610,28 @@ DB_TEST(StatementTest, GroupedReadKeepsNoKeyOfSeveralSpellings) {
             0);
   EXPECT_EQ(keys, std::vector<std::string>{"G2"});
   EXPECT_EQ(rows, std::vector<std::size_t>{1});
+}
+
+// A key of two columns (a number among them, read as text) reaches the
+// keeper joined by a zero byte; two spellings in any of them keep nothing.
+DB_TEST(StatementTest, GroupedReadKeepsKeysOfTwoColumns) {
+  for (const auto& [eso, plg, sta] : {std::tuple{"E1", "G1", 1}, std::tuple{"E2", "g1", 1},
+                                      std::tuple{"E3", "G1", 2}, std::tuple{"E4", "G1", 2},
+                                      std::tuple{"E5", "G2", 1}}) {
+    ASSERT_EQ(Stmt_Execute(kEsoIns, {P(eso), P(plg), P("t"), P(sta)}), 0);
+  }
+  std::vector<std::string> keys;
+  std::vector<std::size_t> rows;
+  ASSERT_EQ(Stmt_ReadGrouped<EsoRow>(kEsoAlleNachStatus, {}, BindEso,
+                                     [&](std::string_view key, ResultImagePtr image) {
+                                       keys.emplace_back(key);
+                                       rows.push_back(image->rows.size());
+                                     },
+                                     2),
+            0);
+  using namespace std::string_literals;
+  EXPECT_EQ(keys, (std::vector<std::string>{"G1\0002"s, "G2\0001"s}));
+  EXPECT_EQ(rows, (std::vector<std::size_t>{2, 1}));
 }
 
 DB_TEST(StatementTest, MissingSchemaFileIsAConnectFailure) {
