@@ -17,6 +17,7 @@
 #include "store/person.h"
 #include "store/plandetail.h"
 #include "store/proposal.h"
+#include "store/requirement.h"
 #include "frame/runcache.h"
 #include "store/summary.h"
 
@@ -152,6 +153,7 @@ void Scan(const PrmSatz* prm, const Bereich& b) {
     Bdk_TagBeginnen(tag.c_str());
     Person_TagVorlesen(b.plg, tag.c_str());
     Bdp_TagVorlesen(b.plg, tag.c_str());
+    Bss_TagVorlesen(b.plg, tag.c_str());
     Phase(b, tag.c_str(), Get_UebBszEsa);
     if (ebeneEso) Phase(b, tag.c_str(), Get_UebBszEso);
     if (ebenePlg) Phase(b, tag.c_str(), Get_UebBszPlg);

@@ -103,10 +103,16 @@ const Statement kTagCount("CountTagesmeldungen", std::string("SELECT count(*)") 
 const Statement kTagGet("Tag_GetTagesmeldungen",
     std::string("SELECT {DT:TagTag}, TagTgb, TagHtv, TagHtn") + kTagWhere + " ORDER BY TagTag");
 
+constexpr const char* kPssAmTag =
+    " AND PssGvo <= {d1} AND (PssGbi >= {d1} OR PssGbi IS NULL) ORDER BY PssKss, PssGvo";
 const Statement kPssKssDat("Pss_KssDat_Read",
-    "SELECT PssWrt FROM {S}.Kvs708Pss"
-    " WHERE PssKss = {0} AND PssGvo <= {d1} AND (PssGbi >= {d1} OR PssGbi IS NULL)"
-    " ORDER BY PssKss, PssGvo");
+    std::string("SELECT PssWrt FROM {S}.Kvs708Pss WHERE PssKss = {0}") + kPssAmTag);
+// The same for the models that the assignments of the persons of a plan
+// group's day ({0}, {d1}) name on it, the model first.
+const Statement kPssTagAlle("Pss_KssDat_Tag",
+    std::string("SELECT DENSE_RANK() OVER (ORDER BY PssKss), PssKss, PssWrt FROM {S}.Kvs708Pss"
+                " WHERE PssKss IN (SELECT PbvSst FROM {S}.Kvs710Pbv WHERE PbvPnr IN ") +
+        kTagPersonen + kPbvAmTag + ")" + kPssAmTag);
 
 const Statement kQzpPnrQfk("Qzp_PnrQfk_Read",
     "SELECT QzpQfk FROM {S}.Kvs716Qzp"
@@ -521,6 +527,12 @@ void Person_TagVorlesen(const char* plg, const char* day) {
                             [ztg, &p, &d](std::string_view pnr, ResultImagePtr image) {
                               ztg->Put(kZtgAbzTag, {P(p), P(pnr), P(d)}, std::move(image));
                             });
+  if (ResultCache* pss = RunCache_Ergebnisse(g_PssKssDat)) {
+    Stmt_ReadGrouped<double>(kPssTagAlle, {P(plg), P(day)}, [](Row& r, double& x) { r.f64(x); },
+                             [pss, &d](std::string_view kss, ResultImagePtr image) {
+                               pss->Put(kPssKssDat, {P(kss), P(d)}, std::move(image));
+                             });
+  }
   ResultCache* ers = RunCache_Tagesergebnisse(g_ErsAzePnrKept);
   Stmt_ReadGrouped<PnrSatz>(kErsTagAlle, {P(plg), P(day)}, BindModell,
                             [ers, &d](std::string_view pnr, ResultImagePtr image) {

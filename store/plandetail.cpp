@@ -1,10 +1,9 @@
 #include "store/plandetail.h"
 
-#include <algorithm>
-#include <charconv>
 #include <string>
 
 #include "frame/columns.h"
+#include "frame/groupkey.h"
 #include "frame/statement.h"
 #include "frame/runcache.h"
 #include "store/additional_location.h"
@@ -312,12 +311,6 @@ const Statement kBdpBszPnrTag("Bdp_BszPnr_Tag",
         " AND BsmFkt > {10})"
         " ORDER BY BdpEso, BdpEsa, BdpSzv, BdpAsw" + kBszPnrFolge);
 
-// A number as the server wrote it in a key text.
-bool Zahl_Lesen(std::string_view t, int32_t* v) {
-  const auto r = std::from_chars(t.data(), t.data() + t.size(), *v);
-  return r.ec == std::errc() && r.ptr == t.data() + t.size();
-}
-
 // While the optimisation writes no plan row (Bdp_BszPnr_Behalten): reads of
 // plan rows kept, by their parameters.
 bool g_BszPnrBehalten = false;
@@ -494,13 +487,11 @@ void Bdp_TagVorlesen(const char* plg, const char* day) {
       [bszpnr, &p, &d](std::string_view slot, ResultImagePtr image) {
         // Location, position, start and kind as the server wrote them.
         std::string_view teil[4];
-        for (std::string_view& t : teil) {
-          const std::size_t e = std::min(slot.find('\0'), slot.size());
-          t = slot.substr(0, e);
-          slot.remove_prefix(std::min(e + 1, slot.size()));
-        }
         int32_t szv = 0, asw = 0;
-        if (!Zahl_Lesen(teil[2], &szv) || !Zahl_Lesen(teil[3], &asw)) return;
+        if (!Gruppenschluessel_Teile(slot, teil, 4) || !Gruppenschluessel_Zahl(teil[2], &szv) ||
+            !Gruppenschluessel_Zahl(teil[3], &asw)) {
+          return;
+        }
         bszpnr->Put(kBdpBszPnr,
                     {P(p), P(teil[0]), P(teil[1]), P(d), P(szv), P(asw), P(kBdpAktInaktiv),
                      P(kBdpStsPlan), P(int32_t{0}), P(kKeinCode)},
