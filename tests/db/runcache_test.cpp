@@ -235,15 +235,20 @@ class RunCacheTest : public DbTest {
     }
   }
 
+  // The data set of size |g| in two schemas, planned and optimised without
+  // the caches in the first and with them in the second.
+  void OhneUndMit(const BenchGroesse& g, Ergebnis* ohne, Ergebnis* mit) {
+    ASSERT_NO_FATAL_FAILURE(ZweiGefuellte(g));
+    *ohne = Planen(schema_, g, false, "", "20270228120000");
+    *mit = Planen(zweites_, g, true, "", "20270228120000");
+  }
+
   std::string zweites_;
 };
 
 DB_TEST(RunCacheTest, TheBenchmarkDataSetPlansAlikeWithAndWithoutCaches) {
-  const BenchGroesse g{100, 21, 4};
-  ASSERT_NO_FATAL_FAILURE(ZweiGefuellte(g));
-
-  const Ergebnis ohne = Planen(schema_, g, false, "", "20270228120000");
-  const Ergebnis mit = Planen(zweites_, g, true, "", "20270228120000");
+  Ergebnis ohne, mit;
+  ASSERT_NO_FATAL_FAILURE(OhneUndMit(BenchGroesse{100, 21, 4}, &ohne, &mit));
   // The data set gives every step something to do.
   EXPECT_GT(ohne.tabellen.at("Kvs730Bdp").size(), 1000u);
   EXPECT_GT(ohne.tabellen.at("Kvs735Bdk").size(), 0u);
@@ -328,17 +333,15 @@ DB_TEST(RunCacheTest, ADayBeyondTheMemoryBoundPlansAsTheDayInMemory) {
 // and the pass after it examines the rows before it once more.
 DB_TEST(RunCacheTest, PassesFromTheLastProposalPlanAlikeWithAndWithoutCaches) {
   const BenchGroesse g{100, 7, 10};
-  ASSERT_NO_FATAL_FAILURE(ZweiGefuellte(g));
-  const Ergebnis ohne = Planen(schema_, g, false, "", "20270228120000");
-  const Ergebnis mit = Planen(zweites_, g, true, "", "20270228120000");
+  Ergebnis ohne, mit;
+  ASSERT_NO_FATAL_FAILURE(OhneUndMit(g, &ohne, &mit));
   EXPECT_GT(ohne.tabellen.at("Kvs735Bdk").size(), 50u);
   Vergleichen(ohne, mit);
 
   struct Key { Text<32> key; } k{};
   Statement letzter(Statement::AdHoc{}, "test",
-                    "SELECT MAX(BdkKey) FROM {S}.Kvs735Bdk WHERE BdkEso = BdkOso AND BdkEsa <> BdkOsa"
-                    " AND BdkBdt = "
-                    "(SELECT MAX(BdkBdt) FROM {S}.Kvs735Bdk)");
+                    "SELECT MAX(BdkKey) FROM {S}.Kvs735Bdk WHERE BdkEso = BdkOso"
+                    " AND BdkEsa <> BdkOsa AND BdkBdt = (SELECT MAX(BdkBdt) FROM {S}.Kvs735Bdk)");
   ASSERT_EQ(Stmt_ReadOne(letzter, {}, &k, [](Row& r, Key& x) { r.text(x.key); }), 0);
   std::vector<Ergebnis> besetzt;
   for (const char* endung : {"d", "e"}) {
