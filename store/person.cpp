@@ -107,8 +107,8 @@ constexpr const char* kPssAmTag =
     " AND PssGvo <= {d1} AND (PssGbi >= {d1} OR PssGbi IS NULL) ORDER BY PssKss, PssGvo";
 const Statement kPssKssDat("Pss_KssDat_Read",
     std::string("SELECT PssWrt FROM {S}.Kvs708Pss WHERE PssKss = {0}") + kPssAmTag);
-// The same for the models that the assignments of the persons of a plan
-// group's day ({0}, {d1}) name on it, the model first.
+// The same for the rate keys that the assignments of the persons of a plan
+// group's day ({0}, {d1}) name on it, the key first.
 const Statement kPssTagAlle("Pss_KssDat_Tag",
     std::string("SELECT DENSE_RANK() OVER (ORDER BY PssKss), PssKss, PssWrt FROM {S}.Kvs708Pss"
                 " WHERE PssKss IN (SELECT PbvSst FROM {S}.Kvs710Pbv WHERE PbvPnr IN ") +
