@@ -23,9 +23,13 @@ int32_t PlgAnzahl = 0;
 namespace {
 uint32_t g_zufall = 0;
 uint32_t g_eigen = 0;
+uint64_t g_gezogen = 0;  // draws of the run's generator
+
+constexpr uint32_t kFaktor = 214013u;
+constexpr uint32_t kSchritt = 2531011u;
 
 int32_t Ziehen(uint32_t& state) {
-  state = state * 214013u + 2531011u;
+  state = state * kFaktor + kSchritt;
   return static_cast<int32_t>((state >> 16) & 0x7fff);
 }
 }  // namespace
@@ -37,7 +41,28 @@ void Zufall_Starten(uint32_t seed) {
   Zufall_EigenStarten(seed ^ (static_cast<uint32_t>(getpid()) * 2654435761u));
 }
 
-int32_t Zufall_Ziehen() { return Ziehen(g_zufall); }
+int32_t Zufall_Ziehen() {
+  ++g_gezogen;
+  return Ziehen(g_zufall);
+}
+
+uint64_t Zufall_Gezogen() { return g_gezogen; }
+
+void Zufall_Ueberspringen(uint64_t n) {
+  g_gezogen += n;
+  // n steps of state * a + c as one: a^n and c * (a^(n-1) + ... + 1), both
+  // built by squaring (modulo 2^32, as the generator's arithmetic).
+  uint32_t mal = 1, plus = 0, a = kFaktor, c = kSchritt;
+  for (; n > 0; n >>= 1) {
+    if (n & 1) {
+      mal *= a;
+      plus = plus * a + c;
+    }
+    c *= a + 1;
+    a *= a;
+  }
+  g_zufall = g_zufall * mal + plus;
+}
 
 void Zufall_EigenStarten(uint32_t seed) { g_eigen = seed; }
 

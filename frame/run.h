@@ -44,6 +44,10 @@ extern int32_t PlgAnzahl;
 // (mod 2^32); each draw gives bits 16 to 30 of the new state (0..32767).
 void Zufall_Starten(uint32_t seed);
 int32_t Zufall_Ziehen();
+// The draws of the run's generator so far, and |n| draws made at once, whose
+// numbers nobody wants (the generator then stands where n draws leave it).
+uint64_t Zufall_Gezogen();
+void Zufall_Ueberspringen(uint64_t n);
 // A second generator of the same kind, for draws that must differ between
 // runs started in the same second: Zufall_Starten seeds it from its seed
 // and the process id, Zufall_EigenStarten with |seed| itself.

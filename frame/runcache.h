@@ -28,6 +28,7 @@
 // | `g_Fenster` | plan/personwindow | the rows of the person being planned | the person | a write of Kvs730Bdp other than the placement it is told of: read again |
 // | `g_Tag` | plan/renumber | what is known of the numbering of a person's day | the day | a write of Kvs730Bdp other than the placements it is told of |
 // | `g_Leer` | optimise/scan | searches for over-occupied partners that found none, by level and selection | the run | a write of Kvs725Bsm other than the two recounts of its own proposal when they turn no row over-occupied |
+// | `ab`, `davor_gezogen` of `Phase` | optimise/scan | the row of the last proposal and the draws of the rows before it, which failed without a write or a log line | the phase of a day | any write but the proposal's insert and two recounts; a recount that turns a row over-occupied or puts one before that row |
 #pragma once
 
 #include <cstdint>
@@ -54,6 +55,10 @@ void RunCache_Leeren();
 // Changes whenever the caches are emptied; a cache stamped with another
 // value is empty.
 uint32_t RunCache_Stand();
+
+// The writes of all tables so far (the sum of their write counters): what
+// stands while it stays.
+uint64_t RunCache_Schreibungen();
 
 // One cache: |T| is its content, emptied (value-initialised) whenever the
 // stamp moved on since it was last used, or when a table it was read from

@@ -166,7 +166,14 @@ int Log_Anhaengen(const char* line, std::size_t len) {
   return err;
 }
 
+namespace {
+uint64_t g_Meldungen = 0;
+}  // namespace
+
+uint64_t Log_Meldungen() { return g_Meldungen; }
+
 void Log_Write(const char* message) {
+  ++g_Meldungen;
   // A failure repeated past its first lines is only counted; the counts go
   // before the next line of another sort.
   std::vector<std::string> davor;

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
 #include "frame/text.h"
@@ -60,6 +61,10 @@ int Log_Anhaengen(const char* line, std::size_t len);
 // standard error with the file's name and the reason.  A failure repeated past its first lines is
 // counted instead of written (Log_Wiederholung, frame/logrepeat.h).
 void Log_Write(const char* message);
+
+// The messages handed to Log_Write so far, written, counted as repeated or
+// lost alike.
+uint64_t Log_Meldungen();
 
 // Formats a message like printf (at most 4095 characters; longer text is cut)
 // and hands the finished text to Log_Write.  Only |fmt| is a format: '%' in

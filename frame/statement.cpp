@@ -809,7 +809,8 @@ int32_t Cursor_OpenKept(ResultCache* cache, Cursor& c, const Statement& st, Para
 
 int32_t Stmt_ReadGrouped(const Statement& batch, Params params, void (*read)(Row&, void*),
                          void* ctx, void (*keep)(std::string_view key, ResultImagePtr image,
-                                                 void* ctx)) {
+                                                 void* ctx),
+                         int key_texts) {
   SQLHSTMT h = SQL_NULL_HSTMT;
   int32_t rc = Run(batch, params, &h);
   if (rc != 0 && rc != 1) {
@@ -834,25 +835,29 @@ int32_t Stmt_ReadGrouped(const Statement& batch, Params params, void (*read)(Row
       break;
     }
     int32_t r = 0;
-    Text<64> k{};
+    std::string k;
     Row key_row(h);
     key_row.i32(r);
-    key_row.text(k);
+    for (int i = 0; i < key_texts; ++i) {
+      Text<64> t{};
+      key_row.text(t);
+      if (i > 0) k.push_back('\0');
+      k.append(t.view());
+    }
     if (!group || r != rank) {
       close_group();
       group = std::make_shared<ResultImage>();
       group->rc = kRcOk;
       group->end_rc = kRcNoRow;
       rank = r;
-      key.assign(k.view());
+      key = std::move(k);
       one_spelling = true;
-    } else if (key != k.view()) {
+    } else if (key != k) {
       one_spelling = false;
     }
     group->rows.push_back(static_cast<uint32_t>(group->cells.size()));
     Row row(h, &group->cells);
-    row.skip();  // the rank and the key, read above
-    row.skip();
+    for (int i = 0; i <= key_texts; ++i) row.skip();  // the rank and the key, read above
     read(row, ctx);
   }
   CloseResult(h);

@@ -360,13 +360,17 @@ int32_t Stmt_ReadOne(ResultCache* cache, const Statement& st, Params params, R* 
 // without rows gets nothing, nor does one whose rows spell it in more than
 // one way (the server takes "P1" and "p1 " as one value where texts compare
 // as on SQL Server): their single reads run.  On a failure the key being
-// read is left out.  Returns the batch's result.
+// read is left out.  Returns the batch's result.  A key of |key_texts|
+// columns (all after the rank, each read as text) reaches |keep| as their
+// texts joined by '\0'.
 int32_t Stmt_ReadGrouped(const Statement& batch, Params params, void (*read)(Row&, void*),
                          void* ctx, void (*keep)(std::string_view key, ResultImagePtr image,
-                                                 void* ctx));
+                                                 void* ctx),
+                         int key_texts = 1);
 
 template <class R, class Bind, class Keep>
-int32_t Stmt_ReadGrouped(const Statement& batch, Params params, Bind bind, Keep keep) {
+int32_t Stmt_ReadGrouped(const Statement& batch, Params params, Bind bind, Keep keep,
+                         int key_texts = 1) {
   struct Ctx { R scratch; Bind* bind; Keep* keep; } ctx{R{}, &bind, &keep};
   return Stmt_ReadGrouped(
       batch, params,
@@ -377,7 +381,8 @@ int32_t Stmt_ReadGrouped(const Statement& batch, Params params, Bind bind, Keep 
       &ctx,
       [](std::string_view key, ResultImagePtr image, void* p) {
         (*static_cast<Ctx*>(p)->keep)(key, std::move(image));
-      });
+      },
+      key_texts);
 }
 
 // |R| is the record that the cursor's reads fill: the rows are kept as its

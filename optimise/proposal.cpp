@@ -133,7 +133,8 @@ int32_t Prf_UebBsz_Pers(BsmSatz unter, BsmSatz ueber, bool* neu_ueber) {
       Update_BsmSatz(unter, &u);
       Update_BsmSatz(ueber, &o);
       if (neu_ueber) {
-        *neu_ueber = (unter.Fkt <= 0 && u.Fkt > 0) || (ueber.Fkt <= 0 && o.Fkt > 0);
+        *neu_ueber = (unter.Fkt <= 0 && u.Fkt > 0) || (ueber.Fkt <= 0 && o.Fkt > 0) ||
+                     u.Fkt < unter.Fkt || o.Fkt <= unter.Fkt;
       }
       ergebnis = 1;
       break;

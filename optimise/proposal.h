@@ -63,8 +63,12 @@ std::string Vorschlag_Stellenmerkmale(const BssSatz& slot);
 // proposal for the first one that can move to U; then U and O are recounted.
 // 1 when a proposal was written, else 0.  With a proposal, |neu_ueber|
 // (when given) tells whether a recount turned U or O over-occupied (its
-// factor from at most 0 to above 0).
+// factor from at most 0 to above 0) or left either below U's factor before
+// (which a recount of the plan rows as summed does not do).
 int32_t Prf_UebBsz_Pers(BsmSatz unter, BsmSatz ueber, bool* neu_ueber = nullptr);
+
+// The writes of a proposal: its insert and the recounts of U and O.
+inline constexpr uint64_t kVorschlagSchreibungen = 3;
 
 // Writes the proposal that moves the person of |row| to |slot|.  The
 // working-time fit and the placement checks at level 2 leave their finding

@@ -18,6 +18,7 @@
 #include "store/person.h"
 #include "store/plandetail.h"
 #include "store/proposal.h"
+#include "store/requirement.h"
 #include "frame/runcache.h"
 #include "store/summary.h"
 
@@ -95,32 +96,44 @@ uint32_t Leer_Fuellung() {
 // read anew from the start after each one; the phase ends when a pass goes
 // through without a proposal or the cursor fails (not logged).
 //
-// While the caches are in use, a pass whose rows before the proposal all
-// found no over-occupied row starts the next pass at the row of the
-// proposal: the rows before it keep their factors (a proposal changes only
-// its two rows, and the one it came from was over-occupied), so the next
-// pass would meet them in the same order and find nothing for them again
-// as long as their empty searches stand.
+// While the caches are in use, the next pass starts at the row of the
+// proposal when the rows before it all failed cleanly: their searches
+// wrote nothing and logged nothing, so every person of their over-occupied
+// partners was refused for reasons that do not depend on the
+// under-occupied row (kind 3, an open proposal away from the slot), which
+// more proposals only confirm.  The next pass would meet them again in the
+// same order (a proposal changes only its two rows, neither of them put
+// before the row of the proposal) with the same partners, as long as no
+// recount turned a row over-occupied (the empty searches then stand) and
+// the proposal's insert and two recounts were the only writes: it would
+// fail for each of them again, drawing what they drew, which the pass
+// draws at once instead.
 void Phase(const Bereich& b, const char* tag, Suche suche) {
   const bool sparsam = RunCache_Aktiv();
   bool ab_gesetzt = false;
   BsmSatz ab{};
+  uint64_t davor_gezogen = 0;  // draws of the rows before |ab|
   for (;;) {
+    if (!ab_gesetzt) davor_gezogen = 0;
     int32_t rc = ab_gesetzt ? Unter_OpenAb(b, tag, &ab) : Unter_Open(b, tag);
+    if (Offen(rc)) Zufall_Ueberspringen(davor_gezogen);
     BsmSatz unter{};
     rc = Offen(rc) ? Unter_Read(b, &unter) : kRcFailed;
     const uint32_t fuellung = sparsam ? Leer_Fuellung() : 0;
-    bool nur_leere = true;
+    const uint64_t geschrieben = RunCache_Schreibungen();
+    bool sauber = true;
     while (rc == kRcOk) {
-      bool keiner = false;
-      if (suche(unter, &keiner) == 1) break;
-      nur_leere = nur_leere && keiner;
+      const uint64_t gezogen = Zufall_Gezogen(), meldungen = Log_Meldungen();
+      if (suche(unter, nullptr) == 1) break;
+      sauber = sauber && Log_Meldungen() == meldungen && RunCache_Schreibungen() == geschrieben;
+      davor_gezogen += Zufall_Gezogen() - gezogen;
       unter = BsmSatz{};
       rc = Unter_Read(b, &unter);
     }
     Unter_Close(b);
     if (rc != kRcOk) return;
-    ab_gesetzt = sparsam && nur_leere && Leer_Fuellung() == fuellung;
+    ab_gesetzt = sparsam && sauber && Leer_Fuellung() == fuellung &&
+                 RunCache_Schreibungen() == geschrieben + kVorschlagSchreibungen;
     if (ab_gesetzt) ab = unter;
   }
 }
@@ -141,6 +154,7 @@ void Scan(const PrmSatz* prm, const Bereich& b) {
     Bdk_TagBeginnen(tag.c_str());
     Person_TagVorlesen(b.plg, tag.c_str());
     Bdp_TagVorlesen(b.plg, tag.c_str());
+    Bss_TagVorlesen(b.plg, tag.c_str());
     Phase(b, tag.c_str(), Get_UebBszEsa);
     if (ebeneEso) Phase(b, tag.c_str(), Get_UebBszEso);
     if (ebenePlg) Phase(b, tag.c_str(), Get_UebBszPlg);

@@ -103,10 +103,16 @@ const Statement kTagCount("CountTagesmeldungen", std::string("SELECT count(*)") 
 const Statement kTagGet("Tag_GetTagesmeldungen",
     std::string("SELECT {DT:TagTag}, TagTgb, TagHtv, TagHtn") + kTagWhere + " ORDER BY TagTag");
 
+constexpr const char* kPssAmTag =
+    " AND PssGvo <= {d1} AND (PssGbi >= {d1} OR PssGbi IS NULL) ORDER BY PssKss, PssGvo";
 const Statement kPssKssDat("Pss_KssDat_Read",
-    "SELECT PssWrt FROM {S}.Kvs708Pss"
-    " WHERE PssKss = {0} AND PssGvo <= {d1} AND (PssGbi >= {d1} OR PssGbi IS NULL)"
-    " ORDER BY PssKss, PssGvo");
+    std::string("SELECT PssWrt FROM {S}.Kvs708Pss WHERE PssKss = {0}") + kPssAmTag);
+// The same for the rate keys that the assignments of the persons of a plan
+// group's day ({0}, {d1}) name on it, the key first.
+const Statement kPssTagAlle("Pss_KssDat_Tag",
+    std::string("SELECT DENSE_RANK() OVER (ORDER BY PssKss), PssKss, PssWrt FROM {S}.Kvs708Pss"
+                " WHERE PssKss IN (SELECT PbvSst FROM {S}.Kvs710Pbv WHERE PbvPnr IN ") +
+        kTagPersonen + kPbvAmTag + ")" + kPssAmTag);
 
 const Statement kQzpPnrQfk("Qzp_PnrQfk_Read",
     "SELECT QzpQfk FROM {S}.Kvs716Qzp"
@@ -125,6 +131,7 @@ RunCache<ResultCache> g_ErsAzePnrKept;
 RunCache<ResultCache> g_PsePsmCurKept;
 RunCache<ResultCache> g_PssKssDat;
 RunCache<ResultCache> g_QeaQlf2EsaKept;
+RunCache<ResultCache> g_QzpPnrQfkKept;
 
 // Whether a person holds a qualification on every day of von..bis (a row
 // valid on the first and on the last day), and whether on any (a row valid
@@ -487,7 +494,8 @@ int32_t Qzp_PnrQfk_Read(const PnrSatz* rec, const char* qualification, const cha
     }
   }
   Text<5> qfk{};
-  return Stmt_ReadOne(kQzpPnrQfk, {P(rec->Pnr), P(qualification), P(day)}, &qfk,
+  return Stmt_ReadOne(RunCache_Ergebnisse(g_QzpPnrQfkKept), kQzpPnrQfk,
+                      {P(rec->Pnr), P(qualification), P(day)}, &qfk,
                       [](Row& r, Text<5>& x) { r.text(x); });
 }
 
@@ -519,6 +527,12 @@ void Person_TagVorlesen(const char* plg, const char* day) {
                             [ztg, &p, &d](std::string_view pnr, ResultImagePtr image) {
                               ztg->Put(kZtgAbzTag, {P(p), P(pnr), P(d)}, std::move(image));
                             });
+  if (ResultCache* pss = RunCache_Ergebnisse(g_PssKssDat)) {
+    Stmt_ReadGrouped<double>(kPssTagAlle, {P(plg), P(day)}, [](Row& r, double& x) { r.f64(x); },
+                             [pss, &d](std::string_view kss, ResultImagePtr image) {
+                               pss->Put(kPssKssDat, {P(kss), P(d)}, std::move(image));
+                             });
+  }
   ResultCache* ers = RunCache_Tagesergebnisse(g_ErsAzePnrKept);
   Stmt_ReadGrouped<PnrSatz>(kErsTagAlle, {P(plg), P(day)}, BindModell,
                             [ers, &d](std::string_view pnr, ResultImagePtr image) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "frame/columns.h"
+#include "frame/groupkey.h"
 #include "frame/statement.h"
 #include "frame/runcache.h"
 #include "store/additional_location.h"
@@ -285,6 +286,31 @@ Cursor g_BdpPnrDat;
 Cursor g_BdpVorNchBsz;
 Cursor g_BdpUmfeld;
 
+// The persons of an over-occupied slot.
+// {0}..{5} the slot key, {6} the inactive marker, {7} the plan status,
+// {8} BdpSta 0, {9} "no message".
+constexpr const char* kBszPnrBewegbar =
+    " AND BdpAkt <> {6} AND BdpSts = {7}"
+    " AND BdpSta = {8} AND BdpFc1 = {9} AND BdpFc2 = {9} AND BdpFc3 = {9}";
+constexpr const char* kBszPnrFolge = ", BdpRnd, BdpPnr, BdpAkt";
+const Statement kBdpBszPnr("Bdp_BszPnr_Read",
+    kBdpSelect +
+        " WHERE BdpPlg = {0} AND BdpEso = {1} AND BdpEsa = {2} AND BdpBdt = {d3}"
+        " AND BdpSzv = {4} AND BdpAsw = {5}" + kBszPnrBewegbar +
+        " ORDER BY BdpBdt, BdpEso, BdpEsa, BdpSzv" + kBszPnrFolge);
+// The same for every slot of a plan group's day ({0} and {d3}) that is
+// over-occupied ({10}: the factor it lies above) in one read: the slot
+// first (location, position, start, kind), then the columns of the single
+// read, in its order within the slot.
+const Statement kBdpBszPnrTag("Bdp_BszPnr_Tag",
+    "SELECT DENSE_RANK() OVER (ORDER BY BdpEso, BdpEsa, BdpSzv, BdpAsw),"
+    " BdpEso, BdpEsa, BdpSzv, BdpAsw, " + kBdpSpalten +
+        " FROM {S}.Kvs730Bdp WHERE BdpPlg = {0} AND BdpBdt = {d3}" + kBszPnrBewegbar +
+        " AND EXISTS (SELECT 1 FROM {S}.Kvs725Bsm WHERE BsmPlg = BdpPlg AND BsmEso = BdpEso"
+        " AND BsmEsa = BdpEsa AND BsmBdt = BdpBdt AND BsmSzv = BdpSzv AND BsmAsw = BdpAsw"
+        " AND BsmFkt > {10})"
+        " ORDER BY BdpEso, BdpEsa, BdpSzv, BdpAsw" + kBszPnrFolge);
+
 // While the optimisation writes no plan row (Bdp_BszPnr_Behalten): reads of
 // plan rows kept, by their parameters.
 bool g_BszPnrBehalten = false;
@@ -448,11 +474,30 @@ int32_t Bdp_Umfeld_Read(BdpUmfeld* rec) { return Cursor_Read(g_BdpUmfeld, rec, B
 void Bdp_TagVorlesen(const char* plg, const char* day) {
   if (!g_BszPnrBehalten) return;
   // What the days before kept is of no more use.
-  RunCache_Tagesergebnisse(g_BszPnrKept);
+  ResultCache* bszpnr = RunCache_Tagesergebnisse(g_BszPnrKept);
   ResultCache* umfeld = RunCache_Tagesergebnisse(g_UmfeldKept);
   ResultCache* pnrdat = RunCache_Tagesergebnisse(g_PnrDatKept);
-  if (umfeld == nullptr || pnrdat == nullptr) return;
-  const std::string d(day);
+  if (bszpnr == nullptr || umfeld == nullptr || pnrdat == nullptr) return;
+  const std::string p(plg), d(day);
+  Stmt_ReadGrouped<BdpSatz>(
+      kBdpBszPnrTag,
+      {P(plg), P(""), P(""), P(day), P(int32_t{0}), P(int32_t{0}), P(kBdpAktInaktiv),
+       P(kBdpStsPlan), P(int32_t{0}), P(kKeinCode), P(int32_t{0})},
+      BindBdp,
+      [bszpnr, &p, &d](std::string_view slot, ResultImagePtr image) {
+        // Location, position, start and kind as the server wrote them.
+        std::string_view teil[4];
+        int32_t szv = 0, asw = 0;
+        if (!Gruppenschluessel_Teile(slot, teil, 4) || !Gruppenschluessel_Zahl(teil[2], &szv) ||
+            !Gruppenschluessel_Zahl(teil[3], &asw)) {
+          return;
+        }
+        bszpnr->Put(kBdpBszPnr,
+                    {P(p), P(teil[0]), P(teil[1]), P(d), P(szv), P(asw), P(kBdpAktInaktiv),
+                     P(kBdpStsPlan), P(int32_t{0}), P(kKeinCode)},
+                    std::move(image));
+      },
+      4);
   // A failed read leaves the persons to their single reads.
   Stmt_ReadGrouped<BdpUmfeld>(
       kBdpUmfeldTag,
@@ -589,17 +634,7 @@ int32_t Bdp_BszKos_Close() { return Cursor_Close(g_BdpBszKos); }
 
 namespace {
 
-// {0}..{5} the slot key, {6} the inactive marker, {7} the plan status,
-// {8} BdpSta 0, {9} "no message".
-const Statement kBdpBszPnr("Bdp_BszPnr_Read",
-    kBdpSelect +
-        " WHERE BdpPlg = {0} AND BdpEso = {1} AND BdpEsa = {2} AND BdpBdt = {d3}"
-        " AND BdpSzv = {4} AND BdpAsw = {5} AND BdpAkt <> {6} AND BdpSts = {7}"
-        " AND BdpSta = {8} AND BdpFc1 = {9} AND BdpFc2 = {9} AND BdpFc3 = {9}"
-        " ORDER BY BdpBdt, BdpEso, BdpEsa, BdpSzv, BdpRnd, BdpPnr, BdpAkt");
-
 Cursor g_BdpBszPnr;
-
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "frame/columns.h"
+#include "frame/groupkey.h"
 #include "frame/pieces.h"
 #include "frame/statement.h"
 #include "frame/runcache.h"
@@ -45,6 +46,17 @@ const Statement kBssPKeyRead("Bss_PKeyRead",
     std::string("SELECT ") + kBssSpalten + " FROM {S}.Kvs720Bss"
     " WHERE BssPlg = {0} AND BssEso = {1} AND BssEsa = {2} AND BssTtp = {3}"
     " AND BssVon = {4} AND BssAsw = {5}");
+
+// The slots of the under-occupied summary rows ({2}: the factor they lie
+// below) of a plan group's day ({0}, {d1}) in one read: the slot's key
+// after its plan group first, then the columns of Bss_PKeyRead.
+const Statement kBssTagUnter("Bss_PKeyRead_Tag",
+    "SELECT DENSE_RANK() OVER (ORDER BY BssEso, BssEsa, BssTtp, BssVon, BssAsw),"
+    " BssEso, BssEsa, BssTtp, BssVon, BssAsw, " + kBssSpalten + " FROM {S}.Kvs720Bss"
+    " WHERE BssPlg = {0} AND EXISTS (SELECT 1 FROM {S}.Kvs725Bsm WHERE BsmPlg = BssPlg"
+    " AND BsmEso = BssEso AND BsmEsa = BssEsa AND BsmTtp = BssTtp AND BsmSzv = BssVon"
+    " AND BsmAsw = BssAsw AND BsmBdt = {d1} AND BsmFkt < {2})"
+    " ORDER BY BssEso, BssEsa, BssTtp, BssVon, BssAsw");
 
 const Statement kBsaReadSoll("Bsa_ReadSoll",
     "SELECT BsaSol FROM {S}.Kvs724Bsa"
@@ -98,6 +110,7 @@ Cursor g_BssBssTtp;
 // by Bss_Mwt_Upd voids them, as every write of the slots does.
 RunCache<ResultCache> g_BssEsoTtp;
 RunCache<ResultCache> g_BssPKey;
+RunCache<ResultCache> g_BssTag;  // the slots of the optimisation's day (Bss_TagVorlesen)
 
 // The person of Bss_PersonBereich: days von..bis, and the number of
 // additional locations valid in them (-1 unknown).
@@ -118,10 +131,34 @@ bool NurEigeneSlots(const char* pnr, const char* day) {
 }  // namespace
 
 int32_t Bss_PKeyRead(BssSatz* rec) {
-  return Stmt_ReadOne(RunCache_Ergebnisse(g_BssPKey), kBssPKeyRead,
-                      {P(rec->Plg), P(rec->Eso), P(rec->Esa), P(rec->Ttp), P(rec->Von),
-                       P(rec->Asw)},
-                      rec, BindBss);
+  const Param params[] = {P(rec->Plg), P(rec->Eso), P(rec->Esa),
+                          P(rec->Ttp), P(rec->Von), P(rec->Asw)};
+  // The slots of the optimisation's day first, then those read before.
+  ResultCache* tag = RunCache_Ergebnisse(g_BssTag);
+  ResultCache* kept = tag != nullptr && tag->Find(kBssPKeyRead, params) != nullptr
+                          ? tag
+                          : RunCache_Ergebnisse(g_BssPKey);
+  return Stmt_ReadOne(kept, kBssPKeyRead, params, rec, BindBss);
+}
+
+void Bss_TagVorlesen(const char* plg, const char* day) {
+  ResultCache* kept = RunCache_Tagesergebnisse(g_BssTag);
+  if (kept == nullptr) return;
+  const std::string p(plg);
+  // A failed read leaves the slots to their single reads.
+  Stmt_ReadGrouped<BssSatz>(
+      kBssTagUnter, {P(plg), P(day), P(int32_t{0})}, BindBss,
+      [kept, &p](std::string_view slot, ResultImagePtr image) {
+        std::string_view teil[5];
+        int32_t von = 0, asw = 0;
+        if (!Gruppenschluessel_Teile(slot, teil, 5) || !Gruppenschluessel_Zahl(teil[3], &von) ||
+            !Gruppenschluessel_Zahl(teil[4], &asw)) {
+          return;
+        }
+        kept->Put(kBssPKeyRead, {P(p), P(teil[0]), P(teil[1]), P(teil[2]), P(von), P(asw)},
+                  std::move(image));
+      },
+      5);
 }
 
 namespace {

@@ -23,6 +23,9 @@ struct BssSatz {
 
 // Reads the slot with the key Plg, Eso, Esa, Ttp, Von, Asw.
 int32_t Bss_PKeyRead(BssSatz* rec);
+// While the caches are in use: the slots of the under-occupied summary rows
+// of plan group |plg| on |day|, read at once for Bss_PKeyRead.
+void Bss_TagVorlesen(const char* plg, const char* day);
 // Target override of the summary row's slot and day; |sol| untouched on 100.
 int32_t Bsa_ReadSoll(const BsmSatz* rec, int32_t* sol);
 // While the caches are in use: the unit whose summary rows of the days

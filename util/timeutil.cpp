@@ -29,16 +29,17 @@ bool IsLeapYear(int64_t y) {
   return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
 }
 
+// The days of month |m| (1 to 12) of year |y|.
+int32_t MonthDays(int64_t y, int32_t m) {
+  static const int32_t kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return kMonthDays[m - 1] + (m == 2 && IsLeapYear(y) ? 1 : 0);
+}
+
 // Day count of a calendar date: day, the months before it in its year,
 // 365 per year and the leap days of the years before.
 int64_t DayNumber(int64_t y, int32_t m, int32_t d) {
-  static const int32_t kMonthDays[12] = {31, 28, 31, 30, 31, 30,
-                                         31, 31, 30, 31, 30, 31};
   int64_t n = d;
-  for (int32_t i = 1; i < m && i <= 12; ++i) {
-    n += kMonthDays[i - 1];
-    if (i == 2 && IsLeapYear(y)) n += 1;
-  }
+  for (int32_t i = 1; i < m && i <= 12; ++i) n += MonthDays(y, i);
   n += 365 * y + (y - 1) / 4 - (y - 1) / 100 + (y - 1) / 400;
   return n;
 }
@@ -131,10 +132,8 @@ bool Datum_Gueltig(const char* text) {
   const int32_t y = FieldAt(text, 0, 4);
   const int32_t m = FieldAt(text, 4, 2);
   const int32_t d = FieldAt(text, 6, 2);
-  static const int32_t kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (y < 1 || m < 1 || m > 12 || d < 1) return false;
-  const int32_t last = kMonthDays[m - 1] + (m == 2 && IsLeapYear(y) ? 1 : 0);
-  return d <= last;
+  return d <= MonthDays(y, m);
 }
 
 void Zahl_Datum(int32_t yyyymmdd, Text<8>& out) {

@@ -235,15 +235,20 @@ class RunCacheTest : public DbTest {
     }
   }
 
+  // The data set of size |g| in two schemas, planned and optimised without
+  // the caches in the first and with them in the second.
+  void OhneUndMit(const BenchGroesse& g, Ergebnis* ohne, Ergebnis* mit) {
+    ASSERT_NO_FATAL_FAILURE(ZweiGefuellte(g));
+    *ohne = Planen(schema_, g, false, "", "20270228120000");
+    *mit = Planen(zweites_, g, true, "", "20270228120000");
+  }
+
   std::string zweites_;
 };
 
 DB_TEST(RunCacheTest, TheBenchmarkDataSetPlansAlikeWithAndWithoutCaches) {
-  const BenchGroesse g{100, 21, 4};
-  ASSERT_NO_FATAL_FAILURE(ZweiGefuellte(g));
-
-  const Ergebnis ohne = Planen(schema_, g, false, "", "20270228120000");
-  const Ergebnis mit = Planen(zweites_, g, true, "", "20270228120000");
+  Ergebnis ohne, mit;
+  ASSERT_NO_FATAL_FAILURE(OhneUndMit(BenchGroesse{100, 21, 4}, &ohne, &mit));
   // The data set gives every step something to do.
   EXPECT_GT(ohne.tabellen.at("Kvs730Bdp").size(), 1000u);
   EXPECT_GT(ohne.tabellen.at("Kvs735Bdk").size(), 0u);
@@ -318,6 +323,45 @@ DB_TEST(RunCacheTest, ADayBeyondTheMemoryBoundPlansAsTheDayInMemory) {
   EXPECT_GT(ganz.tabellen.at("Kvs725Bsm").size(), 7u * 30u);
   EXPECT_GT(ganz.tabellen.at("Kvs735Bdk").size(), 0u);
   Vergleichen(ganz, geteilt);
+}
+
+// Ten locations of ten persons: over-occupied slots whose movable persons
+// all have their proposal stay over-occupied, so that a pass starts at the
+// row of the last proposal with the draws of the rows before it made at
+// once.  Then, in two more schemas, a proposal of the last day meets its key
+// in the table: its insert is drawn again, a write beyond the proposal's,
+// and the pass after it examines the rows before it once more.
+DB_TEST(RunCacheTest, PassesFromTheLastProposalPlanAlikeWithAndWithoutCaches) {
+  const BenchGroesse g{100, 7, 10};
+  Ergebnis ohne, mit;
+  ASSERT_NO_FATAL_FAILURE(OhneUndMit(g, &ohne, &mit));
+  EXPECT_GT(ohne.tabellen.at("Kvs735Bdk").size(), 50u);
+  Vergleichen(ohne, mit);
+
+  struct Key { Text<32> key; } k{};
+  Statement letzter(Statement::AdHoc{}, "test",
+                    "SELECT MAX(BdkKey) FROM {S}.Kvs735Bdk WHERE BdkEso = BdkOso"
+                    " AND BdkEsa <> BdkOsa AND BdkBdt = (SELECT MAX(BdkBdt) FROM {S}.Kvs735Bdk)");
+  ASSERT_EQ(Stmt_ReadOne(letzter, {}, &k, [](Row& r, Key& x) { r.text(x.key); }), 0);
+  std::vector<Ergebnis> besetzt;
+  for (const char* endung : {"d", "e"}) {
+    const std::string s = schema_ + endung;
+    Schema_Drop(s.c_str());
+    std::string error;
+    ASSERT_EQ(CreateSchema(s, true, &error), 0) << error;
+    ASSERT_NO_FATAL_FAILURE(Fuellen(s, g));
+    const std::string sql = Schema_Substitute(
+        "INSERT INTO {S}.Kvs735Bdk (BdkKey, BdkLfd, BdkPlg, BdkSta) VALUES ('" +
+            std::string(k.key.c_str()) + "', 1, 'ZZZZZ', 0)",
+        s.c_str());
+    ASSERT_EQ(Session_ExecDirect(sql.c_str()), 0) << sql << "\n" << g_Diag.Msg;
+    const bool caches = !besetzt.empty();
+    besetzt.push_back(Planen(s, g, caches, "", "20270228120000"));
+  }
+  Vergleichen(besetzt[0], besetzt[1]);
+  // The run drew its later keys elsewhere.
+  EXPECT_NE(besetzt[0].tabellen.at("Kvs735Bdk"), ohne.tabellen.at("Kvs735Bdk"));
+  for (const char* endung : {"d", "e"}) Schema_Drop((schema_ + endung).c_str());
 }
 
 // A second plan of one location over kept corrections, on a run day within

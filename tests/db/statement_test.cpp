@@ -544,6 +544,11 @@ const Statement kEsoAlleOhneFall("test_Eso_AlleOhneFall",
     "SELECT DENSE_RANK() OVER (ORDER BY UPPER(EsoPlg)), EsoPlg, EsoEso, EsoPlg, EsoTxt, EsoSta,"
     " {TS:EsoDat} FROM {S}.Kvs705Eso ORDER BY UPPER(EsoPlg), EsoEso");
 
+// The same keyed by plan group and status, two key columns.
+const Statement kEsoAlleNachStatus("test_Eso_AlleNachStatus",
+    "SELECT DENSE_RANK() OVER (ORDER BY UPPER(EsoPlg), EsoSta), EsoPlg, EsoSta, EsoEso, EsoPlg,"
+    " EsoTxt, EsoSta, {TS:EsoDat} FROM {S}.Kvs705Eso ORDER BY UPPER(EsoPlg), EsoSta, EsoEso");
+
 // Every row of the single read of |plg|, replayed from |cache| or read.
 std::string Orte(ResultCache* cache, const char* plg) {
   Cursor c;
@@ -587,6 +592,18 @@ DB_TEST(StatementTest, GroupedReadKeepsWhatEachSingleReadGives) {
   EXPECT_TRUE(keys.empty());
 }
 
+// The keys that a grouped read keeps with the number of their rows.
+std::vector<std::pair<std::string, std::size_t>> Gruppen(const Statement& batch, int key_texts) {
+  std::vector<std::pair<std::string, std::size_t>> out;
+  EXPECT_EQ(Stmt_ReadGrouped<EsoRow>(batch, {}, BindEso,
+                                     [&](std::string_view key, ResultImagePtr image) {
+                                       out.emplace_back(key, image->rows.size());
+                                     },
+                                     key_texts),
+            0);
+  return out;
+}
+
 // Where the server takes two spellings as one key, their rows interleave
 // in its order: the key is kept for neither spelling, and every spelling
 // keeps to its single read.  A key of one spelling is kept.
@@ -595,16 +612,22 @@ DB_TEST(StatementTest, GroupedReadKeepsNoKeyOfSeveralSpellings) {
                                  std::pair{"E3", "G1"}, std::pair{"E4", "G2"}}) {
     ASSERT_EQ(Stmt_Execute(kEsoIns, {P(eso), P(plg), P("t"), P(int32_t{1})}), 0);
   }
-  std::vector<std::string> keys;
-  std::vector<std::size_t> rows;
-  ASSERT_EQ(Stmt_ReadGrouped<EsoRow>(kEsoAlleOhneFall, {}, BindEso,
-                                     [&](std::string_view key, ResultImagePtr image) {
-                                       keys.emplace_back(key);
-                                       rows.push_back(image->rows.size());
-                                     }),
-            0);
-  EXPECT_EQ(keys, std::vector<std::string>{"G2"});
-  EXPECT_EQ(rows, std::vector<std::size_t>{1});
+  using Gruppe = std::pair<std::string, std::size_t>;
+  EXPECT_EQ(Gruppen(kEsoAlleOhneFall, 1), std::vector<Gruppe>{Gruppe("G2", 1)});
+}
+
+// A key of two columns (a number among them, read as text) reaches the
+// keeper joined by a zero byte; two spellings in any of them keep nothing.
+DB_TEST(StatementTest, GroupedReadKeepsKeysOfTwoColumns) {
+  for (const auto& [eso, plg, sta] : {std::tuple{"E1", "G1", 1}, std::tuple{"E2", "g1", 1},
+                                      std::tuple{"E3", "G1", 2}, std::tuple{"E4", "G1", 2},
+                                      std::tuple{"E5", "G2", 1}}) {
+    ASSERT_EQ(Stmt_Execute(kEsoIns, {P(eso), P(plg), P("t"), P(sta)}), 0);
+  }
+  using namespace std::string_literals;
+  using Gruppe = std::pair<std::string, std::size_t>;
+  EXPECT_EQ(Gruppen(kEsoAlleNachStatus, 2),
+            (std::vector<Gruppe>{Gruppe("G1\0002"s, 2), Gruppe("G2\0001"s, 1)}));
 }
 
 DB_TEST(StatementTest, MissingSchemaFileIsAConnectFailure) {
