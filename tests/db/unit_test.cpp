@@ -130,9 +130,13 @@ DB_TEST(UnitTest, AUnitLocksItsOwnSchemaOnly) {
   const std::string zweiter =
       "INSERT INTO {S}.Kvs705Eso (EsoEso, EsoPlg, EsoTxt, EsoSta) VALUES ('F2', 'G', 't', 1)";
   const bool dateien = Dialect_SchemasAreFiles(dialect());
-  if (dateien) EXPECT_NE(gleich.Exec(zweiter), "");
+  if (dateien) {
+    EXPECT_NE(gleich.Exec(zweiter), "");
+  }
   Einheit_Beenden();
-  if (dateien) EXPECT_EQ(gleich.Exec(zweiter), "");
+  if (dateien) {
+    EXPECT_EQ(gleich.Exec(zweiter), "");
+  }
   Schema_Drop(anderes.c_str());
 }
 
