@@ -25,7 +25,7 @@
 //
 //   plan_bench --dsn DSN [--user U] [--password-env VAR] [--db-dir DIR]
 //              [--persons N] [--days D] [--locations L] [--mode plan|optim]
-//              [--caches on|off] [--stats N] [--log FILE] [--keep 1]
+//              [--caches on|off] [--batches on|off] [--stats N] [--log FILE] [--keep 1]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -39,6 +39,7 @@
 #include "bench/dataset.h"
 #include "bench/grouped_floor.h"
 #include "bench/tabledef.h"
+#include "frame/batch.h"
 #include "frame/driver.h"
 #include "frame/run.h"
 #include "frame/runlog.h"
@@ -80,9 +81,14 @@ void Statistik(int n, int64_t rows) {
   struct Summe { uint64_t executions = 0, nanos = 0; };
   std::map<std::string, Summe> by_name;
   uint64_t total_ns = 0;
-  for (const Statement* st : Statement_Alle()) {
+  std::vector<const Statement*> alle = Statement_Alle();
+  alle.insert(alle.end(), Stapel_Anweisungen().begin(), Stapel_Anweisungen().end());
+  for (const Statement* st : alle) {
     if (st->executions == 0) continue;
-    Summe& s = by_name[st->name];
+    // The batches of an insert, whatever their rows, under one name.
+    std::string name = st->name;
+    if (st->stapel_zeilen > 0) name = name.substr(0, name.find('[')) + " (batches)";
+    Summe& s = by_name[name];
     s.executions += st->executions;
     s.nanos += st->nanos;
     total_ns += st->nanos;
@@ -109,6 +115,7 @@ int main(int argc, char** argv) {
   std::string dsn, user, password, db_dir = "db", mode = "plan", log;
   BenchGroesse g;
   bool caches = true;
+  bool batches = true;
   bool keep = false;
   int stats = 0;
   for (int i = 1; i + 1 < argc; i += 2) {
@@ -122,6 +129,7 @@ int main(int argc, char** argv) {
     else if (a == "--locations") g.locations = std::atoi(v.c_str());
     else if (a == "--mode") mode = v;
     else if (a == "--caches") caches = v != "off";
+    else if (a == "--batches") batches = v != "off";
     else if (a == "--stats") stats = std::atoi(v.c_str());
     else if (a == "--log") log = v;
     else if (a == "--keep") keep = v == "1";
@@ -135,7 +143,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: plan_bench --dsn DSN [--user U] [--password-env VAR] [--db-dir DIR]\n"
                  "                  [--persons N] [--days D] [--locations L] [--mode plan|optim]\n"
-                 "                  [--caches on|off] [--stats N] [--log FILE] [--keep 1]\n");
+                 "                  [--caches on|off] [--batches on|off] [--stats N] [--log FILE] [--keep 1]\n");
     return 2;
   }
   if (!log.empty()) {
@@ -183,6 +191,7 @@ int main(int argc, char** argv) {
   g_Prm.PrmOpt = mode == "optim" ? 1 : 0;
   Zufall_Starten(4711);
   RunCache_Schalten(caches);
+  Stapel_Schalten(batches);
 
   Stmt_Zaehler_Zuruecksetzen();
   auto t0 = std::chrono::steady_clock::now();

@@ -166,7 +166,14 @@ int Log_Anhaengen(const char* line, std::size_t len) {
   return err;
 }
 
+namespace {
+void (*g_VorZeile)() = nullptr;
+}  // namespace
+
+void Log_VorZeile(void (*vorher)()) { g_VorZeile = vorher; }
+
 void Log_Write(const char* message) {
+  if (g_VorZeile != nullptr) g_VorZeile();
   // A failure repeated past its first lines is only counted; the counts go
   // before the next line of another sort.
   std::vector<std::string> davor;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/batch.h"
 #include "frame/rc.h"
 #include "frame/runlog.h"
 #include "frame/session.h"
@@ -46,6 +47,7 @@ void Oeffnen() {
 }
 
 void Schliessen() {
+  Stapel_Abschicken();  // the unit's queued rows commit with it
   g_offen = false;
   g_geschrieben.clear();
   const int32_t rc = Session_EinheitCommit();
@@ -73,7 +75,7 @@ void Einheit_VorAnweisung() {
 
 void Einheit_Geschrieben(const Statement& st, Params params) {
   if (!g_offen) return;
-  ++g_schreiben;
+  g_schreiben += st.stapel_zeilen == 0 ? 1 : st.stapel_zeilen;
   // Where a failed statement never takes the transaction with it, no
   // write is ever run again: none is kept.
   if (Dialect_TransaktionKennung(Session_Dialect()) == nullptr) return;
