@@ -265,7 +265,7 @@ void Stapel_NichtMehr(const Statement& st) {
 }
 
 void Stapel_VorAnweisung(const Statement& st) {
-  if (g_tabellen.empty() || g_senden) return;
+  if (g_tabellen.empty() || g_senden || Einheit_Wiederholt()) return;
   for (const uint32_t* t : st.tables) {
     if (Wartet(t)) {
       Schicken(&st);

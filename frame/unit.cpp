@@ -136,6 +136,8 @@ void Einheit_NachFehler() {
   g_Diag = fehler;
 }
 
+bool Einheit_Wiederholt() { return g_pruefen; }
+
 bool Einheit_SicherungVor(bool failed_before) {
   if (!g_offen || g_pruefen || !failed_before || !g_ungeschuetzt ||
       g_verbindung != Session_Generation()) {
