@@ -15,10 +15,11 @@ namespace {
 // A queued row: its statement, its parameters (whose texts it owns), its
 // single insert and completion; once sent, the result.
 struct Zeile {
-  const Statement* st = nullptr;
-  StapelEinzeln einzeln = nullptr;
-  std::vector<std::string> texte;
-  std::vector<Param> params;
+  Zeile(const Statement& s, Params p, StapelEinzeln e, StapelFertig f)
+      : st(&s), einzeln(e), params(p), fertig(std::move(f)) {}
+  const Statement* st;
+  StapelEinzeln einzeln;
+  ParamKopie params;
   StapelFertig fertig;
   bool gesendet = false;
   int32_t rc = kRcOk;
@@ -159,7 +160,8 @@ bool Senden(const Statement& st, const std::vector<std::unique_ptr<Zeile>>& zeil
     const std::size_t n = Groesse(je, rows.size() - i);
     params.clear();
     for (std::size_t r = i; r < i + n; ++r) {
-      params.insert(params.end(), rows[r]->params.begin(), rows[r]->params.end());
+      const std::vector<Param>& p = rows[r]->params.liste();
+      params.insert(params.end(), p.begin(), p.end());
     }
     const int32_t rc = Stmt_Execute(Stapel(st, n), Params(params.data(), params.size()));
     if (rc != kRcOk) return false;
@@ -204,7 +206,7 @@ void Schicken(const Statement* noetig) {
     for (const auto& z : zeilen) {
       if (!z->gesendet) {
         z->st->failed_before = true;  // a savepoint of its own where the server needs one
-        z->rc = z->einzeln(Params(z->params.data(), z->params.size()));
+        z->rc = z->einzeln(z->params.params());
         z->gesendet = true;
       }
     }
@@ -240,20 +242,7 @@ void Stapel_Einreihen(const Statement& st, Params params, StapelEinzeln einzeln,
     return;
   }
   if (g_zeilen.size() >= kEinheitSchreibenMax) Stapel_Abschicken();
-  auto z = std::make_unique<Zeile>();
-  z->st = &st;
-  z->einzeln = einzeln;
-  z->fertig = std::move(fertig);
-  z->texte.reserve(params.size());  // the views below must not move
-  for (const Param& p : params) {
-    Param q = p;
-    if (p.kind == Param::kText) {
-      z->texte.emplace_back(p.text);
-      q.text = z->texte.back();
-    }
-    z->params.push_back(q);
-  }
-  g_zeilen.push_back(std::move(z));
+  g_zeilen.push_back(std::make_unique<Zeile>(st, params, einzeln, std::move(fertig)));
   if (!Wartet(st.writes)) g_tabellen.push_back(st.writes);
   // Counted now: kept copies of the table take the row in or are voided
   // as after the single insert, and every read of it sends the row first.

@@ -415,6 +415,18 @@ Param P(double v) {
 
 double Param_Gerundet(double v) { return std::round(v * 1e6) / 1e6; }
 
+ParamKopie::ParamKopie(Params params) {
+  texte_.reserve(params.size());  // the views below must not move
+  for (const Param& p : params) {
+    Param q = p;
+    if (p.kind == Param::kText) {
+      texte_.emplace_back(p.text);
+      q.text = texte_.back();
+    }
+    params_.push_back(q);
+  }
+}
+
 // A kept column: a tag ('N' NULL, 'I' integer, 'D' double, 'T' text),
 // then the value (texts: their length as 2 bytes, then the bytes).
 namespace {

@@ -205,6 +205,22 @@ class Params {
   std::size_t size_ = 0;
 };
 
+// A copy of an execution's parameters that owns their texts, for a write
+// run later (a queued row, a unit's write kept to run again).  Not to be
+// copied or moved: its parameters refer to its own texts.
+class ParamKopie {
+ public:
+  explicit ParamKopie(Params params);
+  ParamKopie(const ParamKopie&) = delete;
+  ParamKopie& operator=(const ParamKopie&) = delete;
+  Params params() const { return Params(params_.data(), params_.size()); }
+  const std::vector<Param>& liste() const { return params_; }
+
+ private:
+  std::vector<std::string> texte_;
+  std::vector<Param> params_;
+};
+
 // Reads the columns of one fetched row, left to right.  A row is read from
 // the statement handle (and, when |record| is given, kept there as the
 // columns arrived), or replayed from a kept row (see ResultImage).

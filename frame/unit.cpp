@@ -23,11 +23,11 @@ bool g_ungeschuetzt = false;  // a failure took a unit's transaction with it on 
 uint32_t g_verbindung = 0;    // the connection that flag is of
 
 // A write of the open transaction, kept to be run again: the statement and
-// its parameters, whose texts it owns.
+// its parameters.
 struct Schreiben {
+  Schreiben(const Statement& s, Params p) : st(&s), params(p) {}
   const Statement* st;
-  std::vector<std::string> texte;
-  std::vector<Param> params;
+  ParamKopie params;
 };
 std::vector<std::unique_ptr<Schreiben>> g_geschrieben;
 
@@ -79,18 +79,7 @@ void Einheit_Geschrieben(const Statement& st, Params params) {
   // Where a failed statement never takes the transaction with it, no
   // write is ever run again: none is kept.
   if (Dialect_TransaktionKennung(Session_Dialect()) == nullptr) return;
-  auto w = std::make_unique<Schreiben>();
-  w->st = &st;
-  w->texte.reserve(params.size());
-  for (const Param& p : params) {
-    Param q = p;
-    if (p.kind == Param::kText) {
-      w->texte.emplace_back(p.text);
-      q.text = w->texte.back();
-    }
-    w->params.push_back(q);
-  }
-  g_geschrieben.push_back(std::move(w));
+  g_geschrieben.push_back(std::make_unique<Schreiben>(st, params));
   if (g_schreiben == 1 && !g_pruefen) {
     g_pruefen = true;
     const DiagSatz vorher = g_Diag;
@@ -118,7 +107,7 @@ void Einheit_NachFehler() {
     Oeffnen();
     for (const auto& w : nochmal) {
       if (!g_offen) break;
-      rc = Stmt_Execute(*w->st, Params(w->params.data(), w->params.size()));
+      rc = Stmt_Execute(*w->st, w->params.params());
       if (!Rc_OkOrNoRow(rc) && rc != kRcInfo) {
         // What the unit wrote cannot be had back: the run ends.
         Session_EinheitRollback();
