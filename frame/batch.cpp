@@ -275,6 +275,7 @@ std::size_t Stapel_Offen() { return g_zeilen.size(); }
 void Stapel_Schalten(bool an) {
   Stapel_Abschicken();
   g_an = an;
+  g_einzeln.clear();
 }
 
 std::string Stapel_Text(const Statement& st, std::size_t rows) {

@@ -45,7 +45,8 @@ void Stapel_Einreihen(const Statement& st, Params params, StapelEinzeln einzeln,
 bool Stapel_Aktiv(const Statement& st);
 
 // After a queued row of |st| failed where its caller had taken its success
-// for granted: its rows are inserted one by one for the rest of the run.
+// for granted: its rows are inserted one by one for the rest of the run
+// (of the process, until Stapel_Schalten).
 void Stapel_NichtMehr(const Statement& st);
 
 // Sends the queued rows of the tables that |st| names (all of them when a
@@ -62,7 +63,8 @@ void Stapel_Verwerfen();
 // Rows queued and not yet sent.
 std::size_t Stapel_Offen();
 
-// Batches on or off (on by default), for the tests that compare both.
+// Batches on or off (on by default), for the tests and the benchmark that
+// compare both; every statement may be queued again.
 void Stapel_Schalten(bool an);
 
 // The neutral text of the INSERT of |rows| rows of |st| (its VALUES list
