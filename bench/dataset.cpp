@@ -214,9 +214,15 @@ bool Bench_Daten(const BenchGroesse& g, std::string* error) {
     }
     ok = ok && pss.Schreiben();
   }
-  // Positions P1 and P3 ask for one of the qualifications Q1 and Q2.
-  exec("INSERT INTO {S}.Kvs717Qea (QeaEsa, QeaQfk) VALUES ('P1', 'Q1'), ('P1', 'Q2'), ('P3', 'Q1'),"
-       " ('P3', 'Q2')");
+  // Positions P1 and P3 ask for one of the qualifications Q1 and Q2 (scarce:
+  // each position for its own).
+  if (g.knapp) {
+    exec("INSERT INTO {S}.Kvs717Qea (QeaEsa, QeaQfk) VALUES ('P1', 'QP1'), ('P2', 'QP2'),"
+         " ('P3', 'QP3'), ('P4', 'QP4'), ('P5', 'QP5')");
+  } else {
+    exec("INSERT INTO {S}.Kvs717Qea (QeaEsa, QeaQfk) VALUES ('P1', 'Q1'), ('P1', 'Q2'),"
+         " ('P3', 'Q1'), ('P3', 'Q2')");
+  }
 
   // Locations, group assignments and slots.
   {
@@ -312,7 +318,11 @@ bool Bench_Daten(const BenchGroesse& g, std::string* error) {
                        (art >= 4 && art < 7 ? "'ARV'" : "NULL") + ", " + (art >= 7 ? "'ARN'" : "NULL"));
       }
       // Qualifications: most hold Q1; some hold Q2 for the first half only.
-      if (ok) {
+      if (ok && g.knapp) {
+        ok = qzp.Zeile(pnr + ", " + Q("Q" + Pos(p)) + ", '2020-01-01', NULL") &&
+             (!Merkmal(i, 13, 6) ||
+              qzp.Zeile(pnr + ", " + Q("Q" + Pos((p + 1) % kPositionen)) + ", '2020-01-01', NULL"));
+      } else if (ok) {
         ok = Merkmal(i, 11, 40) ? qzp.Zeile(pnr + ", 'Q2', '2020-01-01', " + Lit(13))
                          : qzp.Zeile(pnr + ", 'Q1', '2020-01-01', NULL");
       }

@@ -23,6 +23,9 @@ struct BenchGroesse {
   int32_t persons = 500;
   int32_t days = 28;
   int32_t locations = 10;
+  // Scarce qualifications: each position asks for one of its own, which
+  // the persons of that position hold and one in six of the next one.
+  bool knapp = false;
 };
 
 // The first day of the benchmark's period (a Monday).

@@ -8,24 +8,29 @@
 // many-row INSERTs committed per 1,000 rows: bench/grouped_floor.h).
 // Prints one line:
 //
-//   bench server=<sqlite|postgresql> persons=<n> days=<d> mode=<plan|optim>
+//   bench server=<sqlite|postgresql> persons=<n> days=<d> mode=<plan|optim|flow>
 //     rows=<plan rows> statements=<executed> roundtrips=<as SQL Server's>
 //     seconds=<run> floor_seconds=<single floor>
 //     grouped_floor_seconds=<grouped floor> grouped_rows=<its rows>
 //     ratio=<run/grouped floor> ratio_single=<run/single floor> rss_mb=<peak>
 //
-// (on one line); with the optimisation first the bound on its proposals
-// (optimise/bound.h) over the period, read after the run:
+// (on one line); "flow" optimises by the flow's moves (optimise/flowmode.h),
+// "--scarce 1" gives each position a qualification of its own (bench/dataset.h).
+// With the optimisation first the bound on its proposals
+// (optimise/bound.h) over the period, found within the optimisation's days
+// (its seconds not in optim_seconds) or, with "--bound after", read after
+// the run:
 //
-//   bound server=.. persons=.. days=.. short=.. proposed=.. best=.. gap=..
-//     fitting=.. fitting_best=.. fitting_gap=.. seconds=<bound>
+//   bound server=.. persons=.. days=.. mode=.. short=.. proposed=.. best=.. gap=..
+//     fitting=.. fitting_best=.. fitting_gap=.. statements=<the bound's> seconds=<bound>
 //     optim_seconds=<the run's optimisation alone>
 //
 // Not a test: scripts/bench runs it (docs/benchmark.md).
 //
 //   plan_bench --dsn DSN [--user U] [--password-env VAR] [--db-dir DIR]
-//              [--persons N] [--days D] [--locations L] [--mode plan|optim]
-//              [--caches on|off] [--batches on|off] [--stats N] [--log FILE] [--keep 1]
+//              [--persons N] [--days D] [--locations L] [--mode plan|optim|flow]
+//              [--scarce 1] [--bound run|after] [--caches on|off] [--batches on|off]
+//              [--stats N] [--log FILE] [--keep 1]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -117,6 +122,7 @@ int main(int argc, char** argv) {
   bool caches = true;
   bool batches = true;
   bool keep = false;
+  bool nachher = false;  // the bound read after the run, not within its days
   int stats = 0;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string a = argv[i], v = argv[i + 1];
@@ -128,6 +134,8 @@ int main(int argc, char** argv) {
     else if (a == "--days") g.days = std::atoi(v.c_str());
     else if (a == "--locations") g.locations = std::atoi(v.c_str());
     else if (a == "--mode") mode = v;
+    else if (a == "--scarce") g.knapp = v == "1";
+    else if (a == "--bound") nachher = v == "after";
     else if (a == "--caches") caches = v != "off";
     else if (a == "--batches") batches = v != "off";
     else if (a == "--stats") stats = std::atoi(v.c_str());
@@ -139,10 +147,11 @@ int main(int argc, char** argv) {
     }
   }
   if (dsn.empty() || g.persons < 1 || g.days < 1 || g.locations < 1 ||
-      (mode != "plan" && mode != "optim")) {
+      (mode != "plan" && mode != "optim" && mode != "flow")) {
     std::fprintf(stderr,
                  "usage: plan_bench --dsn DSN [--user U] [--password-env VAR] [--db-dir DIR]\n"
-                 "                  [--persons N] [--days D] [--locations L] [--mode plan|optim]\n"
+                 "                  [--persons N] [--days D] [--locations L]\n"
+                 "                  [--mode plan|optim|flow] [--scarce 1] [--bound run|after]\n"
                  "                  [--caches on|off] [--batches on|off] [--stats N] [--log FILE] [--keep 1]\n");
     return 2;
   }
@@ -188,25 +197,29 @@ int main(int argc, char** argv) {
   Jetzt_Zeitstempel(g_Prm.PrmDat);
   g_Prm.PrmJbd = g_Prm.PrmDat;
   g_Prm.PrmJbk = "BENCH";
-  g_Prm.PrmOpt = mode == "optim" ? 1 : 0;
+  g_Prm.PrmOpt = mode == "optim" ? 1 : mode == "flow" ? kPrmOptFluss : 0;
   Zufall_Starten(4711);
   RunCache_Schalten(caches);
   Stapel_Schalten(batches);
 
+  SchrankeLauf lauf;
+  if (!nachher) Schranke_ImLauf(&lauf);
   Stmt_Zaehler_Zuruecksetzen();
   auto t0 = std::chrono::steady_clock::now();
   Plangruppen_Ermitteln(&g_Prm);
   double optimierung = 0;  // of the run, the optimisation alone
   for (int32_t i = 0; i < PlgAnzahl; ++i) {
     Einsatzplan_Erstellen(&PlgListe[i], g_Prm.PrmEso.c_str(), g_Prm.PrmEsa.c_str());
-    if (g_Prm.PrmOpt != 1) continue;
+    if (g_Prm.PrmOpt == 0) continue;
     const auto t1 = std::chrono::steady_clock::now();
     Optimierung_Starten(&g_Prm, &PlgListe[i]);
     optimierung += Sekunden(t1);
   }
-  const double run = Sekunden(t0);
-  const uint64_t statements = Stmt_Ausfuehrungen();
-  const uint64_t roundtrips = Stmt_Rundreisen();
+  Schranke_ImLauf(nullptr);
+  optimierung -= lauf.sekunden;
+  const double run = Sekunden(t0) - lauf.sekunden;
+  const uint64_t statements = Stmt_Ausfuehrungen() - lauf.anweisungen;
+  const uint64_t roundtrips = Stmt_Rundreisen() - lauf.rundreisen;
   struct rusage ru {};
   getrusage(RUSAGE_SELF, &ru);  // the run's peak, before the floors copy its rows
   std::vector<bool> beschrieben;  // by the run, per table
@@ -217,18 +230,24 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "plan_bench: the plan group was not read\n");
     return 1;
   }
-  if (g_Prm.PrmOpt == 1) {
-    Schranke schranke;
+  if (g_Prm.PrmOpt != 0) {
+    Schranke schranke = lauf.schranke;
     t0 = std::chrono::steady_clock::now();
-    const int32_t src = Schranke_Ermitteln(kBenchPlg, kBenchVon, Bench_Bis(g.days).c_str(),
-                                           &schranke, &error);
-    const double sekunden = Sekunden(t0);
+    const std::string bis = Bench_Bis(g.days);
+    const int32_t src =
+        nachher ? Schranke_Ermitteln(kBenchPlg, kBenchVon, bis.c_str(), &schranke, &error) : lauf.rc;
+    if (!nachher) error = lauf.fehler;
+    const double sekunden = nachher ? Sekunden(t0) : lauf.sekunden;
+    const uint64_t anweisungen = nachher ? Stmt_Ausfuehrungen() - statements - lauf.anweisungen
+                                         : lauf.anweisungen;
     if (src != 0) {
       std::fprintf(stderr, "plan_bench: the bound failed: %s RC %d\n", error.c_str(), src);
       return 1;
     }
-    std::printf("bound server=%s persons=%d days=%d %s seconds=%.2f optim_seconds=%.2f\n", server,
-                g.persons, g.days, Schranke_Zahlen(schranke.summe).c_str(), sekunden, optimierung);
+    std::printf("bound server=%s persons=%d days=%d mode=%s %s statements=%llu seconds=%.2f "
+                "optim_seconds=%.2f\n",
+                server, g.persons, g.days, mode.c_str(), Schranke_Zahlen(schranke.summe).c_str(),
+                static_cast<unsigned long long>(anweisungen), sekunden, optimierung);
   }
   const int64_t rows = Anzahl("Kvs730Bdp");
   const int64_t summaries = Anzahl("Kvs725Bsm");

@@ -119,6 +119,7 @@ void Fill_PrmSatz(int argc, char** argv, PrmSatz* prm) {
   if (argc > 11) {
     if (std::strcmp(argv[11], "PLAN_OPTIM") == 0) prm->PrmOpt = 1;
     if (std::strcmp(argv[11], "AUTO_OPTIM") == 0) prm->PrmOpt = 2;
+    if (std::strcmp(argv[11], "FLOW_OPTIM") == 0) prm->PrmOpt = kPrmOptFluss;
   }
   Jetzt_Zeitstempel(prm->PrmDat);
 }
@@ -233,7 +234,8 @@ int Main(int argc, char** argv) {
         Log_Printf("-Fehler: Main()->Planlauf_Sperren() RC: %ld! PLG: %s", (long)lock_rc, key);
       }
       Einsatzplan_Erstellen(&PlgListe[i], g_Prm.PrmEso.c_str(), g_Prm.PrmEsa.c_str());
-      if (g_Prm.PrmOpt == 1 || (g_Prm.PrmOpt == 2 && PlgListe[i].PlgOpt == 1)) {
+      if (g_Prm.PrmOpt == 1 || g_Prm.PrmOpt == kPrmOptFluss ||
+          (g_Prm.PrmOpt == 2 && PlgListe[i].PlgOpt == 1)) {
         Optimierung_Starten(&g_Prm, &PlgListe[i]);
       }
       Planlauf_Freigeben(key);

@@ -24,8 +24,11 @@ struct PrmSatz {
   Text<14> PrmDat;      // run timestamp YYYYMMDDHHMMSS
   Text<14> PrmJbd;      // job timestamp of the calling application
   Text<32> PrmJbk;      // job key of the calling application
-  int32_t PrmOpt;       // 0 none, 1 "PLAN_OPTIM", 2 "AUTO_OPTIM"
+  int32_t PrmOpt;       // 0 none, 1 "PLAN_OPTIM", 2 "AUTO_OPTIM", 3 "FLOW_OPTIM"
 };
+
+// PrmOpt of "FLOW_OPTIM": every plan group optimised by the flow's moves.
+inline constexpr int32_t kPrmOptFluss = 3;
 
 // The run request of the run (filled by Fill_PrmSatz in Main).
 extern PrmSatz g_Prm;

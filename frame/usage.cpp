@@ -24,6 +24,7 @@ const char kUsage[] =
     "  LOCATION   location key, 00000 = the whole plan group\n"
     "  POSITION   position key, 00000 = the whole location\n"
     "  MODE       PLAN_OPTIM optimises every plan group, AUTO_OPTIM those marked for it;\n"
+    "             FLOW_OPTIM every plan group, by the moves of a maximum flow;\n"
     "             absent or anything else: no optimisation\n"
     "\n"
     "The run reports through the database and its run log\n"

@@ -76,6 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(prm.PrmPlanVon.empty() && prm.PrmPlanBis.empty());
   const int32_t opt = argc > 11 && args[11] == "PLAN_OPTIM"   ? 1
                       : argc > 11 && args[11] == "AUTO_OPTIM" ? 2
+                      : argc > 11 && args[11] == "FLOW_OPTIM" ? kPrmOptFluss
                                                               : 0;
   FUZZ_CHECK(prm.PrmOpt == opt);
   FUZZ_CHECK(prm.PrmDat.size() == 14 && AllDigits(prm.PrmDat.view()));

@@ -1,5 +1,6 @@
 #include "optimise/bound.h"
 
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <set>
@@ -8,8 +9,10 @@
 
 #include "frame/rc.h"
 #include "frame/runcache.h"
+#include "frame/statement.h"
 #include "frame/scope.h"
 #include "optimise/driver.h"
+#include "optimise/examine.h"
 #include "optimise/flow.h"
 #include "optimise/proposal.h"
 #include "plan/occupancy.h"
@@ -30,18 +33,6 @@ struct Platz {
   const SchrankeSlot* s;
 };
 
-// The moves into (|hin|) or away from the row after which the optimisation
-// would no longer take it as under- (over-) occupied, at most |hoechstens|.
-int32_t Zuege(BsmSatz m, bool hin, int32_t hoechstens) {
-  int32_t n = 0;
-  for (; n < hoechstens; ++n) {
-    (hin ? m.Ove : m.Ova) = n;
-    Faktor_Ermitteln(&m);
-    if (hin ? m.Fkt >= 0 : m.Fkt <= 0) break;
-  }
-  return n;
-}
-
 // A summary row of the day by the bytes of its key, which it holds in one
 // spelling.
 std::string Name(const Text<5>& eso, const Text<5>& esa, int32_t szv, int32_t asw) {
@@ -52,95 +43,10 @@ std::string Name(const Text<5>& eso, const Text<5>& esa, int32_t szv, int32_t as
   return n + std::to_string(szv) + "/" + std::to_string(asw);
 }
 
-// The group of slots within which the level moves a person (with the
-// same assignment kind): one position, one location, the plan group.
-int32_t Gruppe(Umfang ebene, const SchrankeSlot& s) {
-  switch (ebene) {
-    case Umfang::kStelle: return s.Stelle;
-    case Umfang::kOrt: return s.Ort;
-    case Umfang::kPlangruppe: break;
-  }
-  return 0;
-}
-
 struct Tag {
   const char* plg;
   const char* tag;
   Umfang ebene;
-};
-
-// The examination of the day's persons for the under-occupied slots, as
-// the optimisation examines a person for a proposal: a person once for the
-// day (Fill_PnrBss's part that the slot does not change), then for each
-// kind of slot (what the examination reads of it) a copy of that person
-// through the checks.
-class Pruefung {
- public:
-  Pruefung(const Tag& t, const std::vector<Platz>& unter) : tag_(t) {
-    for (const Platz& u : unter) {
-      BssSatz slot{};
-      Fill_Bss(&slot, u.s->m);
-      merkmale_.push_back(Vorschlag_Slotmerkmale(slot));
-      slots_.push_back(slot);
-      zeilen_.push_back(&u.s->m);
-    }
-  }
-  ~Pruefung() {
-    for (auto& [_, p] : personen_) PnrSatz_Init(&p.satz, 1);  // releases the lists
-  }
-  Pruefung(const Pruefung&) = delete;
-  Pruefung& operator=(const Pruefung&) = delete;
-
-  // Whether the optimisation would propose the person at all (kind not 3).
-  bool Beweglich(const Text<8>& pnr) { return Holen(pnr).beweglich; }
-
-  // What the examination reads of under-occupied slot |u|.
-  const std::string& Merkmal(std::size_t u) const { return merkmale_[u]; }
-
-  // Whether the person's working time fits under-occupied slot |u| and the
-  // placement checks of the optimisation's level pass there.
-  bool Passt(const Text<8>& pnr, std::size_t u) {
-    Person& p = Holen(pnr);
-    if (!p.beweglich) return false;
-    const auto it = p.passt.find(merkmale_[u]);
-    if (it != p.passt.end()) return it->second;
-    if (aktuell_ != &p) Qzp_PersonBereich(pnr.c_str(), tag_.tag, tag_.tag);
-    aktuell_ = &p;
-    bool passt;
-    if (p.satz.KorrTage == nullptr && p.satz.Mld == nullptr) {
-      PnrSatz kopie = p.satz;  // no list to share
-      passt = Vorschlag_Pruefen(&kopie, &slots_[u], true);
-    } else {
-      PnrSatz person{};
-      BssSatz slot{};
-      passt = Vorschlag_Person(pnr, *zeilen_[u], &person, &slot) &&
-              Vorschlag_Pruefen(&person, &slot, true);
-      PnrSatz_Init(&person, 1);
-    }
-    p.passt.emplace(merkmale_[u], passt);
-    return passt;
-  }
-
- private:
-  struct Person {
-    PnrSatz satz{};
-    bool beweglich = false;
-    std::map<std::string, bool> passt;  // by the slot's kind
-  };
-  Person& Holen(const Text<8>& pnr) {
-    auto [it, neu] = personen_.try_emplace(std::string(pnr.view()));
-    if (neu && !zeilen_.empty()) {
-      it->second.beweglich = Vorschlag_PersonTag(pnr, *zeilen_.front(), &it->second.satz);
-    }
-    return it->second;
-  }
-
-  const Tag& tag_;
-  std::vector<BssSatz> slots_;
-  std::vector<std::string> merkmale_;
-  std::vector<const BsmSatz*> zeilen_;
-  std::map<std::string, Person> personen_;  // by the person's bytes
-  const Person* aktuell_ = nullptr;  // whose qualifications are kept
 };
 
 // The net of one day, built step by step.
@@ -160,7 +66,7 @@ struct TagNetz {
   std::map<Art, std::map<std::string, Sorte>> sorten;  // ... to those of a kind of slot
   std::vector<std::vector<std::pair<Text<8>, int32_t>>> zeilen;  // per over slot: person, row
 
-  Art ArtVon(const Platz& p) const { return {Gruppe(t.ebene, *p.s), p.s->m.Asw}; }
+  Art ArtVon(const Platz& p) const { return {Schranke_Gruppe(t.ebene, *p.s), p.s->m.Asw}; }
 
   // The over- and under-occupied slots before any proposal; the shortage.
   void Ordnen(SchrankeZahlen* z) {
@@ -225,9 +131,10 @@ struct TagNetz {
     }
     const int32_t alle = static_cast<int32_t>(netz.zeilen.size());
     for (std::size_t o = 0; o < ueber.size(); ++o) {
-      netz.ueber.push_back(Zuege(ueber[o].s->m, false, static_cast<int32_t>(zeilen[o].size())));
+      const int32_t rows = static_cast<int32_t>(zeilen[o].size());
+      netz.ueber.push_back(Schranke_Zuege(ueber[o].s->m, false, rows));
     }
-    for (const Platz& u : unter) netz.unter.push_back(Zuege(u.s->m, true, alle));
+    for (const Platz& u : unter) netz.unter.push_back(Schranke_Zuege(u.s->m, true, alle));
     return kRcOk;
   }
 
@@ -283,7 +190,9 @@ int32_t Tag_Ermitteln(const Tag& t, SchrankeZahlen* z, std::string* fehler) {
     return rc;
   }
   n.Ordnen(z);
-  Pruefung pruefung(t, n.unter);
+  std::vector<const BsmSatz*> unter;
+  for (const Platz& u : n.unter) unter.push_back(&u.s->m);
+  Pruefung pruefung(t.tag, unter);
   n.Knoten(pruefung);
   if ((rc = n.Zeilen(pruefung, fehler)) != kRcOk) return rc;
   if ((rc = n.Vorschlaege(pruefung, fehler)) != kRcOk) return rc;
@@ -349,6 +258,31 @@ int32_t Schranke_Ermitteln(const char* plg, const char* von, const char* bis, Sc
   Bdp_Unveraenderlich(false);
   RunCache_Beenden();
   return rc;
+}
+
+namespace {
+SchrankeLauf* g_Lauf = nullptr;
+}  // namespace
+
+void Schranke_ImLauf(SchrankeLauf* out) { g_Lauf = out; }
+
+void Schranke_LaufTag(const char* plg, const char* tag, Umfang ebene) {
+  if (g_Lauf == nullptr || g_Lauf->rc != kRcOk) return;
+  const auto t0 = std::chrono::steady_clock::now();
+  const uint64_t anweisungen = Stmt_Ausfuehrungen(), rundreisen = Stmt_Rundreisen();
+  SchrankeTag t{};
+  t.Tag.assign(tag);
+  g_Lauf->rc = Tag_Ermitteln({plg, tag, ebene}, &t.z, &g_Lauf->fehler);
+  if (g_Lauf->rc == kRcOk) {
+    g_Lauf->schranke.optimiert = true;
+    g_Lauf->schranke.ebene = ebene;
+    g_Lauf->schranke.tage.push_back(t);
+    Addieren(&g_Lauf->schranke.summe, t.z);
+  }
+  g_Lauf->sekunden +=
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  g_Lauf->anweisungen += Stmt_Ausfuehrungen() - anweisungen;
+  g_Lauf->rundreisen += Stmt_Rundreisen() - rundreisen;
 }
 
 std::string Schranke_Zahlen(const SchrankeZahlen& z) {

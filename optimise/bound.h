@@ -51,5 +51,21 @@ struct Schranke {
 int32_t Schranke_Ermitteln(const char* plg, const char* von, const char* bis, Schranke* out,
                            std::string* fehler);
 
+// While |out| is given, each day loop of the optimisation adds to it the
+// bound of its day once the day's proposals are written, on the day's rows
+// that the optimisation holds (for the benchmark); nullptr ends it.  The
+// first read that fails leaves its error in |out|'s rc and |fehler|.
+struct SchrankeLauf {
+  Schranke schranke;
+  int32_t rc = 0;
+  std::string fehler;
+  double sekunden = 0;  // spent on the bound
+  uint64_t anweisungen = 0, rundreisen = 0;  // its executions and round trips
+};
+void Schranke_ImLauf(SchrankeLauf* out);
+// The day loops' call after day |tag| (YYYYMMDD) of plan group |plg| at
+// level |ebene|; nothing while no SchrankeLauf is given.
+void Schranke_LaufTag(const char* plg, const char* tag, Umfang ebene);
+
 // "short=.. proposed=.. best=.. gap=.. fitting=.. fitting_best=.. fitting_gap=..".
 std::string Schranke_Zahlen(const SchrankeZahlen& z);

@@ -6,6 +6,7 @@
 #include "frame/run.h"
 #include "frame/scope.h"
 #include "frame/runlog.h"
+#include "optimise/flowmode.h"
 #include "optimise/proposal.h"
 #include "optimise/scan.h"
 #include "plan/plangroup.h"
@@ -82,7 +83,9 @@ void Optimieren(PrmSatz* prm, const char* plg, const char* eso, const char* esa,
     ErrLog_Loeschen(prm, plg, kErrArtOptimierung);
   }
 
-  if (Leer(eso)) {
+  if (prm->PrmOpt == kPrmOptFluss) {
+    Fluss_Optimieren(prm, plg, eso, esa);
+  } else if (Leer(eso)) {
     Plangruppe_Optimieren(prm, plg);
   } else if (Leer(esa)) {
     Einsatzort_Optimieren(prm, plg, eso);

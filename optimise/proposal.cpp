@@ -90,19 +90,32 @@ bool Vorschlag_PersonTag(const Text<8>& pnr, const BsmSatz& unter, PnrSatz* pers
   return person->Awp != kAwpNieGeplant;
 }
 
-std::string Vorschlag_Slotmerkmale(const BssSatz& slot) {
-  std::string m(slot.Plg.view());
-  m.push_back('\0');
-  m.append(slot.Esa.view());
-  m.push_back('\0');
-  return m + std::to_string(slot.Von) + "-" + std::to_string(slot.Bis);
+std::string Vorschlag_Zeitmerkmale(const BssSatz& slot) {
+  return std::string(slot.Plg.view()) + '\0' + std::to_string(slot.Von) + "-" +
+         std::to_string(slot.Bis);
 }
 
-bool Vorschlag_Pruefen(PnrSatz* person, const BssSatz* slot, bool bis_zum_ersten) {
+std::string Vorschlag_Stellenmerkmale(const BssSatz& slot) {
+  return std::string(slot.Plg.view()) + '\0' + std::string(slot.Esa.view());
+}
+
+std::string Vorschlag_Slotmerkmale(const BssSatz& slot) {
+  return Vorschlag_Zeitmerkmale(slot) + '\0' + Vorschlag_Stellenmerkmale(slot);
+}
+
+bool Vorschlag_Pruefen(PnrSatz* person, const BssSatz* slot) {
   int32_t art = 0;
   const bool passend = ArbZt_Passend(person, slot->Von, slot->Bis, &art) == 1;
-  if (!passend && bis_zum_ersten) return false;
   return Besetzung_Pruefen(person, slot, kPruefStufe) == 1 && passend;
+}
+
+bool Vorschlag_Passt(PnrSatz* person, const BssSatz* slot, Pruefteil teil) {
+  int32_t art = 0;
+  if (teil != Pruefteil::kQualifikation &&
+      ArbZt_Passend(person, slot->Von, slot->Bis, &art) != 1) {
+    return false;
+  }
+  return Besetzung_Passt(person, slot, kPruefStufe, teil);
 }
 
 int32_t Prf_UebBsz_Pers(BsmSatz unter, BsmSatz ueber, bool* neu_ueber) {
@@ -175,7 +188,7 @@ int32_t Erstelle_Umbesetzungsvorschlag(PnrSatz* person, const BssSatz* slot, con
   }
 
   // The findings go with the proposal; they do not stop it.
-  Vorschlag_Pruefen(person, slot, false);
+  Vorschlag_Pruefen(person, slot);
 
   // At most one open proposal per person away from a slot.
   int32_t anzahl = 0;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "frame/text.h"
+#include "plan/checks.h"
 
 struct BdpSatz;
 struct BsmSatz;
@@ -40,16 +41,23 @@ bool Vorschlag_PersonTag(const Text<8>& pnr, const BsmSatz& unter, PnrSatz* pers
 
 // The working-time fit, then the placement checks of the optimisation's
 // level, for |person| in |slot|, which leave their finding in its Fnr; true
-// when both passed.  |bis_zum_ersten| stops at the first that fails, where
-// only the answer is wanted.
-bool Vorschlag_Pruefen(PnrSatz* person, const BssSatz* slot, bool bis_zum_ersten);
+// when both passed.
+bool Vorschlag_Pruefen(PnrSatz* person, const BssSatz* slot);
+// Whether part |teil| of that examination passes (the working-time fit
+// goes with the part without the qualifications), stopping at the first
+// check that fails, where only the answer is wanted.
+bool Vorschlag_Passt(PnrSatz* person, const BssSatz* slot, Pruefteil teil);
 
 // What of the requirement record the examination of a person (the two
 // above) reads, by its bytes: the plan group (the check switches), the
 // position (the qualifications it asks for), start and end.  Two records
 // alike in it examine a person alike; a check that comes to read more of
-// the slot belongs in it too.
+// the slot belongs in it too.  The part without the qualifications reads
+// the plan group, start and end (Vorschlag_Zeitmerkmale), the
+// qualifications the plan group and the position (Vorschlag_Stellenmerkmale).
 std::string Vorschlag_Slotmerkmale(const BssSatz& slot);
+std::string Vorschlag_Zeitmerkmale(const BssSatz& slot);
+std::string Vorschlag_Stellenmerkmale(const BssSatz& slot);
 
 // Examines the persons of O in the order of their random rank and writes a
 // proposal for the first one that can move to U; then U and O are recounted.

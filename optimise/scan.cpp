@@ -12,6 +12,7 @@
 #include "frame/run.h"
 #include "frame/runlog.h"
 #include "frame/scope.h"
+#include "optimise/bound.h"
 #include "optimise/proposal.h"
 #include "store/calendar.h"
 #include "store/person.h"
@@ -143,6 +144,7 @@ void Scan(const PrmSatz* prm, const Bereich& b) {
     Phase(b, tag.c_str(), Get_UebBszEsa);
     if (ebeneEso) Phase(b, tag.c_str(), Get_UebBszEso);
     if (ebenePlg) Phase(b, tag.c_str(), Get_UebBszPlg);
+    Schranke_LaufTag(b.plg, tag.c_str(), ebene);
     // Beyond the base calendar (or on a failed read) the scan ends.
     if (Kalender_Rechnen(tag.c_str(), 1, &tag) != kRcOk) break;
   }

@@ -76,9 +76,14 @@ int32_t Block_Minuten(const Text<14>& start, const Text<14>& end) {
 
 }  // namespace
 
-int32_t Besetzung_Pruefen(PnrSatz* p, const BssSatz* slot, int32_t level) {
+namespace {
+
+// |bis_zum_ersten|: only whether every check of |teil| passes, the
+// qualifications last, none after the first that fails.
+int32_t Pruefen(PnrSatz* p, const BssSatz* slot, int32_t level, bool bis_zum_ersten,
+                Pruefteil teil = Pruefteil::kAlle) {
   int32_t result = 1;
-  Prefix_IndikatorPrf(p, slot);
+  if (teil != Pruefteil::kQualifikation) Prefix_IndikatorPrf(p, slot);
 
   // The switches of the level; a plan group that cannot be read, or an
   // unknown level, switches every check off for this placement.
@@ -100,7 +105,13 @@ int32_t Besetzung_Pruefen(PnrSatz* p, const BssSatz* slot, int32_t level) {
       {plg.PlgRu, RuheZt_Pruefen, &p->Id3},     {plg.PlgMe, Mehrfach_Pruefen, &p->Id4},
       {plg.PlgAm, nullptr, &p->Id5},            {plg.PlgRe, nullptr, &p->Id6},
   };
-  for (const Pruefung& c : pruefungen) {
+  constexpr std::size_t kAnzahl = sizeof pruefungen / sizeof pruefungen[0];
+  for (std::size_t i = 0; i < kAnzahl; ++i) {
+    const Pruefung& c = pruefungen[bis_zum_ersten ? (i + 1) % kAnzahl : i];
+    const bool qualifikation = c.check == Qualifikationen_OK;
+    if (qualifikation ? teil == Pruefteil::kOhneQualifikation : teil == Pruefteil::kQualifikation) {
+      continue;
+    }
     if (!Schalter(c.schalter)) continue;
     if (c.check == nullptr) {
       *c.indikator = 0;  // switched on, but nothing to test
@@ -109,9 +120,20 @@ int32_t Besetzung_Pruefen(PnrSatz* p, const BssSatz* slot, int32_t level) {
     } else {
       *c.indikator = 1;
       result = 0;
+      if (bis_zum_ersten) break;
     }
   }
   return result;
+}
+
+}  // namespace
+
+int32_t Besetzung_Pruefen(PnrSatz* p, const BssSatz* slot, int32_t level) {
+  return Pruefen(p, slot, level, false);
+}
+
+bool Besetzung_Passt(PnrSatz* p, const BssSatz* slot, int32_t level, Pruefteil teil) {
+  return Pruefen(p, slot, level, true, teil) == 1;
 }
 
 namespace {

@@ -19,6 +19,14 @@ inline constexpr int32_t kFnrMehrfach = 1541;
 // creation, 2 optimisation, 3) in the plan group row of the slot.  1 when
 // no switched-on check failed, else 0.
 int32_t Besetzung_Pruefen(PnrSatz* person, const BssSatz* slot, int32_t level);
+// Which of those checks Besetzung_Passt runs: all, all but the
+// qualifications (the one that reads, and the one that reads only the
+// slot's position), the qualifications alone.
+enum class Pruefteil : uint8_t { kAlle, kOhneQualifikation, kQualifikation };
+// Whether all checks of part |teil| pass, the qualifications last and none
+// after the first that fails: the person's indicators and Fnr then tell
+// nothing.
+bool Besetzung_Passt(PnrSatz* person, const BssSatz* slot, int32_t level, Pruefteil teil);
 // Refreshes TagAzt, Mfb, VorEnde and NchBeginn of the person for the slot.
 void Prefix_IndikatorPrf(PnrSatz* person, const BssSatz* slot);
 int32_t Qualifikationen_OK(PnrSatz* person, const BssSatz* slot);

@@ -7,9 +7,11 @@
 
 namespace {
 
-// {0} plan group, {1} day.
+// {0} plan group, {1} day; {2} the scope's kind (0 plan group, 1 location,
+// 2 position), {3} its location, {4} its position.
 const Statement kSlots("Schranke_Slots_Read",
-    "SELECT DENSE_RANK() OVER (ORDER BY BsmEso), DENSE_RANK() OVER (ORDER BY BsmEso, BsmEsa), " +
+    "SELECT DENSE_RANK() OVER (ORDER BY BsmEso), DENSE_RANK() OVER (ORDER BY BsmEso, BsmEsa),"
+    " CASE WHEN {2} = 0 OR (BsmEso = {3} AND ({2} = 1 OR BsmEsa = {4})) THEN 1 ELSE 0 END, " +
     Bsm_SelectListe(false) + " FROM {S}.Kvs725Bsm WHERE BsmPlg = {0} AND BsmBdt = {d1}"
     " ORDER BY BsmEso, BsmEsa, BsmSzv, BsmAsw");
 
@@ -52,10 +54,19 @@ int32_t AlleLesen(const Statement& st, Params p, Bind bind, std::vector<R>* out)
 }  // namespace
 
 int32_t Schranke_SlotsLesen(const char* plg, const char* day, std::vector<SchrankeSlot>* out) {
-  return AlleLesen(kSlots, {P(plg), P(day)},
+  return Schranke_SlotsImUmfang(plg, day, Umfang::kPlangruppe, "", "", out);
+}
+
+int32_t Schranke_SlotsImUmfang(const char* plg, const char* day, Umfang umfang, const char* eso,
+                               const char* esa, std::vector<SchrankeSlot>* out) {
+  const int32_t art = static_cast<int32_t>(umfang);
+  return AlleLesen(kSlots, {P(plg), P(day), P(art), P(eso), P(esa)},
                    [](Row& r, SchrankeSlot& s) {
+                     int32_t im = 0;
                      r.i32(s.Ort);
                      r.i32(s.Stelle);
+                     r.i32(im);
+                     s.ImUmfang = im == 1;
                      Bsm_Lesen(r, s.m, false);
                    },
                    out);

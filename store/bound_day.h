@@ -9,12 +9,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "frame/scope.h"
 #include "frame/text.h"
 #include "store/summary.h"
 
 struct SchrankeSlot {
   int32_t Ort = 0;     // equal for the rows of one location
   int32_t Stelle = 0;  // equal for the rows of one location and position
+  bool ImUmfang = true;  // within the scope it was read for
   BsmSatz m{};         // Ova and Ove 0: not read
 };
 
@@ -36,6 +38,12 @@ struct SchrankeVorschlag {
 // The summary rows of plan group |plg| on |day| (YYYYMMDD), by key; 0 or
 // the error of the read.
 int32_t Schranke_SlotsLesen(const char* plg, const char* day, std::vector<SchrankeSlot>* out);
+
+// The same, each row marked whether it lies within scope |umfang| of
+// location |eso| and position |esa| (as the server compares them; a wider
+// scope ignores the narrower keys).
+int32_t Schranke_SlotsImUmfang(const char* plg, const char* day, Umfang umfang, const char* eso,
+                               const char* esa, std::vector<SchrankeSlot>* out);
 
 // The open proposals of the optimisation (status 9, its creator) of plan
 // group |plg| on |day|, by key, each side named as its summary row of the

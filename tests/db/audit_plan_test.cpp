@@ -198,6 +198,15 @@ DB_TEST(AuditPlanTest, PlannedAndOptimisedPlanIsClean) {
   EXPECT_GT(SqlInt("SELECT count(*) FROM {S}.Kvs735Bdk WHERE BdkSta = 9"), 0);
   befunde = Pruefen();
   EXPECT_TRUE(befunde.empty()) << Liste(befunde);
+
+  // Planned again and optimised by the flow's moves.
+  Einsatzplan_Erstellen(&plg, "", "");
+  kopie = g_Prm;
+  kopie.PrmOpt = kPrmOptFluss;
+  Einsatzplan_Optimieren(&kopie, "G1", "", "", &g_Err);
+  EXPECT_GT(SqlInt("SELECT count(*) FROM {S}.Kvs735Bdk WHERE BdkSta = 9"), 0);
+  befunde = Pruefen();
+  EXPECT_TRUE(befunde.empty()) << Liste(befunde);
 }
 
 // A location planned again in mode "NEU" undoes the re-assignments that

@@ -1,7 +1,9 @@
 // The bound on the optimisation's proposals (optimise/bound.h): small days
 // on which the greedy order of the optimisation blocks itself, where the
 // bound on the moves whose checks pass lies above what the proposals
-// close, and days on which both agree; over the benchmark's data set every
+// close, and days on which both agree, each optimised greedily and in the
+// flow mode, which closes as much and fits as many as any moves could
+// within its scope; over the benchmark's data set every
 // proposal is a move of the bound, which the proposals never exceed and
 // which the optimisation's own moves reach; the bound writes nothing.
 #include <set>
@@ -10,6 +12,7 @@
 
 #include "bench/dataset.h"
 #include "frame/driver.h"
+#include "frame/run.h"
 #include "frame/runcache.h"
 #include "frame/statement.h"
 #include "optimise/bound.h"
@@ -83,57 +86,66 @@ DB_TEST(BoundTest, GreedyBlocksItselfWhereAnotherOrderFitsMore) {
     int opl;
     std::vector<Kraft> personen;
     int vorschlaege, vorgeschlagen, best, passend, passend_best;
+    int fluss_passend;       // of the flow mode's proposals, as many as the greedy's
+    const char* esa = "";    // the run's scope: position of E1
   } cases[] = {
       // X, first, fits both shortages and goes to the first; Y fits only
       // the first one and goes to the second: one fits.  Y to the first and
       // X to the second would both fit.
       {"the first person fits both, the second one only", 2,
-       {{"X", 1, true, true}, {"Y", 2, true, false}}, 2, 2, 2, 1, 2},
+       {{"X", 1, true, true}, {"Y", 2, true, false}}, 2, 2, 2, 1, 2, 2},
       {"the person who fits one goes first", 2,
-       {{"Y", 1, true, false}, {"X", 2, true, true}}, 2, 2, 2, 2, 2},
+       {{"Y", 1, true, false}, {"X", 2, true, true}}, 2, 2, 2, 2, 2, 2},
       {"both fit only the first shortage", 2,
-       {{"X", 1, true, false}, {"Y", 2, true, false}}, 2, 2, 2, 1, 1},
+       {{"X", 1, true, false}, {"Y", 2, true, false}}, 2, 2, 2, 1, 1, 1},
       // Within the position only the first shortage can be reached.
-      {"position level", 3, {{"X", 1, true, true}, {"Y", 2, true, false}}, 1, 1, 1, 1, 1},
+      {"position level", 3, {{"X", 1, true, true}, {"Y", 2, true, false}}, 1, 1, 1, 1, 1, 1},
       {"a person of kind 3 never moves", 2,
-       {{"X", 1, true, true, 3}, {"Y", 2, true, false}}, 1, 1, 1, 1, 1},
+       {{"X", 1, true, true, 3}, {"Y", 2, true, false}}, 1, 1, 1, 1, 1, 1},
       // One person in two over-occupied slots leaves each once.
       {"one person in two over-occupied slots", 2, {{"Z", 1, true, true, 1, true}}, 2, 2, 2,
-       2, 2},
+       2, 2, 2},
+      // Only the second shortage lies in the scope; the one who fits it
+      // comes second.
+      {"a scope of one position", 2, {{"Y", 1, true, false}, {"X", 2, true, true}}, 1, 1, 2, 0,
+       2, 1, "A2"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    for (const char* t : {"Kvs735Bdk", "Kvs730Bdp", "Kvs725Bsm", "Kvs720Bss", "Kvs710Pbv",
-                          "Kvs329Ztg", "Kvs716Qzp"}) {
-      Sql(std::string("DELETE FROM {S}.") + t);
-    }
-    Ebene(c.opl);
-    Bedarf(kU1, kTag, 0, -150);
-    Bedarf(kU2, kTag, 0, -150);
-    int in_o = 0, in_o2 = 0;
-    for (const Kraft& p : c.personen) {
-      Person(p.pnr, "E1", "A1", p.awp);
-      if (p.q1) Qualifikation(p.pnr, "Q1");
-      if (p.q2) Qualifikation(p.pnr, "Q2");
-      Einsatz(p.pnr, kO, kTag, p.rnd);
-      ++in_o;
-      if (p.zweiter) {
-        Einsatz(p.pnr, kO2, kTag, p.rnd);
-        ++in_o2;
+    for (const int32_t modus : {1, kPrmOptFluss}) {
+      SCOPED_TRACE(std::string(c.name) + (modus == 1 ? ", greedy" : ", flow"));
+      for (const char* t : {"Kvs735Bdk", "Kvs730Bdp", "Kvs725Bsm", "Kvs720Bss", "Kvs710Pbv",
+                            "Kvs329Ztg", "Kvs716Qzp"}) {
+        Sql(std::string("DELETE FROM {S}.") + t);
       }
-    }
-    // Target 0: every person there is over it (factor 100 + 100 per person).
-    Bedarf(kO, kTag, in_o, 100 + 100 * in_o);
-    if (in_o2 > 0) Bedarf(kO2, kTag, in_o2, 100 + 100 * in_o2);
+      Ebene(c.opl);
+      Bedarf(kU1, kTag, 0, -150);
+      Bedarf(kU2, kTag, 0, -150);
+      int in_o = 0, in_o2 = 0;
+      for (const Kraft& p : c.personen) {
+        Person(p.pnr, "E1", "A1", p.awp);
+        if (p.q1) Qualifikation(p.pnr, "Q1");
+        if (p.q2) Qualifikation(p.pnr, "Q2");
+        Einsatz(p.pnr, kO, kTag, p.rnd);
+        ++in_o;
+        if (p.zweiter) {
+          Einsatz(p.pnr, kO2, kTag, p.rnd);
+          ++in_o2;
+        }
+      }
+      // Target 0: every person there is over it (factor 100 + 100 per person).
+      Bedarf(kO, kTag, in_o, 100 + 100 * in_o);
+      if (in_o2 > 0) Bedarf(kO2, kTag, in_o2, 100 + 100 * in_o2);
 
-    Optimieren();
-    EXPECT_EQ(Anzahl("Kvs735Bdk"), c.vorschlaege);
-    const SchrankeZahlen z = Grenze();
-    EXPECT_EQ(z.kurz, 2);
-    EXPECT_EQ(z.vorgeschlagen, c.vorgeschlagen);
-    EXPECT_EQ(z.best, c.best);
-    EXPECT_EQ(z.passend, c.passend);
-    EXPECT_EQ(z.passend_best, c.passend_best);
+      g_Prm.PrmOpt = modus;
+      Optimieren(c.esa[0] != '\0' ? "E1" : "", c.esa);
+      EXPECT_EQ(Anzahl("Kvs735Bdk"), c.vorschlaege);
+      const SchrankeZahlen z = Grenze();
+      EXPECT_EQ(z.kurz, 2);
+      EXPECT_EQ(z.vorgeschlagen, c.vorgeschlagen);
+      EXPECT_EQ(z.best, c.best);
+      EXPECT_EQ(z.passend, modus == 1 ? c.passend : c.fluss_passend);
+      EXPECT_EQ(z.passend_best, c.passend_best);
+    }
   }
 }
 

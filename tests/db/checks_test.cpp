@@ -174,6 +174,16 @@ DB_TEST(ChecksTest, OnlyTheSwitchesOfTheRequestedLevelCount) {
     BssSatz s = Slotsatz(T(8), T(12));
     s.Plg = c.plg;
     const std::string what = std::string(c.plg) + " level " + std::to_string(c.level);
+    // Whether they pass, whole and in its two parts, the qualifications apart.
+    PnrSatz q = p;
+    const bool alle = Besetzung_Passt(&q, &s, c.level, Pruefteil::kAlle);
+    q = p;
+    const bool ohne = Besetzung_Passt(&q, &s, c.level, Pruefteil::kOhneQualifikation);
+    q = p;
+    const bool quali = Besetzung_Passt(&q, &s, c.level, Pruefteil::kQualifikation);
+    EXPECT_EQ(alle, c.result == 1) << what;
+    EXPECT_EQ(quali, c.id1 == 0) << what;
+    EXPECT_EQ(alle, ohne && quali) << what;
     EXPECT_EQ(Besetzung_Pruefen(&p, &s, c.level), c.result) << what;
     EXPECT_EQ(p.Id1, c.id1) << what;
     EXPECT_EQ(p.Id2, c.id2) << what;

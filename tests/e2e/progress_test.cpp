@@ -81,4 +81,25 @@ DB_TEST(ProgressTest, EachPlanGroupLogsWhatItWroteAndATerminalSeesTheProgress) {
 
 DB_SUITE(ProgressTest);
 
+// The flow mode writes as many proposals as the greedy one here (no order
+// closes more), logs them alike, and leaves a plan that audits clean.
+DB_TEST(ProgressTest, TheFlowModeProposesAsMuchAndLeavesAConsistentPlan) {
+  FillPlanData();
+  Sql("UPDATE {S}.Kvs701Plg SET PlgOpl = 1 WHERE PlgPlg = 'P1'");
+  std::vector<std::string> request = Request("P1");
+  request.push_back("PLAN_OPTIM");
+  ASSERT_EQ(Run(request).exit_code, 0);
+  const int64_t gierig = SqlInt("SELECT count(*) FROM {S}.Kvs735Bdk");
+  ASSERT_GT(gierig, 0);
+
+  request.back() = "FLOW_OPTIM";
+  const RunResult r = Run(request);
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(SqlInt("SELECT count(*) FROM {S}.Kvs735Bdk"), gierig);
+  EXPECT_TRUE(std::regex_search(r.log, std::regex("  " + InfoLine("P1") + "[0-9]+,[0-9] s!\n")))
+      << r.log;
+  EXPECT_EQ(Inconsistencies("P1"), std::vector<std::string>{});
+}
+
 }  // namespace

@@ -161,8 +161,8 @@ TEST(FillPrmSatz, OptimisationModes) {
     const char* arg;  // nullptr: absent
     int32_t want;
   } cases[] = {
-      {"PLAN_OPTIM", 1}, {"AUTO_OPTIM", 2}, {"plan_optim", 0},  {"auto_optim", 0},
-      {"Plan_Optim", 0}, {"PLAN_OPTIMX", 0}, {"PLAN_OPTIM ", 0}, {" AUTO_OPTIM", 0},
+      {"PLAN_OPTIM", 1}, {"AUTO_OPTIM", 2}, {"FLOW_OPTIM", 3}, {"plan_optim", 0},
+      {"auto_optim", 0}, {"flow_optim", 0}, {"Plan_Optim", 0}, {"PLAN_OPTIMX", 0}, {"PLAN_OPTIM ", 0}, {" AUTO_OPTIM", 0},
       {"PLAN_OPTI", 0},  {"PLAN", 0},       {"1", 0},            {"", 0},
       {nullptr, 0},
   };
