@@ -212,10 +212,9 @@ DB_TEST(CoherenceTest, AKeptReadAnswersAsTheServerAfterEveryWrite) {
        [] { Bdp_BszPnr_Behalten(true); }, Personen,
        [] {
          const BdpSatz p2 = Zeile("P2");
-         int32_t rc = -1;
-         Bdp_Einreihen(&p2, [&rc](int32_t x) { rc = x; });
+         Bdp_Einreihen(&p2, [](int32_t rc) { EXPECT_EQ(rc, 0); });
          // Still queued: the kept read sends it first.
-         return Stapel_Offen() == 1 && rc == -1 ? 0 : -1;
+         return Stapel_Offen() == 1 ? 0 : -1;
        },
        true},
       {"the mean value of a kept slot written",
