@@ -29,7 +29,8 @@
 //
 //   plan_bench --dsn DSN [--user U] [--password-env VAR] [--db-dir DIR]
 //              [--persons N] [--days D] [--locations L] [--mode plan|optim|flow]
-//              [--scarce 1] [--bound run|after] [--caches on|off] [--stats N] [--log FILE] [--keep 1]
+//              [--scarce 1] [--bound run|after] [--caches on|off] [--batches on|off]
+//              [--stats N] [--log FILE] [--keep 1]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -43,6 +44,7 @@
 #include "bench/dataset.h"
 #include "bench/grouped_floor.h"
 #include "bench/tabledef.h"
+#include "frame/batch.h"
 #include "frame/driver.h"
 #include "frame/run.h"
 #include "frame/runlog.h"
@@ -84,9 +86,14 @@ void Statistik(int n, int64_t rows) {
   struct Summe { uint64_t executions = 0, nanos = 0; };
   std::map<std::string, Summe> by_name;
   uint64_t total_ns = 0;
-  for (const Statement* st : Statement_Alle()) {
+  std::vector<const Statement*> alle = Statement_Alle();
+  alle.insert(alle.end(), Stapel_Anweisungen().begin(), Stapel_Anweisungen().end());
+  for (const Statement* st : alle) {
     if (st->executions == 0) continue;
-    Summe& s = by_name[st->name];
+    // The batches of an insert, whatever their rows, under one name.
+    std::string name = st->name;
+    if (st->stapel_zeilen > 0) name = name.substr(0, name.find('[')) + " (batches)";
+    Summe& s = by_name[name];
     s.executions += st->executions;
     s.nanos += st->nanos;
     total_ns += st->nanos;
@@ -113,6 +120,7 @@ int main(int argc, char** argv) {
   std::string dsn, user, password, db_dir = "db", mode = "plan", log;
   BenchGroesse g;
   bool caches = true;
+  bool batches = true;
   bool keep = false;
   bool nachher = false;  // the bound read after the run, not within its days
   int stats = 0;
@@ -129,6 +137,7 @@ int main(int argc, char** argv) {
     else if (a == "--scarce") g.knapp = v == "1";
     else if (a == "--bound") nachher = v == "after";
     else if (a == "--caches") caches = v != "off";
+    else if (a == "--batches") batches = v != "off";
     else if (a == "--stats") stats = std::atoi(v.c_str());
     else if (a == "--log") log = v;
     else if (a == "--keep") keep = v == "1";
@@ -143,7 +152,7 @@ int main(int argc, char** argv) {
                  "usage: plan_bench --dsn DSN [--user U] [--password-env VAR] [--db-dir DIR]\n"
                  "                  [--persons N] [--days D] [--locations L]\n"
                  "                  [--mode plan|optim|flow] [--scarce 1] [--bound run|after]\n"
-                 "                  [--caches on|off] [--stats N] [--log FILE] [--keep 1]\n");
+                 "                  [--caches on|off] [--batches on|off] [--stats N] [--log FILE] [--keep 1]\n");
     return 2;
   }
   if (!log.empty()) {
@@ -191,6 +200,7 @@ int main(int argc, char** argv) {
   g_Prm.PrmOpt = mode == "optim" ? 1 : mode == "flow" ? kPrmOptFluss : 0;
   Zufall_Starten(4711);
   RunCache_Schalten(caches);
+  Stapel_Schalten(batches);
 
   SchrankeLauf lauf;
   if (!nachher) Schranke_ImLauf(&lauf);

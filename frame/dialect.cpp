@@ -314,6 +314,12 @@ uint32_t Dialect_MaxParameters(Dialect d) {
   return 2100;
 }
 
+uint32_t Dialect_StapelZeilen(Dialect d, uint32_t binds) {
+  const uint32_t eigene = d == Dialect::SqlServer ? 3 : 0;
+  const uint32_t zeilen = (Dialect_MaxParameters(d) - eigene) / (binds == 0 ? 1 : binds);
+  return zeilen < 1 ? 1 : zeilen > kStapelZeilenMax ? kStapelZeilenMax : zeilen;
+}
+
 const char* Dialect_Name(Dialect d) {
   switch (d) {
     case Dialect::SqlServer: return "Microsoft SQL Server";

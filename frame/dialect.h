@@ -120,6 +120,13 @@ const char* Dialect_TransaktionKennung(Dialect d);
 // (its default since 3.32).
 uint32_t Dialect_MaxParameters(Dialect d);
 
+// Rows one multi-row INSERT (VALUES (...), (...)) of |binds| parameter
+// markers a row holds on |d|: within the parameters of a statement (SQL
+// Server's request carries three of sp_prepexec's own beside them) and its
+// 1,000 rows of one VALUES list, and at most kStapelZeilenMax.
+inline constexpr uint32_t kStapelZeilenMax = 100;
+uint32_t Dialect_StapelZeilen(Dialect d, uint32_t binds);
+
 // Whether each schema is a database file of its own, attached to the
 // session under the schema's name (SQLite), rather than a schema of one
 // database.

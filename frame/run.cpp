@@ -6,6 +6,7 @@
 
 #include <csignal>
 
+#include "frame/batch.h"
 #include "frame/progress.h"
 #include "frame/rc.h"
 #include "frame/runlock.h"
@@ -79,6 +80,7 @@ void Speicher_Erschoepft() {
 }
 
 void Datenbank_Abbruch(const DiagSatz& diag) {
+  Stapel_Verwerfen();  // the open unit is lost with the connection
   // The driver's message may run over several lines (psqlODBC's does): the
   // log line stays one line, each run of blanks and line breaks one blank.
   char msg[sizeof diag.Msg];
@@ -101,6 +103,7 @@ void Datenbank_Abbruch(const DiagSatz& diag) {
 }
 
 void Lauf_Angehalten(int signal) {
+  Stapel_Verwerfen();  // the open unit is rolled back as the run ends
   Stand_ZeileBeenden();
   Log_Printf("-Fehler: Lauf durch Signal %s angehalten! Programmabbruch. %s",
              signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "?", Stand_Text().c_str());

@@ -168,11 +168,15 @@ int Log_Anhaengen(const char* line, std::size_t len) {
 
 namespace {
 uint64_t g_Meldungen = 0;
+void (*g_VorZeile)() = nullptr;
 }  // namespace
 
 uint64_t Log_Meldungen() { return g_Meldungen; }
 
+void Log_VorZeile(void (*vorher)()) { g_VorZeile = vorher; }
+
 void Log_Write(const char* message) {
+  if (g_VorZeile != nullptr) g_VorZeile();
   ++g_Meldungen;
   // A failure repeated past its first lines is only counted; the counts go
   // before the next line of another sort.

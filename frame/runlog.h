@@ -55,6 +55,11 @@ FILE* Log_Open();
 // nothing, takes no lock this process holds already.
 int Log_Anhaengen(const char* line, std::size_t len);
 
+// A function run before every line Log_Write writes (the statement layer
+// sends its queued rows first, so that the lines of their answers come
+// before it, where the single inserts would have written them).
+void Log_VorZeile(void (*vorher)());
+
 // Appends "YYYY-MM-DD HH:MM:SS  <message>\n" (local time) and closes the file.
 // The message is written literally, never used as a format.  The line is lost
 // when the log cannot be written; the first loss writes one line on

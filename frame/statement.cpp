@@ -8,6 +8,7 @@
 #include <ctime>
 #include <map>
 
+#include "frame/batch.h"
 #include "frame/odbc_handle.h"
 #include "frame/session.h"
 #include "frame/unit.h"
@@ -258,6 +259,7 @@ int32_t CountTouched(const Statement& st, SQLHSTMT h, int32_t ok) {
 // Prepares, binds and executes.  Gives the handle on success (0 or 1) and
 // on 100 from a statement that touched no row.
 int32_t Run(const Statement& st, Params params, SQLHSTMT* out) {
+  Stapel_VorAnweisung(st);  // a statement sees the rows queued before it
   Einheit_VorAnweisung();
   SQLHSTMT h = SQL_NULL_HSTMT;
   int32_t rc = Prepare(st, &h);
@@ -280,10 +282,10 @@ int32_t Run(const Statement& st, Params params, SQLHSTMT* out) {
   if (SQL_SUCCEEDED(x) || x == SQL_NO_DATA) st.on_server = true;
   // Whatever the outcome: a failed write may have changed rows all the same.
   if (st.writes != nullptr) {
-    ++*st.writes;
+    if (st.stapel_zeilen == 0) ++*st.writes;
     if (SQL_SUCCEEDED(x) || x == SQL_NO_DATA) Einheit_Geschrieben(st, params);
   }
-  if (st.inserts != nullptr && SQL_SUCCEEDED(x)) ++*st.inserts;
+  if (st.inserts != nullptr && SQL_SUCCEEDED(x)) *st.inserts += st.stapel_zeilen == 0 ? 1 : st.stapel_zeilen;
   *out = h;
   if (!SQL_SUCCEEDED(x) && x != SQL_NO_DATA) {
     int32_t err = ErrorFrom(h, x);
@@ -387,9 +389,12 @@ void Stmt_Rundreise(uint32_t n) { g_Rundreisen += n; }
 void Stmt_Zaehler_Zuruecksetzen() {
   g_Ausfuehrungen = 0;
   g_Rundreisen = 0;
-  for (const Statement* st : Registry()) {
-    st->executions = 0;
-    st->nanos = 0;
+  const std::vector<const Statement*>* listen[] = {&Registry(), &Stapel_Anweisungen()};
+  for (const auto* liste : listen) {
+    for (const Statement* st : *liste) {
+      st->executions = 0;
+      st->nanos = 0;
+    }
   }
 }
 
@@ -409,6 +414,18 @@ Param P(double v) {
 }
 
 double Param_Gerundet(double v) { return std::round(v * 1e6) / 1e6; }
+
+ParamKopie::ParamKopie(Params params) {
+  texte_.reserve(params.size());  // the views below must not move
+  for (const Param& p : params) {
+    Param q = p;
+    if (p.kind == Param::kText) {
+      texte_.emplace_back(p.text);
+      q.text = texte_.back();
+    }
+    params_.push_back(q);
+  }
+}
 
 // A kept column: a tag ('N' NULL, 'I' integer, 'D' double, 'T' text),
 // then the value (texts: their length as 2 bytes, then the bytes).

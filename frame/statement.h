@@ -92,6 +92,10 @@ struct Statement {
   mutable bool failed_before = false;
   // The handle was executed: the server holds its prepared plan.
   mutable bool on_server = false;
+  // A batch of queued rows (frame/batch.h): how many rows one execution
+  // writes; their writes were counted when they were queued.  0 for every
+  // other statement.
+  uint32_t stapel_zeilen = 0;
 };
 
 // The write counter of |table| (a table of the configured or the base
@@ -101,8 +105,8 @@ struct Statement {
 uint32_t* Tabelle_Zaehler(std::string_view table);
 
 // Rows that INSERT statements added to |table| in this process: each
-// execution of an "INSERT INTO {S}.table" that succeeds counts one (every
-// insert of the program writes one row).
+// execution of an "INSERT INTO {S}.table" that succeeds counts its rows
+// (one, or a batch's).
 uint64_t Tabelle_Eingefuegt(std::string_view table);
 
 // Every statement defined in the program, in the order of their definition.
@@ -126,6 +130,9 @@ void Stmt_Zaehler_Zuruecksetzen();
 //     come with the execution's answer; a server cursor would cost one per
 //     fetched block and one to close.
 //   - releasing a statement the server holds a plan of (sp_unprepare): one.
+//   - a batch of rows (one multi-row INSERT, frame/batch.h): one, as any
+//     execution, whatever the number of its rows and parameters (the
+//     request may fill several packets, answered once).
 //   - a text run as it is (the session's set-up, a SAVEPOINT, the run
 //     lock): one.
 //   - switching automatic commit off or back on: one each (SET
@@ -196,6 +203,22 @@ class Params {
  private:
   const Param* data_ = nullptr;
   std::size_t size_ = 0;
+};
+
+// A copy of an execution's parameters that owns their texts, for a write
+// run later (a queued row, a unit's write kept to run again).  Not to be
+// copied or moved: its parameters refer to its own texts.
+class ParamKopie {
+ public:
+  explicit ParamKopie(Params params);
+  ParamKopie(const ParamKopie&) = delete;
+  ParamKopie& operator=(const ParamKopie&) = delete;
+  Params params() const { return Params(params_.data(), params_.size()); }
+  const std::vector<Param>& liste() const { return params_; }
+
+ private:
+  std::vector<std::string> texte_;
+  std::vector<Param> params_;
 };
 
 // Reads the columns of one fetched row, left to right.  A row is read from

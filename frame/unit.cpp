@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/batch.h"
 #include "frame/rc.h"
 #include "frame/runlog.h"
 #include "frame/session.h"
@@ -22,11 +23,11 @@ bool g_ungeschuetzt = false;  // a failure took a unit's transaction with it on 
 uint32_t g_verbindung = 0;    // the connection that flag is of
 
 // A write of the open transaction, kept to be run again: the statement and
-// its parameters, whose texts it owns.
+// its parameters.
 struct Schreiben {
+  Schreiben(const Statement& s, Params p) : st(&s), params(p) {}
   const Statement* st;
-  std::vector<std::string> texte;
-  std::vector<Param> params;
+  ParamKopie params;
 };
 std::vector<std::unique_ptr<Schreiben>> g_geschrieben;
 
@@ -46,6 +47,7 @@ void Oeffnen() {
 }
 
 void Schliessen() {
+  Stapel_Abschicken();  // the unit's queued rows commit with it
   g_offen = false;
   g_geschrieben.clear();
   const int32_t rc = Session_EinheitCommit();
@@ -73,22 +75,11 @@ void Einheit_VorAnweisung() {
 
 void Einheit_Geschrieben(const Statement& st, Params params) {
   if (!g_offen) return;
-  ++g_schreiben;
+  g_schreiben += st.stapel_zeilen == 0 ? 1 : st.stapel_zeilen;
   // Where a failed statement never takes the transaction with it, no
   // write is ever run again: none is kept.
   if (Dialect_TransaktionKennung(Session_Dialect()) == nullptr) return;
-  auto w = std::make_unique<Schreiben>();
-  w->st = &st;
-  w->texte.reserve(params.size());
-  for (const Param& p : params) {
-    Param q = p;
-    if (p.kind == Param::kText) {
-      w->texte.emplace_back(p.text);
-      q.text = w->texte.back();
-    }
-    w->params.push_back(q);
-  }
-  g_geschrieben.push_back(std::move(w));
+  g_geschrieben.push_back(std::make_unique<Schreiben>(st, params));
   if (g_schreiben == 1 && !g_pruefen) {
     g_pruefen = true;
     const DiagSatz vorher = g_Diag;
@@ -116,7 +107,7 @@ void Einheit_NachFehler() {
     Oeffnen();
     for (const auto& w : nochmal) {
       if (!g_offen) break;
-      rc = Stmt_Execute(*w->st, Params(w->params.data(), w->params.size()));
+      rc = Stmt_Execute(*w->st, w->params.params());
       if (!Rc_OkOrNoRow(rc) && rc != kRcInfo) {
         // What the unit wrote cannot be had back: the run ends.
         Session_EinheitRollback();
@@ -133,6 +124,8 @@ void Einheit_NachFehler() {
   g_pruefen = false;
   g_Diag = fehler;
 }
+
+bool Einheit_Wiederholt() { return g_pruefen; }
 
 bool Einheit_SicherungVor(bool failed_before) {
   if (!g_offen || g_pruefen || !failed_before || !g_ungeschuetzt ||

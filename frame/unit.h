@@ -35,6 +35,9 @@ bool Einheit_Offen();
 void Einheit_VorAnweisung();
 void Einheit_Geschrieben(const Statement& st, Params params);
 void Einheit_NachFehler();
+// Whether the unit is writing its writes again after such a failure (rows
+// queued meanwhile wait, so that they follow them as before).
+bool Einheit_Wiederholt();
 
 // Around a statement that failed before in this run, where the server has
 // taken a unit's transaction back as a whole on a failure: a savepoint

@@ -36,6 +36,21 @@ void Platzieren(PnrSatz* person, const BssSatz* slot, int32_t kind) {
   LetzteBesetzung_Merken(person, slot);
 }
 
+void Einfuegen_Melden(const BdpSatz& row, int32_t rc) {
+  Log_Printf("-Fehler: AddBesetzung()->Bdp_Insert() RC: %ld! PLG: %s ESO: %s ESA: %s PNR: %s "
+             "DAT: %s UHRVON: %ld",
+             static_cast<long>(rc), row.Plg.c_str(), row.Eso.c_str(), row.Esa.c_str(),
+             row.Pnr.c_str(), row.Bdt.c_str(), static_cast<long>(row.Szv));
+}
+
+// A failed insert of |row|: unless the row exists (duplicate key, or a row
+// found by its key, read into a copy: the log describes this placement),
+// the failure is logged.
+void Einfuegen_Gescheitert(const BdpSatz& row, int32_t rc) {
+  BdpSatz vorhanden = row;
+  if (rc != kRcDuplicateKey && Bdp_PKeyRead(&vorhanden) == kRcNoRow) Einfuegen_Melden(row, rc);
+}
+
 }  // namespace
 
 void Besetzung_Ermitteln(PnrSatz* p) {
@@ -95,6 +110,30 @@ void Besetzung_Ermitteln(PnrSatz* p) {
   if (!served) Err_Write(*p, kErrKeinPassenderSlot, &g_Err);
 }
 
+namespace {
+
+// Queues the row whose insert meets no duplicate key (the person window
+// says so): the numbering of its day and the window take it in now, as
+// after the single insert, and a slot of another location is remembered
+// once it was sent.  Should it fail all the same (a value wider than the
+// server's column, a trigger), the failure is answered and logged as the
+// single insert's, the kept copies are read again, and plan rows go one by
+// one from then on.
+void Einreihen(const BdpSatz& row, bool fremd) {
+  Bdp_Einreihen(&row, [row, fremd](int32_t rc) {
+    if (rc == kRcOk) {
+      if (fremd) Fremdbesetzung_Merken(row);
+      return;
+    }
+    Bdp_NichtMehrStapeln();
+    Einfuegen_Gescheitert(row, rc);
+  });
+  BdpBnr_Platziert(row.Pnr.c_str(), row.Bdt.c_str(), row.Szv, row.Bnr);
+  PersonFenster_Eingefuegt(row);
+}
+
+}  // namespace
+
 void AddBesetzung(PnrSatz* person, const BssSatz* slot, ErrSatz* err) {
   BdpSatz row{};
   Fill_BdpSatz(&row, slot, person, err->ErrErf.c_str());
@@ -102,12 +141,6 @@ void AddBesetzung(PnrSatz* person, const BssSatz* slot, ErrSatz* err) {
   // A row that exists already (found, or unreadable) is not written again.
   // The key is read into a copy: the entry below describes this placement,
   // not the row found.
-  auto melden = [&row](int32_t rc) {
-    Log_Printf("-Fehler: AddBesetzung()->Bdp_Insert() RC: %ld! PLG: %s ESO: %s ESA: %s PNR: %s "
-               "DAT: %s UHRVON: %ld",
-               static_cast<long>(rc), row.Plg.c_str(), row.Eso.c_str(), row.Esa.c_str(),
-               row.Pnr.c_str(), row.Bdt.c_str(), static_cast<long>(row.Szv));
-  };
   BdpSatz vorhanden = row;
   if (RunCache_Aktiv()) {
     // The insert itself tells an existing row (duplicate key); only when it
@@ -116,19 +149,23 @@ void AddBesetzung(PnrSatz* person, const BssSatz* slot, ErrSatz* err) {
     // Written with the number the renumbering of the day would give it,
     // where that is sure, so that it need not be written twice.
     row.Bnr = BdpBnr_Nummer(row.Pnr.c_str(), row.Bdt.c_str(), row.Szv);
-    const int32_t rc = Bdp_Insert(&row);
-    if (rc == kRcOk) BdpBnr_Platziert(row.Pnr.c_str(), row.Bdt.c_str(), row.Szv, row.Bnr);
-    // The person window holds the row too; after a failed insert it is
-    // read again, as after any write it does not take in.
-    if (rc == kRcOk) PersonFenster_Eingefuegt(row);
-    if (rc != kRcOk && rc != kRcDuplicateKey && Bdp_PKeyRead(&vorhanden) == kRcNoRow) melden(rc);
-    // A slot of another location (an additional location of the person)
-    // belongs to another unit, whose summary rows are counted again later.
-    if (rc == kRcOk && !(row.Eso == person->Eso)) Fremdbesetzung_Merken(row);
+    if (Bdp_Stapelt() && PersonFenster_KeinDoppel(row)) {
+      Einreihen(row, !(row.Eso == person->Eso));
+    } else {
+      const int32_t rc = Bdp_Insert(&row);
+      if (rc == kRcOk) BdpBnr_Platziert(row.Pnr.c_str(), row.Bdt.c_str(), row.Szv, row.Bnr);
+      // The person window holds the row too; after a failed insert it is
+      // read again, as after any write it does not take in.
+      if (rc == kRcOk) PersonFenster_Eingefuegt(row);
+      if (rc != kRcOk) Einfuegen_Gescheitert(row, rc);
+      // A slot of another location (an additional location of the person)
+      // belongs to another unit, whose summary rows are counted again later.
+      if (rc == kRcOk && !(row.Eso == person->Eso)) Fremdbesetzung_Merken(row);
+    }
   } else if (Bdp_PKeyRead(&vorhanden) == kRcNoRow) {
     const int32_t rc = Bdp_Insert(&row);
     if (rc == kRcOk && !(row.Eso == person->Eso)) Fremdbesetzung_Merken(row);
-    if (rc != kRcOk) melden(rc);
+    if (rc != kRcOk) Einfuegen_Melden(row, rc);
   }
 
   // The row carries the capped number; the error log gets the exact one.

@@ -80,13 +80,13 @@ void BesetzSum_Ermitteln(const PgzSatz* unit) {
 
       BsmSatz bsm{};
       BsmSatz_Init(&bsm, &slot, &kal, &info);
-      int32_t irc = Bsm_Insert(&bsm);
-      if (irc != 0) {
+      Bsm_Einreihen(&bsm, [bsm](int32_t irc) {
+        if (irc == 0) return;
         Log_Printf("-Fehler: BesetzSum_Ermitteln->Bsm_Insert() RC: %ld! PLG: %s ESO: %s ESA: %s "
                    "UHRVON: %ld BSZTYP: %ld",
                    static_cast<long>(irc), bsm.Plg.c_str(), bsm.Eso.c_str(), bsm.Esa.c_str(),
                    static_cast<long>(bsm.Szv), static_cast<long>(bsm.Asw));
-      }
+      });
     }
     Bss_BssTtp_Close();
     if (!Rc_OkOrNoRow(rc)) {

@@ -230,6 +230,30 @@ bool PersonFenster_Umfeld(const PnrSatz* p, std::vector<BdpUmfeld>* rows) {
   return true;
 }
 
+namespace {
+
+// Where the window takes |row| in (its form into |z|), or -1 where it
+// cannot tell that for sure: another person, a day outside the range, a
+// condition only the server can tell, or a row of the same day and BdpAkt
+// whose order, or key, only the server knows.
+long Aufnahme(const Fenster& f, const BdpSatz& row, BdpFenster* z) {
+  if (row.Pnr == f.pnr && Datum_Gueltig(row.Bdt.c_str()) &&
+      std::strcmp(row.Bdt.c_str(), f.von.c_str()) >= 0 &&
+      std::strcmp(row.Bdt.c_str(), f.bis.c_str()) <= 0 && Als_Fensterzeile(row, z)) {
+    return Position(f.zeilen, row);
+  }
+  return -1;
+}
+
+}  // namespace
+
+bool PersonFenster_KeinDoppel(const BdpSatz& row) {
+  Fenster* f = Offen();
+  if (f == nullptr || f->zustand != Zustand::Exakt) return false;
+  BdpFenster z{};
+  return Aufnahme(*f, row, &z) >= 0;
+}
+
 void PersonFenster_Eingefuegt(const BdpSatz& row) {
   if (!RunCache_Aktiv()) return;
   Fenster* f = &g_Fenster.Holen();
@@ -243,12 +267,7 @@ void PersonFenster_Eingefuegt(const BdpSatz& row) {
   }
   f->stand = *g_BdpStand;
   BdpFenster z{};
-  long at = -1;
-  if (row.Pnr == f->pnr && Datum_Gueltig(row.Bdt.c_str()) &&
-      std::strcmp(row.Bdt.c_str(), f->von.c_str()) >= 0 &&
-      std::strcmp(row.Bdt.c_str(), f->bis.c_str()) <= 0 && Als_Fensterzeile(row, &z)) {
-    at = Position(f->zeilen, row);
-  }
+  const long at = Aufnahme(*f, row, &z);
   if (at < 0) {
     f->zustand = Zustand::Lesen;
     f->zeilen.clear();

@@ -30,5 +30,12 @@ void PersonFenster_Beenden();
 // not answer for that person and day.
 bool PersonFenster_Umfeld(const PnrSatz* p, std::vector<BdpUmfeld>* rows);
 
+// Whether the window holds the person's rows exactly and would take |row|
+// in: then no row of the person has |row|'s key on the server either (the
+// window holds every row of the person in the range, and a row of the same
+// day and BdpAkt that it cannot order for sure answers false), and the
+// insert meets no duplicate key.
+bool PersonFenster_KeinDoppel(const BdpSatz& row);
+
 // A row plan creation has just inserted.
 void PersonFenster_Eingefuegt(const BdpSatz& row);

@@ -53,8 +53,9 @@ void Eintrag_Fuellen(ErrSatz* rec, std::string_view pnr, std::string_view eso,
 void Eintrag_Schreiben(int32_t nr, ErrSatz* rec) {
   rec->ErrLfn += 1;
   rec->ErrFnr = nr;
-  int32_t rc = Err_Insert(rec);
-  if (rc != 0) Log_Printf("-Fehler: Err_Write->Err_Insert() RC: %ld!", (long)rc);
+  Err_Einreihen(rec, [](int32_t rc) {
+    if (rc != 0) Log_Printf("-Fehler: Err_Write->Err_Insert() RC: %ld!", (long)rc);
+  });
   Eintrag_Fuellen(rec, "", "", "", "", "", 0, 0);
   rec->ErrFnr = 0;
   if (rec->ErrLfn >= kErrLfnMax) rec->ErrLfn = 0;

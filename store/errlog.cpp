@@ -70,6 +70,11 @@ int32_t Err_Insert(const ErrSatz* rec) {
   return Stmt_Execute(kErrInsert, SpaltenWerte::Von<ErrSpalten>(*rec).params());
 }
 
+void Err_Einreihen(const ErrSatz* rec, StapelFertig fertig) {
+  Stapel_Einreihen(kErrInsert, SpaltenWerte::Von<ErrSpalten>(*rec).params(),
+                   [](Params p) { return Stmt_Execute(kErrInsert, p); }, std::move(fertig));
+}
+
 int32_t Err_Delete(const char* plg, const char* kind, const char* von, const char* bis,
                    const char* eso, const char* esa, const ErrNummern& platzierung) {
   const bool ohneEso = eso == nullptr || *eso == '\0';

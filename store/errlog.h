@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "frame/batch.h"
 #include "frame/text.h"
 
 class Row;
@@ -27,6 +28,9 @@ struct ErrSatz {
 };
 
 int32_t Err_Insert(const ErrSatz* rec);
+// The same, queued inside a unit of work (frame/batch.h): |fertig| gets
+// Err_Insert's result once the row has been sent.
+void Err_Einreihen(const ErrSatz* rec, StapelFertig fertig);
 // The select list of a whole error-log row and its reader, for readers with
 // statements of their own.
 std::string Err_SelectListe();

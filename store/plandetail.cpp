@@ -332,6 +332,15 @@ int32_t Bdp_Insert(const BdpSatz* rec) {
   return MitZeile(*rec, [](Params p) { return Stmt_Execute(kBdpInsert, p); });
 }
 
+void Bdp_Einreihen(const BdpSatz* rec, StapelFertig fertig) {
+  Stapel_Einreihen(kBdpInsert, SpaltenWerte::Von<BdpSpalten>(*rec).params(),
+                   [](Params p) { return Stmt_Execute(kBdpInsert, p); }, std::move(fertig));
+}
+
+bool Bdp_Stapelt() { return Stapel_Aktiv(kBdpInsert); }
+
+void Bdp_NichtMehrStapeln() { Stapel_NichtMehr(kBdpInsert); }
+
 int32_t Bdp_PKeyRead(BdpSatz* rec) {
   return MitZeile(*rec, [rec](Params p) { return Stmt_ReadOne(kBdpPKeyRead, p, rec, BindBdp); });
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "frame/batch.h"
 #include "frame/text.h"
 
 struct PnrSatz;
@@ -48,6 +49,14 @@ struct BdpSatz {
 // Inserts the row with all 49 columns; BdpDat is the server's time.
 // 0, 2627 when the key exists, or another error.
 int32_t Bdp_Insert(const BdpSatz* rec);
+// The same, queued inside a unit of work (frame/batch.h): |fertig| gets
+// Bdp_Insert's result once the row has been sent, or at once where rows
+// are not queued (Bdp_Stapelt false).
+void Bdp_Einreihen(const BdpSatz* rec, StapelFertig fertig);
+bool Bdp_Stapelt();
+// After a queued row failed where its caller had foreseen none: plan rows
+// are inserted one by one for the rest of the run.
+void Bdp_NichtMehrStapeln();
 // Reads the row with the key Plg, Eso, Esa, Pnr, Bdt, Szv, Asw, Akt;
 // 100 leaves the record.
 int32_t Bdp_PKeyRead(BdpSatz* rec);

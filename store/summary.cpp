@@ -308,11 +308,19 @@ int32_t BsmCursor_Read(BsmCursor& c, BsmSatz* rec) {
 
 int32_t BsmCursor_Close(BsmCursor& c) { return Cursor_Close(c.slot); }
 
-int32_t Bsm_Insert(const BsmSatz* rec) {
-  return MitZeile(*rec, [](Params p) {
-    return Stmt_NewerFallback(g_BsmNeueSpalten,
-                              [&](bool neu) { return Stmt_Execute(kInsert.fuer(neu), p); });
-  });
+// The insert of one row, the newer columns given up after a 207.
+int32_t Einfuegen(Params p) {
+  return Stmt_NewerFallback(g_BsmNeueSpalten,
+                            [&](bool neu) { return Stmt_Execute(kInsert.fuer(neu), p); });
+}
+
+int32_t Bsm_Insert(const BsmSatz* rec) { return MitZeile(*rec, Einfuegen); }
+
+void Bsm_Einreihen(const BsmSatz* rec, StapelFertig fertig) {
+  // Both lists take the same parameters: a batch that meets a 207 goes
+  // one by one, and the first row gives the newer columns up.
+  Stapel_Einreihen(kInsert.fuer(g_BsmNeueSpalten.available()),
+                   SpaltenWerte::Von<BsmSpalten>(*rec).params(), Einfuegen, std::move(fertig));
 }
 
 int32_t Bsm_PKeyRead(BsmSatz* rec) {

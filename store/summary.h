@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 
+#include "frame/batch.h"
 #include "frame/newer_columns.h"
 #include "frame/text.h"
 
@@ -45,6 +46,9 @@ void Bsm_Lesen(Row& r, BsmSatz& m, bool neu);
 
 // Inserts the row (BsmDat := now).
 int32_t Bsm_Insert(const BsmSatz* rec);
+// The same, queued inside a unit of work (frame/batch.h): |fertig| gets
+// Bsm_Insert's result once the row has been sent.
+void Bsm_Einreihen(const BsmSatz* rec, StapelFertig fertig);
 // Reads the row with the key Plg, Eso, Esa, Bdt, Szv, Asw; 100 leaves |rec|.
 int32_t Bsm_PKeyRead(BsmSatz* rec);
 // Rewrites the row with the record's key (BsmDat := now); 100 when missing.

@@ -5,7 +5,9 @@
 #include <functional>
 #include <string>
 
+#include "frame/batch.h"
 #include "frame/runcache.h"
+#include "frame/unit.h"
 #include "optimise/scan.h"
 #include "store/plandetail.h"
 #include "store/proposal.h"
@@ -161,6 +163,7 @@ DB_TEST(CoherenceTest, AKeptReadAnswersAsTheServerAfterEveryWrite) {
     std::function<void()> keep;  // starts keeping (the optimisation's switches)
     std::function<std::string()> read;
     std::function<int32_t()> write;
+    bool einheit = false;  // inside a unit, where the write is queued
   } faelle[] = {
       {"a plan row inserted among the kept persons of its slot",
        [] { Bdp_BszPnr_Behalten(true); }, Personen,
@@ -205,6 +208,15 @@ DB_TEST(CoherenceTest, AKeptReadAnswersAsTheServerAfterEveryWrite) {
          m.Fkt = 50;
          return Bsm_PKeyUpd(&m);
        }},
+      {"a plan row queued among the kept persons of its slot",
+       [] { Bdp_BszPnr_Behalten(true); }, Personen,
+       [] {
+         const BdpSatz p2 = Zeile("P2");
+         Bdp_Einreihen(&p2, [](int32_t rc) { EXPECT_EQ(rc, 0); });
+         // Still queued: the kept read sends it first.
+         return Stapel_Offen() == 1 ? 0 : -1;
+       },
+       true},
       {"the mean value of a kept slot written",
        [] {}, SlotMittelwert,
        [] {
@@ -218,7 +230,12 @@ DB_TEST(CoherenceTest, AKeptReadAnswersAsTheServerAfterEveryWrite) {
     Bsm_TagImSpeicher(f.name == std::string(kSummenTag));
     // Without caches: what the server answers after the write.  The write
     // is undone by a rollback, so that each case starts alike.
-    ASSERT_EQ(Session_Begin(), 0);
+    if (f.einheit) {
+      if (!Session_CommitBehaeltAnweisungen()) continue;  // no units: nothing is queued
+      Einheit_Beginnen();
+    } else {
+      ASSERT_EQ(Session_Begin(), 0);
+    }
     RunCache_Beginnen();
     f.keep();
     const std::string vorher = f.read();
@@ -230,7 +247,12 @@ DB_TEST(CoherenceTest, AKeptReadAnswersAsTheServerAfterEveryWrite) {
     Bsm_TagImSpeicher(false);
     RunCache_Beenden();
     const std::string fresh = f.read();
-    ASSERT_EQ(Session_Rollback(), 0);
+    if (f.einheit) {
+      Einheit_Beenden();
+      Sql("DELETE FROM {S}.Kvs730Bdp WHERE BdpPnr = 'P2'");
+    } else {
+      ASSERT_EQ(Session_Rollback(), 0);
+    }
     EXPECT_NE(fresh, vorher) << "the write must change what the read gives";
     EXPECT_EQ(kept, fresh);
   }

@@ -28,69 +28,9 @@
 #include "tests/db/db_fixture.h"
 #include "tests/db/fixture_bench.h"
 #include "tests/db/fixture_logfile.h"
+#include "tests/db/fixture_tables.h"
 
 namespace {
-
-// The columns of every table of the schema script's definition.
-std::map<std::string, std::vector<std::string>> Spalten() {
-  std::map<std::string, std::vector<std::string>> out;
-  std::vector<DefTabelle> tabellen;
-  std::string error;
-  EXPECT_TRUE(Tabellen_Lesen(std::string(DORVEX_SOURCE_DIR) + "/db/tables.def", &tabellen, &error))
-      << error;
-  for (const DefTabelle& t : tabellen) {
-    for (const DefSpalte& s : t.spalten) out[t.name].push_back(s.name);
-  }
-  return out;
-}
-
-// Columns that hold the time a row was written: they differ between runs.
-bool Schreibzeit(const std::string& column) {
-  return column == "BdpDat" || column == "BsmDat" || column == "BdkDat" || column == "ErrDat" ||
-         column == "PlgPdt";
-}
-
-struct Zeile {
-  std::vector<std::string> werte;
-  std::size_t n = 0;
-};
-
-// Every row of |table| in the configured schema as text, in one order.
-std::vector<std::string> Inhalt(const std::string& table, const std::vector<std::string>& cols) {
-  std::string list;
-  std::size_t n = 0;
-  for (const std::string& c : cols) {
-    if (Schreibzeit(c)) continue;
-    if (!list.empty()) list += ", ";
-    list += c;
-    ++n;
-  }
-  Statement st(Statement::AdHoc{}, "test",
-               "SELECT " + list + " FROM {S}." + table + " ORDER BY " + list);
-  Cursor c;
-  std::vector<std::string> out;
-  if (Cursor_Open(c, st, {}) != 0) {
-    ADD_FAILURE() << table << ": " << g_Diag.Msg;
-    return out;
-  }
-  Zeile z;
-  z.n = n;
-  while (Cursor_Read(c, &z, [](Row& r, Zeile& x) {
-           x.werte.clear();
-           for (std::size_t i = 0; i < x.n; ++i) {
-             Text<255> t{};
-             t.assign("<null>");
-             r.text(t);
-             x.werte.push_back(t.c_str());
-           }
-         }) == 0) {
-    std::string s;
-    for (const std::string& w : z.werte) s += w + "|";
-    out.push_back(s);
-  }
-  Cursor_Close(c);
-  return out;
-}
 
 // The tables a run writes or stamps.
 const char* const kTabellen[] = {"Kvs730Bdp", "Kvs725Bsm", "Kvs735Bdk", "Kvs746Err",
@@ -256,9 +196,10 @@ DB_TEST(RunCacheTest, TheBenchmarkDataSetPlansAlikeWithAndWithoutCaches) {
   Vergleichen(ohne, mit);
 }
 
-// Committed by units of work or statement by statement, the same plan, also
-// where statements fail inside a unit: a second error-log entry of a
-// number for one location and position breaks a unique index, and the
+// Committed by units of work (rows written in batches) or statement by
+// statement, the same plan, also where statements fail inside a unit: a
+// second error-log entry of a number for one location and position breaks
+// a unique index, a person's number is too wide for the error log, and the
 // target overrides are missing.
 DB_TEST(RunCacheTest, TheBenchmarkDataSetPlansAlikeCommittedByUnitOrByStatement) {
   const BenchGroesse g{100, 14, 4};
@@ -285,6 +226,14 @@ DB_TEST(RunCacheTest, TheBenchmarkDataSetPlansAlikeCommittedByUnitOrByStatement)
         : "CREATE UNIQUE INDEX XErrEinmal ON {S}.Kvs746Err (ErrKng, ErrFnr, ErrEso, ErrEsa)";
     ASSERT_EQ(Session_ExecDirect(Dialect_Render(index, dialect(), s).sql.c_str()), 0);
     ASSERT_EQ(Session_ExecDirect(Dialect_Render("DROP TABLE {S}.Kvs724Bsa", dialect(), s).sql.c_str()), 0);
+    // Where the server holds texts to their width, a person's number no
+    // longer fits the error log: the entries of persons and placements
+    // fail, those of summaries stand (SQLite takes any text).
+    if (dialect() != Dialect::Sqlite) {
+      ASSERT_EQ(Session_ExecDirect(
+                    Dialect_Render("ALTER TABLE {S}.Kvs746Err ALTER COLUMN ErrPnr TYPE varchar(7)",
+                                   dialect(), s).sql.c_str()), 0);
+    }
   }
 
   setenv("DORVEXRUN_COMMIT", "statement", 1);
@@ -300,6 +249,9 @@ DB_TEST(RunCacheTest, TheBenchmarkDataSetPlansAlikeCommittedByUnitOrByStatement)
   };
   EXPECT_TRUE(hat("Err_Insert() RC: 2627"));
   EXPECT_TRUE(hat("RC: 208"));
+  if (dialect() != Dialect::Sqlite) {
+    EXPECT_TRUE(hat("Err_Insert() RC: -1"));
+  }
   Vergleichen(einzeln, einheiten);
   if (auch_rb1) {
     const DbTarget* t = Db_Target(GetParam());

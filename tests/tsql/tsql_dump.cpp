@@ -1,6 +1,7 @@
 // Writes every statement of the program, rendered for SQL Server, into one
-// file for the T-SQL grammar check (statements separated by "-- next"), and
-// the statements that set a new session up.
+// file for the T-SQL grammar check (statements separated by "-- next"), an
+// insert whose rows are queued also as its largest batch, and the
+// statements that set a new session up.
 // The schema name carries a closing bracket, so its quoting is checked too.
 //
 // With DBDIR it also writes the statements of the schema set-up as SQL Server
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/batch.h"
 #include "frame/schema_setup.h"
 #include "frame/session.h"
 #include "frame/statement.h"
@@ -87,6 +89,13 @@ int main(int argc, char** argv) {
       continue;
     }
     Put(out, st->name, r.sql);
+    // An insert whose rows are queued goes also as its largest batch.
+    const std::size_t rows = Stapel_ZeilenJe(*st, Dialect::SqlServer);
+    const std::string batch = Stapel_Text(*st, rows);
+    if (batch != st->text) {
+      Put(out, (std::string(st->name) + "[" + std::to_string(rows) + "]").c_str(),
+          Dialect_Render(batch, Dialect::SqlServer, "dor]vex").sql);
+    }
   }
   PutSessionSetUp(out);
   if (argc == 3 && !PutSchemaSetup(out, argv[2])) {
