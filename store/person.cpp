@@ -2,10 +2,12 @@
 #include "store/person.h"
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "frame/groupkey.h"
 #include "frame/statement.h"
 #include "store/calendar.h"
 #include "frame/runcache.h"
@@ -118,6 +120,24 @@ const Statement kQzpPnrQfk("Qzp_PnrQfk_Read",
     "SELECT QzpQfk FROM {S}.Kvs716Qzp"
     " WHERE QzpPnr = {0} AND QzpVon <= {d2} AND (QzpBis >= {d2} OR QzpBis IS NULL)"
     " AND QzpQfk = {1}");
+
+// The read above for every person with a plan row of plan group {0} on day
+// {d1} in an over-occupied slot (those the optimisation examines; any other
+// reads itself) and every qualification that a position asks for: the
+// person and the qualification first, then the single read's column and
+// whether a row was found (a pair without one comes as one row of NULLs),
+// so that an answer of no row is known too.
+const Statement kQzpTagAlle("Qzp_PnrQfk_Tag",
+    "SELECT DENSE_RANK() OVER (ORDER BY BdpPnr, QeaQfk), BdpPnr, QeaQfk, QzpQfk,"
+    " CASE WHEN QzpPnr IS NULL THEN 0 ELSE 1 END"
+    " FROM (SELECT DISTINCT BdpPnr FROM {S}.Kvs730Bdp WHERE BdpPlg = {0} AND BdpBdt = {d1}"
+    " AND EXISTS (SELECT 1 FROM {S}.Kvs725Bsm WHERE BsmPlg = BdpPlg AND BsmEso = BdpEso"
+    " AND BsmEsa = BdpEsa AND BsmBdt = BdpBdt AND BsmSzv = BdpSzv AND BsmAsw = BdpAsw"
+    " AND BsmFkt > 0)) p"
+    " CROSS JOIN (SELECT DISTINCT QeaQfk FROM {S}.Kvs717Qea) q"
+    " LEFT JOIN {S}.Kvs716Qzp ON QzpPnr = BdpPnr AND QzpQfk = QeaQfk"
+    " AND QzpVon <= {d1} AND (QzpBis >= {d1} OR QzpBis IS NULL)"
+    " ORDER BY BdpPnr, QeaQfk");
 
 const Statement kQeaQlf2Esa("Qea_Qlf2Esa",
     "SELECT QeaQfk FROM {S}.Kvs717Qea WHERE QeaEsa = {0} ORDER BY QeaEsa, QeaQfk");
@@ -533,6 +553,32 @@ void Person_TagVorlesen(const char* plg, const char* day) {
                                pss->Put(kPssKssDat, {P(kss), P(d)}, std::move(image));
                              });
   }
+  ResultCache* qzp = RunCache_Tagesergebnisse(g_QzpPnrQfkKept);
+  struct QzpTag {
+    Text<5> qfk;
+    int32_t gefunden;
+  };
+  Stmt_ReadGrouped<QzpTag>(
+      kQzpTagAlle, {P(plg), P(day)},
+      [](Row& r, QzpTag& x) {
+        r.text(x.qfk);
+        r.i32(x.gefunden);
+      },
+      [qzp, &d](std::string_view key, ResultImagePtr image) {
+        std::string_view teil[2];
+        if (!Gruppenschluessel_Teile(key, teil, 2)) return;
+        QzpTag x{};
+        Row r(*image, 0);
+        r.text(x.qfk);
+        r.i32(x.gefunden);
+        if (x.gefunden == 0) {
+          auto keine = std::make_shared<ResultImage>();
+          keine->rc = kRcNoRow;
+          image = std::move(keine);
+        }
+        qzp->Put(kQzpPnrQfk, {P(teil[0]), P(teil[1]), P(d)}, std::move(image));
+      },
+      2);
   ResultCache* ers = RunCache_Tagesergebnisse(g_ErsAzePnrKept);
   Stmt_ReadGrouped<PnrSatz>(kErsTagAlle, {P(plg), P(day)}, BindModell,
                             [ers, &d](std::string_view pnr, ResultImagePtr image) {

@@ -342,6 +342,8 @@ const Schreibung kSchreibungen[] = {
     {"a person in its assignments and qualifications, lower case",
      "UPDATE {S}.Kvs710Pbv SET PbvPnr = LOWER(PbvPnr) WHERE PbvPnr = 'P0000004';"
      " UPDATE {S}.Kvs716Qzp SET QzpPnr = LOWER(QzpPnr) WHERE QzpPnr = 'P0000005'"},
+    {"some qualifications held, lower case with a trailing blank",
+     "UPDATE {S}.Kvs716Qzp SET QzpQfk = LOWER(QzpQfk) || ' ' WHERE QzpPnr < 'P0000040'"},
     {"a location in its slots, lower case",
      "UPDATE {S}.Kvs720Bss SET BssEso = LOWER(BssEso) WHERE BssEso = 'O0002'"},
     {"a location in its group assignment, lower case",
