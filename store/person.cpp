@@ -505,7 +505,9 @@ int32_t Quali_Immer(QualiBereich& q, const char* qualification) {
 }  // namespace
 
 int32_t Qzp_PnrQfk_Read(const PnrSatz* rec, const char* qualification, const char* day) {
-  if (RunCache_Aktiv()) {
+  ResultCache* kept = RunCache_Ergebnisse(g_QzpPnrQfkKept);
+  // An answer kept for the day (Person_TagVorlesen) comes first.
+  if (kept != nullptr && !kept->Find(kQzpPnrQfk, {P(rec->Pnr), P(qualification), P(day)})) {
     QualiBereich& q = g_Quali.Holen();
     const std::string_view tag(day);
     if (!q.pnr.empty() && rec->Pnr == q.pnr && !(tag < q.von.view()) && !(tag > q.bis.view())) {
@@ -514,8 +516,7 @@ int32_t Qzp_PnrQfk_Read(const PnrSatz* rec, const char* qualification, const cha
     }
   }
   Text<5> qfk{};
-  return Stmt_ReadOne(RunCache_Ergebnisse(g_QzpPnrQfkKept), kQzpPnrQfk,
-                      {P(rec->Pnr), P(qualification), P(day)}, &qfk,
+  return Stmt_ReadOne(kept, kQzpPnrQfk, {P(rec->Pnr), P(qualification), P(day)}, &qfk,
                       [](Row& r, Text<5>& x) { r.text(x); });
 }
 
