@@ -10,8 +10,6 @@
 #include "frame/runcache.h"
 #include "frame/statement.h"
 #include "store/person.h"
-#include "store/plandetail.h"
-#include "store/summary.h"
 #include "tests/db/db_fixture.h"
 
 namespace {
@@ -364,35 +362,23 @@ DB_TEST(PersonStoreTest, QualificationsHeldAndRequired) {
 }
 
 // The day's grouped read answers every qualification of the positions for
-// the day's persons, "not held" included, as the single read does.
+// the persons of the day's over-occupied slots, "not held" included, as the
+// single read does.
 DB_TEST(PersonStoreTest, TheDaysQualificationsAnswerAsTheSingleRead) {
-  for (const char* q : {"('P1', 'Q1', '2027-01-01', NULL)", "('P1', 'Q2', '2027-01-01', '2027-02-28')",
-                        "('p2', 'Q1', '2027-01-01', NULL)", "('P3', 'q2 ', '2027-01-01', NULL)"}) {
+  for (const char* q :
+       {"('P1', 'Q1', '2027-01-01', NULL)", "('P1', 'Q2', '2027-01-01', '2027-02-28')",
+        "('p2', 'Q1', '2027-01-01', NULL)", "('P3', 'q2 ', '2027-01-01', NULL)"}) {
     Sql(std::string("INSERT INTO {S}.Kvs716Qzp (QzpPnr, QzpQfk, QzpVon, QzpBis) VALUES ") + q);
   }
   Sql("INSERT INTO {S}.Kvs717Qea (QeaEsa, QeaQfk) VALUES ('A1', 'Q1'), ('A1', 'Q2')");
   // The slot at 480 is over-occupied, the one at 720 is not.
-  for (const int32_t szv : {480, 720}) {
-    BsmSatz m{};
-    m.Plg = "G1";
-    m.Eso = "E1";
-    m.Esa = "A1";
-    m.Bdt = "20270301";
-    m.Szv = szv;
-    m.Asw = 1;
-    m.Fkt = szv == 480 ? 50 : 0;
-    ASSERT_EQ(Bsm_Insert(&m), 0);
-  }
-  for (const char* pnr : {"P1", "P2", "P3", "P4", "P6"}) {
-    BdpSatz b{};
-    b.Pnr = pnr;
-    b.Bdt = "20270301";
-    b.Eso = "E1";
-    b.Esa = "A1";
-    b.Plg = "G1";
-    b.Szv = pnr == std::string("P6") ? 720 : 480;
-    b.Asw = 1;
-    ASSERT_EQ(Bdp_Insert(&b), 0);
+  Sql("INSERT INTO {S}.Kvs725Bsm (BsmBdt, BsmEso, BsmEsa, BsmSzv, BsmPlg, BsmAsw, BsmFkt)"
+      " VALUES ('2027-03-01', 'E1', 'A1', 480, 'G1', 1, 50),"
+      " ('2027-03-01', 'E1', 'A1', 720, 'G1', 1, 0)");
+  for (const char* zeile : {"'P1', 480", "'P2', 480", "'P3', 480", "'P4', 480", "'P6', 720"}) {
+    Sql(std::string("INSERT INTO {S}.Kvs730Bdp (BdpPnr, BdpSzv, BdpBdt, BdpEso, BdpEsa,"
+                    " BdpPlg, BdpAsw, BdpAkt) VALUES (") +
+        zeile + ", '2027-03-01', 'E1', 'A1', 'G1', 1, 0)");
   }
   // P4 holds nothing; Q3 is asked by no position, P5 has no plan row on the
   // day and P6 none in an over-occupied slot: those read themselves.
