@@ -98,11 +98,13 @@ const Statement kBssBssTtpUnion("Bss_BssTtp_Union",
     " AND (PeoBis >= {d5} OR PeoBis IS NULL))"
     " ORDER BY BssPlg, BssEso, BssEsa, BssTtp, BssVon, BssAsw");
 
-// Whether a person has an additional location valid on some day of von..bis:
-// without one, none is valid on any single day of them.
+// The validity of a person's additional locations that may be valid on some
+// day of von..bis ({d1}..{d2}): as many rows as those locations.
 const Statement kPeoBereich("Bss_PersonBereich",
-    "SELECT count(*) FROM {S}.Kvs711Peo"
-    " WHERE PeoPnr = {0} AND PeoPnr <> '' AND PeoVon <= {d2} AND (PeoBis >= {d1} OR PeoBis IS NULL)");
+    "SELECT {DT:PeoVon}, {DT:PeoBis} FROM {S}.Kvs711Peo"
+    " WHERE PeoPnr = {0} AND PeoPnr <> '' AND PeoVon <= {d2} AND (PeoBis >= {d1} OR PeoBis IS NULL)"
+    " ORDER BY PeoPnr, PeoEso, PeoVon");
+Cursor g_PeoBereich;
 
 Cursor g_BssBssTtp;
 
@@ -111,21 +113,57 @@ Cursor g_BssBssTtp;
 RunCache<ResultCache> g_BssEsoTtp;
 RunCache<ResultCache> g_BssPKey;
 RunCache<ResultCache> g_BssTag;  // the slots of the optimisation's day (Bss_TagVorlesen)
+// The slots of the person of Bss_PersonBereich with its additional
+// locations, read with the first day of each validity of them.
+RunCache<ResultCache> g_BssZusatz;
 
-// The person of Bss_PersonBereich: days von..bis, and the number of
-// additional locations valid in them (-1 unknown).
+// At most this many additional locations are told apart by their validity;
+// a person with more has each day read.
+constexpr std::size_t kPeoZeilenMax = 32;
+
+// The person of Bss_PersonBereich: days von..bis, the number of additional
+// locations valid in them (-1 unknown), and while their validity is known
+// (bekannt) its dates (YYYYMMDD, an empty end open) and, for each set of
+// them valid on one day, the first such day asked for.
 struct PersonBereich {
   Text<8> pnr, von, bis;
   int32_t anzahl = -1;
+  bool bekannt = false;
+  std::vector<Text<8>> gvon, gbis;
+  std::vector<std::pair<uint32_t, Text<8>>> erster;
 };
 RunCache<PersonBereich> g_Person{"Kvs711Peo"};
+
+bool ImBereich(const PersonBereich& b, const char* pnr, std::string_view day) {
+  return b.pnr == pnr && !(day < b.von.view()) && !(day > b.bis.view());
+}
 
 // Whether the slot cursor of |pnr| on |day| gives the location's own slots only.
 bool NurEigeneSlots(const char* pnr, const char* day) {
   if (pnr == nullptr || pnr[0] == '\0') return true;
   const PersonBereich& b = g_Person.Holen();
-  return b.anzahl == 0 && b.pnr == pnr && !(std::string_view(day) < b.von.view()) &&
-         !(std::string_view(day) > b.bis.view());
+  return b.anzahl == 0 && ImBereich(b, pnr, day);
+}
+
+// The day of the person's range on which the same additional locations are
+// valid as on |day| and that was asked for first; nullptr when not known.
+// Equal dates give the server's cursor equal rows, so its result is kept.
+const char* ErsterGleicherTag(const char* pnr, const char* day) {
+  PersonBereich& b = g_Person.Holen();
+  const std::string_view d(day);
+  if (!b.bekannt || !ImBereich(b, pnr, d)) return nullptr;
+  uint32_t gueltig = 0;
+  for (std::size_t i = 0; i < b.gvon.size(); ++i) {
+    const bool offen = b.gbis[i].empty();
+    if (!(d < b.gvon[i].view()) && (offen || !(d > b.gbis[i].view()))) gueltig |= 1u << i;
+  }
+  for (const auto& e : b.erster) {
+    if (e.first == gueltig) return e.second.c_str();
+  }
+  Text<8> t{};
+  t.assign(day);
+  b.erster.emplace_back(gueltig, t);
+  return b.erster.back().second.c_str();
 }
 
 }  // namespace
@@ -241,23 +279,49 @@ int32_t Bss_BssTtp_Open(const char* plg, const char* eso, const char* esa, const
     return Cursor_Open<BssSatz>(&g_BssEsoTtp.Holen(), g_BssBssTtp, kBssEsoTtp,
                                 {P(plg), P(eso), P(esa), P(ttp)}, BindBss);
   }
+  if (const char* erster = ErsterGleicherTag(pnr, day)) {
+    return Cursor_Open<BssSatz>(&g_BssZusatz.Holen(), g_BssBssTtp, kBssBssTtpUnion,
+                                {P(plg), P(eso), P(esa), P(ttp), P(pnr), P(erster)}, BindBss);
+  }
   return Cursor_Open(g_BssBssTtp, kBssBssTtpUnion,
                      {P(plg), P(eso), P(esa), P(ttp), P(pnr), P(day)});
 }
 
 void Bss_PersonBereich(const char* pnr, const char* von, const char* bis, int32_t anzahl) {
   if (!RunCache_Aktiv()) return;
+  g_BssZusatz.Leeren();
   PersonBereich& b = g_Person.Holen();
+  b = PersonBereich{};
   b.pnr.assign(pnr);
   b.von.assign(von);
   b.bis.assign(bis);
-  int32_t n = anzahl;
-  // A failed read leaves the count unknown: the slot cursor then asks.
-  if (n < 0 && Stmt_ReadOne(kPeoBereich, {P(pnr), P(von), P(bis)}, &n,
-                            [](Row& r, int32_t& x) { r.i32(x); }) != 0) {
-    n = -1;
+  b.anzahl = anzahl;
+  if (anzahl == 0) return;
+  // A failed read leaves what the count said: the slot cursor then reads
+  // every day of a person with additional locations.
+  if (Cursor_Open(g_PeoBereich, kPeoBereich, {P(pnr), P(von), P(bis)}) != 0) {
+    Cursor_Close(g_PeoBereich);
+    return;
   }
-  b.anzahl = n;
+  struct Gueltig { Text<8> von, bis; } g{};
+  int32_t rc;
+  std::size_t n = 0;
+  const auto lesen = [](Row& r, Gueltig& x) {
+    r.text(x.von);
+    r.text(x.bis);
+  };
+  while ((rc = Cursor_Read(g_PeoBereich, &g, lesen)) == 0) {
+    ++n;
+    if (b.gvon.size() < kPeoZeilenMax) {
+      b.gvon.push_back(g.von);
+      b.gbis.push_back(g.bis);
+    }
+    g = Gueltig{};
+  }
+  Cursor_Close(g_PeoBereich);
+  if (rc != kRcNoRow) return;
+  b.anzahl = static_cast<int32_t>(n);
+  b.bekannt = n <= kPeoZeilenMax;
 }
 
 int32_t Bss_BssTtp_Read(BssSatz* rec) { return Cursor_Read(g_BssBssTtp, rec, BindBss); }

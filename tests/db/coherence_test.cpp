@@ -106,6 +106,15 @@ std::string SlotMittelwert() {
   return std::to_string(rc) + ":" + std::to_string(b.Mwt);
 }
 
+// The slots that P1, with an additional location, may fill on the day.
+std::string SlotsMitZusatzort() {
+  std::string s = std::to_string(Bss_BssTtp_Open("G1", "E1", "A1", "WT", "P1", "20270301"));
+  BssSatz b{};
+  while (Bss_BssTtp_Read(&b) == 0) s += " " + std::to_string(b.Mwt);
+  Bss_BssTtp_Close();
+  return s;
+}
+
 // The under-occupied rows of the plan group's day, as the optimisation's
 // scan reads them.
 std::string Unterbesetzt() {
@@ -219,6 +228,18 @@ DB_TEST(CoherenceTest, AKeptReadAnswersAsTheServerAfterEveryWrite) {
        true},
       {"the mean value of a kept slot written",
        [] {}, SlotMittelwert,
+       [] {
+         BssSatz b = SlotSchluessel();
+         b.Mwt = 2.5;
+         return Bss_Mwt_Upd(&b);
+       }},
+      {"the mean value of a slot written that a person with an additional location may fill",
+       [this] {
+         Sql("INSERT INTO {S}.Kvs711Peo (PeoPnr, PeoEso, PeoVon, PeoBis)"
+             " VALUES ('P1', 'E2', '2027-01-01', NULL)");
+         Bss_PersonBereich("P1", "20270301", "20270301", -1);
+       },
+       SlotsMitZusatzort,
        [] {
          BssSatz b = SlotSchluessel();
          b.Mwt = 2.5;

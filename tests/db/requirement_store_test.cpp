@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/runcache.h"
 #include "store/requirement.h"
 #include "store/summary.h"
 #include "tests/db/db_fixture.h"
@@ -108,11 +109,14 @@ DB_TEST(RequirementStoreTest, SlotsOfOwnAndAdditionalLocations) {
       {"P1", "20270302", {"E1", "E2"}},  // first day
       {"P1", "20270304", {"E1", "E2"}},  // last day
       {"P1", "20270305", {"E1"}},
+      {"P1", "20270303", {"E1", "E2"}},  // a day valid like one before
+      {"P1", "20270228", {"E1"}},        // before the range told
       {"P2", "20351231", {"E1", "E2"}},  // open-ended
+      {"P2", "20270301", {"E1"}},
       {"", "20270303", {"E1"}},
       {"", "", {"E1"}},
   };
-  for (const Case& c : cases) {
+  auto check = [&](const Case& c) {
     ASSERT_EQ(Bss_BssTtp_Open("G1", "E1", "A1", "WT", c.pnr, c.day), 0);
     std::vector<std::string> got;
     BssSatz b{};
@@ -126,9 +130,22 @@ DB_TEST(RequirementStoreTest, SlotsOfOwnAndAdditionalLocations) {
     Bss_BssTtp_Close();
     std::sort(got.begin(), got.end());
     EXPECT_EQ(got, c.eso) << "PNR " << c.pnr << " DAT " << c.day;
-  }
+  };
+  for (const Case& c : cases) check(c);
   BssSatz b{};
   EXPECT_EQ(Bss_BssTtp_Read(&b), -1);
+
+  // With the caches, each person's range told first (count unknown): the
+  // days whose additional locations are valid alike share one read, and
+  // every day still gets its own slots.
+  RunCache_Beginnen();
+  for (const char* pnr : {"P1", "P2"}) {
+    Bss_PersonBereich(pnr, "20270301", "20270305", -1);
+    for (const Case& c : cases) {
+      if (c.pnr == std::string(pnr)) check(c);
+    }
+  }
+  RunCache_Beenden();
 }
 
 DB_SUITE(RequirementStoreTest);
