@@ -44,7 +44,8 @@ void Fremdbesetzung_Merken(const BdpSatz& row) {
 
 void Fremdbesetzung_Nachzaehlen() {
   // The recount writes no plan row: the counts of a day come from one read
-  // for the plan group, the proposal counts of a day without any from none.
+  // for the plan group, the proposal counts of a day without any from none,
+  // the day's summary rows from one read.
   Bdp_Unveraenderlich(true);
   std::set<Schluessel>& gemerkt = g_Gemerkt.Holen();
   std::string tag;
@@ -52,6 +53,7 @@ void Fremdbesetzung_Nachzaehlen() {
     if (std::get<1>(k) != tag) {
       tag = std::get<1>(k);
       Bdk_TagBeginnen(tag.c_str());
+      Bsm_TagSchluessel(std::get<0>(k).c_str(), tag.c_str());
     }
     BsmSatz m{};
     m.Plg.assign(std::get<0>(k));
@@ -78,6 +80,7 @@ void Fremdbesetzung_Nachzaehlen() {
                  static_cast<long>(m.Szv), m.Bdt.c_str());
     }
   }
+  Bsm_TagSchluessel(nullptr, nullptr);
   Bdk_TagBeenden();
   Bdp_Unveraenderlich(false);
   gemerkt.clear();

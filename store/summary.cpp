@@ -2,10 +2,14 @@
 
 #include <initializer_list>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "frame/columns.h"
+#include "frame/groupkey.h"
 #include "frame/pieces.h"
+#include "frame/runcache.h"
 #include "frame/statement.h"
 #include "store/summary_day.h"
 #include "store/summary_rows.h"
@@ -323,8 +327,100 @@ void Bsm_Einreihen(const BsmSatz* rec, StapelFertig fertig) {
                    SpaltenWerte::Von<BsmSpalten>(*rec).params(), Einfuegen, std::move(fertig));
 }
 
+namespace {
+
+// The rows of a plan group's day by key, read at once ({0} plan group, {d1}
+// day): the key after plan group and day first, then Bsm_PKeyRead's
+// columns.  At most kSchluesselTagMax rows are kept.
+constexpr int32_t kSchluesselTagMax = 4000;
+Paar SchluesselTagPaar() {
+  const std::string n = std::to_string(kSchluesselTagMax + 1);
+  auto text = [&](bool neu) {
+    return "SELECT {TOP" + n + "} DENSE_RANK() OVER (ORDER BY BsmEso, BsmEsa, BsmSzv, BsmAsw),"
+           " BsmEso, BsmEsa, BsmSzv, BsmAsw, " + SelectListe(neu) +
+           " FROM {S}.Kvs725Bsm WHERE BsmPlg = {0} AND BsmBdt = {d1}"
+           " ORDER BY BsmEso, BsmEsa, BsmSzv, BsmAsw {LIMIT" + n + "}";
+  };
+  return Paar{{"Bsm_PKeyRead_Tag", text(false)}, {"Bsm_PKeyRead_Tag", text(true)}};
+}
+const Paar kSchluesselTag = SchluesselTagPaar();
+
+// The rows of Bsm_TagSchluessel: each row's result by its key's texts as the
+// server spelled them (a request spelled otherwise reads its row), read
+// with the newer columns or without.
+struct SchluesselTag {
+  bool an = false, neu = false;
+  Text<5> plg;
+  Text<8> tag;
+  std::unordered_map<std::string, ResultImagePtr> zeilen;
+};
+RunCache<SchluesselTag> g_SchluesselTag{"Kvs725Bsm"};
+
+std::string SchluesselText(std::string_view eso, std::string_view esa, int32_t szv,
+                           int32_t asw) {
+  std::string s(eso);
+  s.append(1, '\0').append(esa).append(1, '\0');
+  return s.append(std::to_string(szv)).append(1, '\0').append(std::to_string(asw));
+}
+
+// The kept row of |rec|'s key, or nullptr.
+SchluesselTag* MitSchluesselTag(const BsmSatz& rec) {
+  SchluesselTag& t = g_SchluesselTag.Holen();
+  return t.an && rec.Plg == t.plg && rec.Bdt == t.tag ? &t : nullptr;
+}
+
+}  // namespace
+
+void Bsm_TagSchluessel(const char* plg, const char* day) {
+  if (!RunCache_Aktiv()) return;
+  g_SchluesselTag.Holen() = SchluesselTag{};
+  if (plg == nullptr) return;
+  SchluesselTag t;
+  t.neu = g_BsmNeueSpalten.available();
+  std::string letzter;
+  std::size_t zeilen = 0;
+  const bool neu = t.neu;
+  const int32_t rc = Stmt_ReadGrouped<BsmSatz>(
+      kSchluesselTag.fuer(neu), {P(plg), P(day)},
+      [neu](Row& r, BsmSatz& m) { BindBsm(r, m, neu); },
+      [&](std::string_view key, ResultImagePtr image) {
+        std::string_view teil[4];
+        int32_t szv = 0, asw = 0;
+        if (!Gruppenschluessel_Teile(key, teil, 4) || !Gruppenschluessel_Zahl(teil[2], &szv) ||
+            !Gruppenschluessel_Zahl(teil[3], &asw)) {
+          return;
+        }
+        zeilen += image->rows.size();
+        letzter = SchluesselText(teil[0], teil[1], szv, asw);
+        t.zeilen[letzter] = std::move(image);
+      },
+      4);
+  // A failed read leaves every row to its single read; of a day cut short
+  // the last key may lack rows.
+  if (rc != 0) return;
+  if (zeilen > static_cast<std::size_t>(kSchluesselTagMax)) t.zeilen.erase(letzter);
+  t.an = true;
+  t.plg.assign(plg);
+  t.tag.assign(day);
+  g_SchluesselTag.Holen() = std::move(t);
+}
+
 int32_t Bsm_PKeyRead(BsmSatz* rec) {
   const BsmSatz key = *rec;  // the parameters must not follow the row read
+  if (SchluesselTag* t = RunCache_Aktiv() ? MitSchluesselTag(key) : nullptr) {
+    const auto it = t->zeilen.find(SchluesselText(key.Eso.view(), key.Esa.view(), key.Szv, key.Asw));
+    if (it != t->zeilen.end() && t->neu == g_BsmNeueSpalten.available()) {
+      // The kept row answers through the single read's own replay.
+      ResultCache einer(1);
+      const bool neu = t->neu;
+      ResultImagePtr image = it->second;
+      return MitZeile(key, [&](Params p) {
+        einer.Put(kPKeyRead.fuer(neu), p, image);
+        return neu ? Stmt_ReadOne(&einer, kPKeyRead.neu, p, rec, BindNeu{})
+                   : Stmt_ReadOne(&einer, kPKeyRead.alt, p, rec, BindAlt{});
+      });
+    }
+  }
   return MitZeile(key, [rec](Params p) {
     return Stmt_NewerFallback(g_BsmNeueSpalten, [&](bool neu) {
       return neu ? Stmt_ReadOne(kPKeyRead.neu, p, rec, BindNeu{})
@@ -336,6 +432,7 @@ int32_t Bsm_PKeyRead(BsmSatz* rec) {
 int32_t Bsm_PKeyUpd(const BsmSatz* rec) {
   bool neu = true;
   const uint32_t vorher = BsmTag_VorUpdate();
+  const uint64_t vorher_schluessel = g_SchluesselTag.TabellenStand();
   const int32_t rc = MitZeile(*rec, [&neu](Params p) {
     return Stmt_NewerFallback(g_BsmNeueSpalten, [&](bool n) {
       neu = n;
@@ -343,6 +440,14 @@ int32_t Bsm_PKeyUpd(const BsmSatz* rec) {
     });
   });
   BsmTag_NachUpdate(*rec, vorher, rc, neu);
+  // The kept rows stay when this update was the one write since and hit one
+  // of them by its spelling (the one row the server takes for that key);
+  // that row is read again.
+  SchluesselTag& t = g_SchluesselTag.inhalt;
+  if (t.an && rec->Plg == t.plg && rec->Bdt == t.tag &&
+      t.zeilen.erase(SchluesselText(rec->Eso.view(), rec->Esa.view(), rec->Szv, rec->Asw)) == 1) {
+    g_SchluesselTag.Nachziehen(vorher_schluessel);
+  }
   return rc;
 }
 

@@ -53,6 +53,10 @@ void Bsm_Einreihen(const BsmSatz* rec, StapelFertig fertig);
 int32_t Bsm_PKeyRead(BsmSatz* rec);
 // Rewrites the row with the record's key (BsmDat := now); 100 when missing.
 int32_t Bsm_PKeyUpd(const BsmSatz* rec);
+// While the caches are in use: the rows of plan group |plg| on |day| read at
+// once for Bsm_PKeyRead, until a write of the summaries other than the key
+// update of one of them (whose row is then read again); nullptr forgets them.
+void Bsm_TagSchluessel(const char* plg, const char* day);
 // Deletes the rows of a plan group (location, position) with BsmBdt in
 // von..bis; 100 when none.
 int32_t Bsm_PlgDel(const char* plg, const char* von, const char* bis);

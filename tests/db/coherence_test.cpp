@@ -115,6 +115,13 @@ std::string SlotsMitZusatzort() {
   return s;
 }
 
+// The summary row of the slot by its key: its factor.
+std::string SummenZeile() {
+  BsmSatz m = Slot();
+  const int32_t rc = Bsm_PKeyRead(&m);
+  return std::to_string(rc) + ":" + std::to_string(m.Fkt);
+}
+
 // The under-occupied rows of the plan group's day, as the optimisation's
 // scan reads them.
 std::string Unterbesetzt() {
@@ -233,6 +240,17 @@ DB_TEST(CoherenceTest, AKeptReadAnswersAsTheServerAfterEveryWrite) {
          b.Mwt = 2.5;
          return Bss_Mwt_Upd(&b);
        }},
+      {"a kept summary row rewritten by its key", [] { Bsm_TagSchluessel("G1", "20270301"); },
+       SummenZeile,
+       [] {
+         BsmSatz m = Slot();
+         if (Bsm_PKeyRead(&m) != 0) return -1;
+         m.Fkt = 7;
+         return Bsm_PKeyUpd(&m);
+       }},
+      {"the kept summary rows of a day deleted", [] { Bsm_TagSchluessel("G1", "20270301"); },
+       SummenZeile,
+       [] { return Bsm_EsaDel("G1", "E1", "A1", "20270301", "20270301"); }},
       {"the mean value of a slot written that a person with an additional location may fill",
        [this] {
          Sql("INSERT INTO {S}.Kvs711Peo (PeoPnr, PeoEso, PeoVon, PeoBis)"
@@ -266,6 +284,7 @@ DB_TEST(CoherenceTest, AKeptReadAnswersAsTheServerAfterEveryWrite) {
     Bdp_BszPnr_Behalten(false);
     Bdk_TagBeenden();
     Bsm_TagImSpeicher(false);
+    Bsm_TagSchluessel(nullptr, nullptr);
     RunCache_Beenden();
     const std::string fresh = f.read();
     if (f.einheit) {
