@@ -25,6 +25,7 @@
 // | `g_Einheit`, `g_PlgTag` | store/plancount | slot counts grouped by day and slot: of a unit's period; of a plan group's day | the unit; the day | a write of Kvs730Bdp |
 // | `g_Tag` | store/proposal | the open proposals written on a day that began without any | the day | a write of Kvs735Bdk other than its own inserts |
 // | `g_Vorgeschlagen` | optimise/proposal | the plan rows this optimisation proposed a move away from | the run | a write of Kvs735Bdk other than its own inserts |
+// | `g_SchluesselTag` | store/summary | a plan group's summary rows of a day by key (at most 4,000), for the cross-unit recount's key reads | the day | a write of Kvs725Bsm other than the key update of one of them, whose row is then read again |
 // | `g_Modell` | store/summary_day | the plan group's summary rows of the optimisation's day (at most 200,000, packed, some 250 bytes each with the orders of its cursors; a bigger day is read from the server), read in pieces of 2,000 | the day | a write of Kvs725Bsm other than its own key update |
 // | `g_Fenster` | plan/personwindow | the rows of the person being planned | the person | a write of Kvs730Bdp other than the placement it is told of: read again |
 // | `g_Tag` | plan/renumber | what is known of the numbering of a person's day | the day | a write of Kvs730Bdp other than the placements it is told of |
