@@ -30,7 +30,7 @@
 //   plan_bench --dsn DSN [--user U] [--password-env VAR] [--db-dir DIR]
 //              [--persons N] [--days D] [--locations L] [--mode plan|optim|flow]
 //              [--scarce 1] [--bound run|after] [--caches on|off] [--batches on|off]
-//              [--stats N] [--log FILE] [--keep 1]
+//              [--stats N] [--log FILE] [--keep 1] [--schema NAME]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -60,16 +60,17 @@
 
 namespace {
 
-constexpr const char* kSchema = "bench";
-constexpr const char* kBodenSchema = "benchfloor";
-constexpr const char* kVorherSchema = "benchbefore";  // the data set as it was before the run
+// The run's schema (--schema), the floor's and the data set as it was
+// before the run: two benchmarks on one server need names of their own.
+std::string g_Schema = "bench", g_BodenSchema, g_VorherSchema;
 
 double Sekunden(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-int64_t Anzahl(const std::string& table, const char* schema = kSchema) {
-  const std::string sql = Schema_Substitute("SELECT count(*) FROM {S}." + table, schema);
+int64_t Anzahl(const std::string& table, const char* schema = nullptr) {
+  const std::string sql = Schema_Substitute("SELECT count(*) FROM {S}." + table,
+                                            schema != nullptr ? schema : g_Schema.c_str());
   Statement st(Statement::AdHoc{}, "bench count", sql);
   int32_t n = 0;
   Stmt_ReadOne(st, {}, &n, [](Row& r, int32_t& x) { r.i32(x); });
@@ -141,18 +142,26 @@ int main(int argc, char** argv) {
     else if (a == "--stats") stats = std::atoi(v.c_str());
     else if (a == "--log") log = v;
     else if (a == "--keep") keep = v == "1";
+    else if (a == "--schema") g_Schema = v;
     else {
       std::fprintf(stderr, "plan_bench: unknown option %s\n", a.c_str());
       return 2;
     }
   }
-  if (dsn.empty() || g.persons < 1 || g.days < 1 || g.locations < 1 ||
+  g_BodenSchema = g_Schema + "floor";
+  g_VorherSchema = g_Schema + "before";
+  const bool name_ok = !g_Schema.empty() && g_Schema.size() <= 20 &&
+                       std::all_of(g_Schema.begin(), g_Schema.end(), [](char c) {
+                         return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+                       });
+  if (!name_ok || dsn.empty() || g.persons < 1 || g.days < 1 || g.locations < 1 ||
       (mode != "plan" && mode != "optim" && mode != "flow")) {
     std::fprintf(stderr,
                  "usage: plan_bench --dsn DSN [--user U] [--password-env VAR] [--db-dir DIR]\n"
                  "                  [--persons N] [--days D] [--locations L]\n"
                  "                  [--mode plan|optim|flow] [--scarce 1] [--bound run|after]\n"
-                 "                  [--caches on|off] [--batches on|off] [--stats N] [--log FILE] [--keep 1]\n");
+                 "                  [--caches on|off] [--batches on|off] [--stats N] [--log FILE] [--keep 1]\n"
+                 "                  [--schema NAME (a-z, 0-9, _)]\n");
     return 2;
   }
   if (!log.empty()) {
@@ -160,12 +169,12 @@ int main(int argc, char** argv) {
     LogPfadBak.assign(log + ".bak");
   }
 
-  DbSchema.assign(kSchema);
+  DbSchema.assign(g_Schema.c_str());
   Session_AllowMissingSchemaFiles(true);  // the set-up creates the schema files
   if (dbConnect(user.c_str(), password.c_str(), dsn.c_str()) != 0) return 1;
   const char* server = Session_Dialect() == Dialect::Sqlite ? "sqlite" : "postgresql";
   std::string error;
-  if (!Schema_Frisch(db_dir, kSchema, &error) ||
+  if (!Schema_Frisch(db_dir, g_Schema.c_str(), &error) ||
       Basis_Create(db_dir, "20200101", "20351231", &error) != 0) {
     std::fprintf(stderr, "plan_bench: %s\n", error.c_str());
     return 1;
@@ -269,19 +278,19 @@ int main(int argc, char** argv) {
   }
   bool copy_ok = true;
   if (vergleichen) {
-    DbSchema.assign(kVorherSchema);
-    copy_ok = Schema_Frisch(db_dir, kVorherSchema, &error);
+    DbSchema.assign(g_VorherSchema.c_str());
+    copy_ok = Schema_Frisch(db_dir, g_VorherSchema.c_str(), &error);
     Session_Begin();
     copy_ok = copy_ok && Bench_Daten(g, &error);
     Session_Commit();
-    DbSchema.assign(kSchema);
+    DbSchema.assign(g_Schema.c_str());
   }
   std::vector<BodenZeilen> geschrieben;
   int64_t grouped_rows = 0;
   for (std::size_t i = 0; copy_ok && i < tabellen.size(); ++i) {
     if (!beschrieben[i]) continue;
     BodenZeilen z;
-    const int32_t rc = Boden_Lesen(tabellen[i], zeilen_vorher[i] > 0 ? kVorherSchema : nullptr, &z);
+    const int32_t rc = Boden_Lesen(tabellen[i], zeilen_vorher[i] > 0 ? g_VorherSchema.c_str() : nullptr, &z);
     if (rc != 0) {
       error = "reading the rows of " + tabellen[i].name + " RC " + std::to_string(rc) + ": " +
               g_Diag.Msg;
@@ -290,8 +299,8 @@ int main(int argc, char** argv) {
     grouped_rows += static_cast<int64_t>(z.Anzahl());
     geschrieben.push_back(std::move(z));
   }
-  if (vergleichen) Schema_Drop(kVorherSchema);
-  if (!keep) Schema_Drop(kSchema);
+  if (vergleichen) Schema_Drop(g_VorherSchema.c_str());
+  if (!keep) Schema_Drop(g_Schema.c_str());
   if (stats > 0) {
     std::printf("rows the run wrote (the grouped floor's):");
     for (const BodenZeilen& z : geschrieben) {
@@ -301,22 +310,22 @@ int main(int argc, char** argv) {
   }
 
   // The floors, each in a fresh schema of its own on the same connection.
-  DbSchema.assign(kBodenSchema);
-  bool floor_ok = copy_ok && Schema_Frisch(db_dir, kBodenSchema, &error);
+  DbSchema.assign(g_BodenSchema.c_str());
+  bool floor_ok = copy_ok && Schema_Frisch(db_dir, g_BodenSchema.c_str(), &error);
   t0 = std::chrono::steady_clock::now();
   floor_ok = floor_ok && Bench_Boden(rows, summaries, g.days, &error);
   const double floor = Sekunden(t0);
   double grouped = 0;
-  floor_ok = floor_ok && Schema_Frisch(db_dir, kBodenSchema, &error) &&
+  floor_ok = floor_ok && Schema_Frisch(db_dir, g_BodenSchema.c_str(), &error) &&
              Boden_Gruppiert(geschrieben, &grouped, &error);
   for (const BodenZeilen& z : geschrieben) {
-    if (floor_ok && Anzahl(z.tabelle->name, kBodenSchema) != static_cast<int64_t>(z.Anzahl())) {
+    if (floor_ok && Anzahl(z.tabelle->name, g_BodenSchema.c_str()) != static_cast<int64_t>(z.Anzahl())) {
       error = "the grouped floor did not write every row of " + z.tabelle->name;
       floor_ok = false;
     }
   }
-  Schema_Drop(kBodenSchema);
-  DbSchema.assign(kSchema);
+  Schema_Drop(g_BodenSchema.c_str());
+  DbSchema.assign(g_Schema.c_str());
   if (!floor_ok) {
     std::fprintf(stderr, "plan_bench: %s\n", error.c_str());
     return 1;
