@@ -20,6 +20,20 @@
 
 struct PnrSatz;
 
+// Reads at once, for a piece of the persons of group assignment eso/esa
+// planned over von..bis from person |pnr| on, their windows over that range
+// and the person reads of Person_EinheitVorlesen; nothing happens while the
+// caches are not in use.
+void PersonFenster_EinheitVorlesen(const char* plg, const char* eso, const char* esa,
+                                   const char* von, const char* bis, const char* pnr);
+
+// Whether the person being planned may be answered from the piece: one of
+// its persons, no plan row written since its planning began.
+bool PersonFenster_Vorgelesen();
+
+// A plan row of person |pnr| other than an insert told below was written.
+void PersonFenster_Geschrieben(const char* pnr);
+
 // Opens the window of the person |pnr| over the range von..bis (YYYYMMDD);
 // nothing happens while the caches are not in use.
 void PersonFenster_Beginnen(const char* pnr, const char* von, const char* bis);
