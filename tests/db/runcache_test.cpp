@@ -342,6 +342,10 @@ const Schreibung kSchreibungen[] = {
     {"a person in its assignments and qualifications, lower case",
      "UPDATE {S}.Kvs710Pbv SET PbvPnr = LOWER(PbvPnr) WHERE PbvPnr = 'P0000004';"
      " UPDATE {S}.Kvs716Qzp SET QzpPnr = LOWER(QzpPnr) WHERE QzpPnr = 'P0000005'"},
+    {"a person in its daily messages and employment periods, lower case",
+     "UPDATE {S}.Kvs327Tag SET TagPnr = LOWER(TagPnr) WHERE TagPnr < 'P0000020';"
+     " UPDATE {S}.Kvs310Bsv SET BsvPnr = LOWER(BsvPnr) WHERE BsvPnr >= 'P0000020'"
+     " AND BsvPnr < 'P0000025'"},
     {"a location in its slots, lower case",
      "UPDATE {S}.Kvs720Bss SET BssEso = LOWER(BssEso) WHERE BssEso = 'O0002'"},
     {"a location in its group assignment, lower case",
