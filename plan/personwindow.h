@@ -9,7 +9,10 @@
 // (PersonFenster_Eingefuegt) when that insert was the one write of plan
 // rows since the window was exact; after any other write of plan rows
 // (the statement layer counts them), or where the row cannot be added
-// exactly, the window is read anew at its next use.  A window that cannot
+// exactly, the window is read anew at its next use.  The windows of a piece
+// of the unit's persons may be read at once beforehand
+// (PersonFenster_EinheitVorlesen); a person's first read is then answered
+// from them.  A window that cannot
 // be kept (a read failed, too many rows, rows whose order or day it cannot
 // tell) answers nothing, and the rows are read per placement as without it.
 #pragma once
