@@ -196,6 +196,16 @@ DB_TEST(RunCacheTest, TheBenchmarkDataSetPlansAlikeWithAndWithoutCaches) {
   Vergleichen(ohne, mit);
 }
 
+// One location of 600 persons: units of some 120 persons, more than a piece
+// of the persons read at once (100), so that a unit's later persons come
+// from a second piece.
+DB_TEST(RunCacheTest, AUnitOfMoreThanAPieceOfPersonsPlansAlikeWithAndWithoutCaches) {
+  Ergebnis ohne, mit;
+  ASSERT_NO_FATAL_FAILURE(OhneUndMit(BenchGroesse{600, 7, 1}, &ohne, &mit));
+  EXPECT_GT(ohne.tabellen.at("Kvs730Bdp").size(), 2000u);
+  Vergleichen(ohne, mit);
+}
+
 // Committed by units of work (rows written in batches) or statement by
 // statement, the same plan, also where statements fail inside a unit: a
 // second error-log entry of a number for one location and position breaks
