@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -172,6 +173,24 @@ const Statement kQzpPnrQfk("Qzp_PnrQfk_Read",
     "SELECT QzpQfk FROM {S}.Kvs716Qzp"
     " WHERE QzpPnr = {0} AND QzpVon <= {d2} AND (QzpBis >= {d2} OR QzpBis IS NULL)"
     " AND QzpQfk = {1}");
+
+// The read above for every person with a plan row of plan group {0} on day
+// {d1} in an over-occupied slot (those the optimisation examines; any other
+// reads itself) and every qualification that a position asks for: the
+// person and the qualification first, then the single read's column and
+// whether a row was found (a pair without one comes as one row of NULLs),
+// so that an answer of no row is known too.
+const Statement kQzpTagAlle("Qzp_PnrQfk_Tag",
+    "SELECT DENSE_RANK() OVER (ORDER BY BdpPnr, QeaQfk), BdpPnr, QeaQfk, QzpQfk,"
+    " CASE WHEN QzpPnr IS NULL THEN 0 ELSE 1 END"
+    " FROM (SELECT DISTINCT BdpPnr FROM {S}.Kvs730Bdp WHERE BdpPlg = {0} AND BdpBdt = {d1}"
+    " AND EXISTS (SELECT 1 FROM {S}.Kvs725Bsm WHERE BsmPlg = BdpPlg AND BsmEso = BdpEso"
+    " AND BsmEsa = BdpEsa AND BsmBdt = BdpBdt AND BsmSzv = BdpSzv AND BsmAsw = BdpAsw"
+    " AND BsmFkt > 0)) p"
+    " CROSS JOIN (SELECT DISTINCT QeaQfk FROM {S}.Kvs717Qea) q"
+    " LEFT JOIN {S}.Kvs716Qzp ON QzpPnr = BdpPnr AND QzpQfk = QeaQfk"
+    " AND QzpVon <= {d1} AND (QzpBis >= {d1} OR QzpBis IS NULL)"
+    " ORDER BY BdpPnr, QeaQfk");
 
 const Statement kQeaQlf2Esa("Qea_Qlf2Esa",
     "SELECT QeaQfk FROM {S}.Kvs717Qea WHERE QeaEsa = {0} ORDER BY QeaEsa, QeaQfk");
@@ -577,7 +596,9 @@ int32_t Quali_Immer(QualiBereich& q, const char* qualification) {
 }  // namespace
 
 int32_t Qzp_PnrQfk_Read(const PnrSatz* rec, const char* qualification, const char* day) {
-  if (RunCache_Aktiv()) {
+  ResultCache* kept = RunCache_Ergebnisse(g_QzpPnrQfkKept);
+  // An answer kept for the day (Person_TagVorlesen) comes first.
+  if (kept != nullptr && !kept->Find(kQzpPnrQfk, {P(rec->Pnr), P(qualification), P(day)})) {
     QualiBereich& q = g_Quali.Holen();
     const std::string_view tag(day);
     if (!q.pnr.empty() && rec->Pnr == q.pnr && !(tag < q.von.view()) && !(tag > q.bis.view())) {
@@ -586,8 +607,7 @@ int32_t Qzp_PnrQfk_Read(const PnrSatz* rec, const char* qualification, const cha
     }
   }
   Text<5> qfk{};
-  return Stmt_ReadOne(RunCache_Ergebnisse(g_QzpPnrQfkKept), kQzpPnrQfk,
-                      {P(rec->Pnr), P(qualification), P(day)}, &qfk,
+  return Stmt_ReadOne(kept, kQzpPnrQfk, {P(rec->Pnr), P(qualification), P(day)}, &qfk,
                       [](Row& r, Text<5>& x) { r.text(x); });
 }
 
@@ -625,6 +645,32 @@ void Person_TagVorlesen(const char* plg, const char* day) {
                                pss->Put(kPssKssDat, {P(kss), P(d)}, std::move(image));
                              });
   }
+  ResultCache* qzp = RunCache_Tagesergebnisse(g_QzpPnrQfkKept);
+  struct QzpTag {
+    Text<5> qfk;
+    int32_t gefunden;
+  };
+  Stmt_ReadGrouped<QzpTag>(
+      kQzpTagAlle, {P(plg), P(day)},
+      [](Row& r, QzpTag& x) {
+        r.text(x.qfk);
+        r.i32(x.gefunden);
+      },
+      [qzp, &d](std::string_view key, ResultImagePtr image) {
+        std::string_view teil[2];
+        if (!Gruppenschluessel_Teile(key, teil, 2)) return;
+        QzpTag x{};
+        Row r(*image, 0);
+        r.text(x.qfk);
+        r.i32(x.gefunden);
+        if (x.gefunden == 0) {
+          auto keine = std::make_shared<ResultImage>();
+          keine->rc = kRcNoRow;
+          image = std::move(keine);
+        }
+        qzp->Put(kQzpPnrQfk, {P(teil[0]), P(teil[1]), P(d)}, std::move(image));
+      },
+      2);
   ResultCache* ers = RunCache_Tagesergebnisse(g_ErsAzePnrKept);
   Stmt_ReadGrouped<PnrSatz>(kErsTagAlle, {P(plg), P(day)}, BindModell,
                             [ers, &d](std::string_view pnr, ResultImagePtr image) {

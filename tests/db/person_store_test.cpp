@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "frame/runcache.h"
+#include "frame/statement.h"
 #include "store/person.h"
 #include "tests/db/db_fixture.h"
 
@@ -357,6 +359,48 @@ DB_TEST(PersonStoreTest, QualificationsHeldAndRequired) {
   Qea_Qlf2Esa_Close();
   std::sort(got.begin(), got.end());
   EXPECT_EQ(got, (std::vector<std::string>{"Q1", "Q2"}));
+}
+
+// The day's grouped read answers every qualification of the positions for
+// the persons of the day's over-occupied slots, "not held" included, as the
+// single read does.
+DB_TEST(PersonStoreTest, TheDaysQualificationsAnswerAsTheSingleRead) {
+  for (const char* q :
+       {"('P1', 'Q1', '2027-01-01', NULL)", "('P1', 'Q2', '2027-01-01', '2027-02-28')",
+        "('p2', 'Q1', '2027-01-01', NULL)", "('P3', 'q2 ', '2027-01-01', NULL)"}) {
+    Sql(std::string("INSERT INTO {S}.Kvs716Qzp (QzpPnr, QzpQfk, QzpVon, QzpBis) VALUES ") + q);
+  }
+  Sql("INSERT INTO {S}.Kvs717Qea (QeaEsa, QeaQfk) VALUES ('A1', 'Q1'), ('A1', 'Q2')");
+  // The slot at 480 is over-occupied, the one at 720 is not.
+  Sql("INSERT INTO {S}.Kvs725Bsm (BsmBdt, BsmEso, BsmEsa, BsmSzv, BsmPlg, BsmAsw, BsmFkt)"
+      " VALUES ('2027-03-01', 'E1', 'A1', 480, 'G1', 1, 50),"
+      " ('2027-03-01', 'E1', 'A1', 720, 'G1', 1, 0)");
+  for (const char* zeile : {"'P1', 480", "'P2', 480", "'P3', 480", "'P4', 480", "'P6', 720"}) {
+    Sql(std::string("INSERT INTO {S}.Kvs730Bdp (BdpPnr, BdpSzv, BdpBdt, BdpEso, BdpEsa,"
+                    " BdpPlg, BdpAsw, BdpAkt) VALUES (") +
+        zeile + ", '2027-03-01', 'E1', 'A1', 'G1', 1, 0)");
+  }
+  // P4 holds nothing; Q3 is asked by no position, P5 has no plan row on the
+  // day and P6 none in an over-occupied slot: those read themselves.
+  struct Case { const char* pnr; const char* qfk; bool served; } cases[] = {
+      {"P1", "Q1", true},  {"P1", "Q2", true},  {"P2", "Q1", true},  {"P3", "Q2", true},
+      {"P4", "Q1", true},  {"P1", "Q3", false}, {"P5", "Q1", false}, {"P6", "Q1", false},
+  };
+  auto lesen = [](const Case& c) {
+    const PnrSatz p = Person(c.pnr);
+    return Qzp_PnrQfk_Read(&p, c.qfk, "20270301");
+  };
+  std::vector<int32_t> single;
+  for (const Case& c : cases) single.push_back(lesen(c));
+  RunCache_Beginnen();
+  Person_TagVorlesen("G1", "20270301");
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    Stmt_Zaehler_Zuruecksetzen();
+    EXPECT_EQ(lesen(c), single[i]) << c.pnr << " " << c.qfk;
+    EXPECT_EQ(Stmt_Ausfuehrungen(), c.served ? 0u : 1u) << c.pnr << " " << c.qfk;
+  }
+  RunCache_Beenden();
 }
 
 DB_SUITE(PersonStoreTest);

@@ -356,6 +356,8 @@ const Schreibung kSchreibungen[] = {
      "UPDATE {S}.Kvs327Tag SET TagPnr = LOWER(TagPnr) WHERE TagPnr < 'P0000020';"
      " UPDATE {S}.Kvs310Bsv SET BsvPnr = LOWER(BsvPnr) WHERE BsvPnr >= 'P0000020'"
      " AND BsvPnr < 'P0000025'"},
+    {"some qualifications held, lower case with a trailing blank",
+     "UPDATE {S}.Kvs716Qzp SET QzpQfk = LOWER(QzpQfk) || ' ' WHERE QzpPnr < 'P0000040'"},
     {"a location in its slots, lower case",
      "UPDATE {S}.Kvs720Bss SET BssEso = LOWER(BssEso) WHERE BssEso = 'O0002'"},
     {"a location in its group assignment, lower case",
