@@ -804,7 +804,9 @@ int32_t Stmt_ReadRowKept(ResultCache* cache, const Statement& st, Params params,
     // The row was read into the caller's copy while it was kept.
     return 0;
   }
-  if (image->rc == 0 && !image->rows.empty()) {
+  // A grouped read's key without rows kept no row.
+  if (image->rc == 0 && image->rows.empty()) return kRcNoRow;
+  if (image->rc == 0) {
     Row row(*image, 0);
     read(row, ctx);
   }

@@ -3,7 +3,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -177,12 +176,12 @@ const Statement kQzpPnrQfk("Qzp_PnrQfk_Read",
 // The read above for every person with a plan row of plan group {0} on day
 // {d1} in an over-occupied slot (those the optimisation examines; any other
 // reads itself) and every qualification that a position asks for: the
-// person and the qualification first, then the single read's column and
-// whether a row was found (a pair without one comes as one row of NULLs),
-// so that an answer of no row is known too.
+// person and the qualification first, then whether a row was found (a pair
+// without one comes as one row of NULLs), so that an answer of no row is
+// known too, then the single read's column.
 const Statement kQzpTagAlle("Qzp_PnrQfk_Tag",
-    "SELECT DENSE_RANK() OVER (ORDER BY BdpPnr, QeaQfk), BdpPnr, QeaQfk, QzpQfk,"
-    " CASE WHEN QzpPnr IS NULL THEN 0 ELSE 1 END"
+    "SELECT DENSE_RANK() OVER (ORDER BY BdpPnr, QeaQfk), BdpPnr, QeaQfk,"
+    " CASE WHEN QzpPnr IS NULL THEN 0 ELSE 1 END, QzpQfk"
     " FROM (SELECT DISTINCT BdpPnr FROM {S}.Kvs730Bdp WHERE BdpPlg = {0} AND BdpBdt = {d1}"
     " AND EXISTS (SELECT 1 FROM {S}.Kvs725Bsm WHERE BsmPlg = BdpPlg AND BsmEso = BdpEso"
     " AND BsmEsa = BdpEsa AND BsmBdt = BdpBdt AND BsmSzv = BdpSzv AND BsmAsw = BdpAsw"
@@ -646,31 +645,14 @@ void Person_TagVorlesen(const char* plg, const char* day) {
                              });
   }
   ResultCache* qzp = RunCache_Tagesergebnisse(g_QzpPnrQfkKept);
-  struct QzpTag {
-    Text<5> qfk;
-    int32_t gefunden;
-  };
-  Stmt_ReadGrouped<QzpTag>(
-      kQzpTagAlle, {P(plg), P(day)},
-      [](Row& r, QzpTag& x) {
-        r.text(x.qfk);
-        r.i32(x.gefunden);
-      },
+  Stmt_ReadGrouped<Text<5>>(
+      kQzpTagAlle, {P(plg), P(day)}, BindQualifikation,
       [qzp, &d](std::string_view key, ResultImagePtr image) {
         std::string_view teil[2];
         if (!Gruppenschluessel_Teile(key, teil, 2)) return;
-        QzpTag x{};
-        Row r(*image, 0);
-        r.text(x.qfk);
-        r.i32(x.gefunden);
-        if (x.gefunden == 0) {
-          auto keine = std::make_shared<ResultImage>();
-          keine->rc = kRcNoRow;
-          image = std::move(keine);
-        }
         qzp->Put(kQzpPnrQfk, {P(teil[0]), P(teil[1]), P(d)}, std::move(image));
       },
-      2);
+      2, /*leer=*/true);
   ResultCache* ers = RunCache_Tagesergebnisse(g_ErsAzePnrKept);
   Stmt_ReadGrouped<PnrSatz>(kErsTagAlle, {P(plg), P(day)}, BindModell,
                             [ers, &d](std::string_view pnr, ResultImagePtr image) {
