@@ -52,7 +52,7 @@ constexpr const char* kZtgJoin =
     " AND PlgPlg = {0} AND PlgKal = Ka2Num AND Ka2Dtm = ZtgVon";
 
 constexpr const char* kZtgPnrSpalten =
-    "ZtgAzt, {DT:ZtgVon}, ZtgKst, Ka2Ttp, Ka2Ptp, AzvKev, AzvKeb, AzvGlv, AzvGlb";
+    "{DT:ZtgVon}, ZtgAzt, ZtgKst, Ka2Ttp, Ka2Ptp, AzvKev, AzvKeb, AzvGlv, AzvGlb";
 const Statement kZtgAbzPnr("Ztg_AbzPnr",
     std::string("SELECT ") + kZtgPnrSpalten +
         kZtgJoin + " AND ZtgVon >= {d2} AND ZtgVon <= {d3} AND AzvSol <> 0"
@@ -400,13 +400,10 @@ int32_t getBsvGvoGbi(PnrSatz* rec) {
 
 namespace {
 
+// The day, then the columns of a day's working time.
 void BindZtgPnr(Row& r, PnrSatz& p) {
-  r.text(p.Azt);
   r.text(p.Dat);
-  r.text(p.Kst);
-  r.text(p.Ttp);
-  r.text(p.Ptp);
-  BindModell(r, p);
+  BindZtgTag(r, p);
 }
 
 }  // namespace
