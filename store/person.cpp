@@ -111,30 +111,27 @@ const Statement kTagCount("CountTagesmeldungen", "SELECT count(*)" + kTagWhere);
 const Statement kTagGet("Tag_GetTagesmeldungen",
     "SELECT {DT:TagTag}, TagTgb, TagHtv, TagHtn" + kTagWhere + " ORDER BY TagTag");
 
-// The persons of a piece: those of group assignment {1}/{2} planned over
-// {d3}..{d4}, the first kEinheitStueck from person {5} on, the server
+// The persons of a piece as a derived table "u" of |spalten| (PbvPnr
+// first): those of group assignment {1}/{2} planned over {d3}..{d4}, the
+// first kEinheitStueck rows of |spalten| from person {5} on, the server
 // comparing them.
+std::string StueckPersonen(const std::string& spalten) {
+  const std::string n = std::to_string(kEinheitStueck);
+  return "(SELECT DISTINCT {TOP" + n + "} " + spalten + " FROM {S}.Kvs710Pbv"
+         " WHERE PbvEso = {1} AND PbvEsa = {2} AND PbvGvo <= {d4}"
+         " AND (PbvGbi >= {d3} OR PbvGbi IS NULL) AND PbvAwp <> " +
+         std::to_string(kArtOhnePlanung) + " AND PbvPnr >= {5} ORDER BY " + spalten +
+         " {LIMIT" + n + "}) u";
+}
 const std::string& StueckNurPersonen() {
-  static const std::string sql =
-      "(SELECT DISTINCT {TOP" + std::to_string(kEinheitStueck) + "} PbvPnr FROM {S}.Kvs710Pbv"
-      " WHERE PbvEso = {1} AND PbvEsa = {2} AND PbvGvo <= {d4} AND (PbvGbi >= {d3} OR PbvGbi IS NULL)"
-      " AND PbvAwp <> " + std::to_string(kArtOhnePlanung) +
-      " AND PbvPnr >= {5} ORDER BY PbvPnr {LIMIT" + std::to_string(kEinheitStueck) + "}) u";
+  static const std::string sql = StueckPersonen("PbvPnr");
   return sql;
 }
 
-// The two reads of a person's range above for a piece of the persons of a
-// group assignment ({1}, {2}; planning {d3}..{d4}): the assignments' first
-// kEinheitStueck persons, ranges and ends from person {5} on, the server
-// comparing them.  Each range of the piece is its own key (the person, the
-// assignment's first and last day), the rows of the single read follow.
-const std::string kStueckPersonen =
-    "(SELECT DISTINCT {TOP" + std::to_string(kEinheitStueck) +
-    "} PbvPnr, PbvGvo, PbvGbi FROM {S}.Kvs710Pbv"
-    " WHERE PbvEso = {1} AND PbvEsa = {2} AND PbvGvo <= {d4} AND (PbvGbi >= {d3} OR PbvGbi IS NULL)"
-    " AND PbvAwp <> " + std::to_string(kArtOhnePlanung) +
-    " AND PbvPnr >= {5} ORDER BY PbvPnr, PbvGvo, PbvGbi {LIMIT" + std::to_string(kEinheitStueck) +
-    "}) u";
+// The two reads of a person's range above for a piece of the persons: each
+// of their assignments' ranges is its own key (the person, the assignment's
+// first and last day), the rows of the single read follow.
+const std::string kStueckPersonen = StueckPersonen("PbvPnr, PbvGvo, PbvGbi");
 constexpr const char* kStueckSchluessel =
     "SELECT DENSE_RANK() OVER (ORDER BY u.PbvPnr, u.PbvGvo, u.PbvGbi),"
     " u.PbvPnr, {DT:u.PbvGvo}, {DT:u.PbvGbi}, ";
