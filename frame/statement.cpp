@@ -757,6 +757,12 @@ void ResultCache::Pruefen(const Statement& st) {
   }
 }
 
+void ResultCache::Nachziehen(const uint32_t* zaehler, uint32_t vorher) {
+  for (auto& [z, wert] : stand_) {
+    if (z == zaehler && wert == vorher) wert = *z;
+  }
+}
+
 ResultImagePtr ResultCache::Find(const Statement& st, Params params) {
   Pruefen(st);
   auto it = map_.find(Key(params));
@@ -798,7 +804,9 @@ int32_t Stmt_ReadRowKept(ResultCache* cache, const Statement& st, Params params,
     // The row was read into the caller's copy while it was kept.
     return 0;
   }
-  if (image->rc == 0 && !image->rows.empty()) {
+  // A grouped read's key without rows kept no row.
+  if (image->rc == 0 && image->rows.empty()) return kRcNoRow;
+  if (image->rc == 0) {
     Row row(*image, 0);
     read(row, ctx);
   }
@@ -827,7 +835,7 @@ int32_t Cursor_OpenKept(ResultCache* cache, Cursor& c, const Statement& st, Para
 int32_t Stmt_ReadGrouped(const Statement& batch, Params params, void (*read)(Row&, void*),
                          void* ctx, void (*keep)(std::string_view key, ResultImagePtr image,
                                                  void* ctx),
-                         int key_texts) {
+                         int key_texts, bool leer) {
   SQLHSTMT h = SQL_NULL_HSTMT;
   int32_t rc = Run(batch, params, &h);
   if (rc != 0 && rc != 1) {
@@ -861,6 +869,8 @@ int32_t Stmt_ReadGrouped(const Statement& batch, Params params, void (*read)(Row
       if (i > 0) k.push_back('\0');
       k.append(t.view());
     }
+    int32_t eine_zeile = 1;
+    if (leer) key_row.i32(eine_zeile);
     if (!group || r != rank) {
       close_group();
       group = std::make_shared<ResultImage>();
@@ -872,9 +882,11 @@ int32_t Stmt_ReadGrouped(const Statement& batch, Params params, void (*read)(Row
     } else if (key != k) {
       one_spelling = false;
     }
+    if (eine_zeile == 0) continue;
     group->rows.push_back(static_cast<uint32_t>(group->cells.size()));
     Row row(h, &group->cells);
-    for (int i = 0; i <= key_texts; ++i) row.skip();  // the rank and the key, read above
+    // The rank, the key and the marker, read above.
+    for (int i = 0; i <= key_texts + (leer ? 1 : 0); ++i) row.skip();
     read(row, ctx);
   }
   CloseResult(h);
@@ -884,4 +896,15 @@ int32_t Stmt_ReadGrouped(const Statement& batch, Params params, void (*read)(Row
 
 RenderedSql Stmt_Render(const Statement& st, Dialect d, std::string_view schema) {
   return Dialect_Render(st.text, d, schema);
+}
+
+std::string Platzhalter_Ersetzen(
+    std::string text, std::initializer_list<std::pair<std::string_view, std::string_view>> namen) {
+  for (const auto& [alt, neu] : namen) {
+    for (std::size_t at = text.find(alt); at != std::string::npos;
+         at = text.find(alt, at + neu.size())) {
+      text.replace(at, alt.size(), neu);
+    }
+  }
+  return text;
 }

@@ -286,6 +286,10 @@ class ResultCache {
   explicit ResultCache(std::size_t limit = 4096) : limit_(limit) {}
   ResultImagePtr Find(const Statement& st, Params params);
   void Put(const Statement& st, Params params, ResultImagePtr image);
+  // For writes of the table of |zaehler| that its results do not depend on:
+  // the counter's value before them.  The results stay when they were
+  // current at that value.
+  void Nachziehen(const uint32_t* zaehler, uint32_t vorher);
 
  private:
   // Empties the cache when a table it depends on was written; adds the
@@ -385,15 +389,16 @@ int32_t Stmt_ReadOne(ResultCache* cache, const Statement& st, Params params, R* 
 // as on SQL Server): their single reads run.  On a failure the key being
 // read is left out.  Returns the batch's result.  A key of |key_texts|
 // columns (all after the rank, each read as text) reaches |keep| as their
-// texts joined by '\0'.
+// texts joined by '\0'.  |leer|: after the key an integer column, 0 on the
+// one row of a key that has none (its result is no row), 1 on every row.
 int32_t Stmt_ReadGrouped(const Statement& batch, Params params, void (*read)(Row&, void*),
                          void* ctx, void (*keep)(std::string_view key, ResultImagePtr image,
                                                  void* ctx),
-                         int key_texts = 1);
+                         int key_texts = 1, bool leer = false);
 
 template <class R, class Bind, class Keep>
 int32_t Stmt_ReadGrouped(const Statement& batch, Params params, Bind bind, Keep keep,
-                         int key_texts = 1) {
+                         int key_texts = 1, bool leer = false) {
   struct Ctx { R scratch; Bind* bind; Keep* keep; } ctx{R{}, &bind, &keep};
   return Stmt_ReadGrouped(
       batch, params,
@@ -405,7 +410,7 @@ int32_t Stmt_ReadGrouped(const Statement& batch, Params params, Bind bind, Keep 
       [](std::string_view key, ResultImagePtr image, void* p) {
         (*static_cast<Ctx*>(p)->keep)(key, std::move(image));
       },
-      key_texts);
+      key_texts, leer);
 }
 
 // |R| is the record that the cursor's reads fill: the rows are kept as its
@@ -421,6 +426,11 @@ int32_t Cursor_Open(ResultCache* cache, Cursor& c, const Statement& st, Params p
                          },
                          &ctx);
 }
+
+// |text| with each marker of |namen| (such as "{d1}") renamed, in their
+// order: a grouped read written from its single read's text.
+std::string Platzhalter_Ersetzen(
+    std::string text, std::initializer_list<std::pair<std::string_view, std::string_view>> namen);
 
 // Renders |st| for a dialect without a connection (tools and tests).
 RenderedSql Stmt_Render(const Statement& st, Dialect d, std::string_view schema);

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "frame/rc.h"
 #include "store/person.h"
@@ -42,6 +44,20 @@ struct Fenster {
   uint32_t stand = 0;              // the plan rows' writes when it was exact
 };
 RunCache<Fenster> g_Fenster;
+
+// The piece of the unit's persons read at once (PersonFenster_EinheitVorlesen)
+// and the person being planned: whether it is one of the piece's persons
+// (as the server tells them apart, so that its plan rows are no other's of
+// them), the plan rows' writes when its planning began and those of its
+// rows reported since.
+struct Stueck {
+  std::vector<std::string> personen;
+  bool dabei = false;
+  Text<8> pnr;
+  uint32_t vorher = 0;
+  uint32_t eigene = 0;
+};
+RunCache<Stueck> g_Stueck;
 
 // The plan rows' write counter: an exact window that missed a write of
 // them is read again.
@@ -82,7 +98,8 @@ bool Ganztag(const BdpFenster& z) {
 void Lesen(Fenster& f) {
   f.zeilen.clear();
   f.zustand = Zustand::Aus;
-  int32_t rc = Bdp_Fenster_Open(f.pnr.c_str(), f.von.c_str(), f.bis.c_str());
+  int32_t rc = Bdp_Fenster_Open(f.pnr.c_str(), f.von.c_str(), f.bis.c_str(),
+                                PersonFenster_Vorgelesen());
   if (rc == kRcOk) {
     BdpFenster z{};
     while (f.zeilen.size() <= static_cast<std::size_t>(kBdpFensterMax) &&
@@ -165,8 +182,36 @@ long Position(const std::vector<BdpFenster>& zeilen, const BdpSatz& neu) {
 
 }  // namespace
 
+void PersonFenster_EinheitVorlesen(const char* plg, const char* eso, const char* esa,
+                                   const char* von, const char* bis, const char* pnr) {
+  if (!RunCache_Aktiv()) return;
+  Stueck& s = g_Stueck.Holen();
+  s = Stueck{};
+  Person_EinheitVorlesen(plg, eso, esa, von, bis, pnr, kBdpStsManuell, &s.personen);
+  Bdp_Fenster_EinheitVorlesen(eso, esa, von, bis, pnr);
+}
+
+bool PersonFenster_Vorgelesen() {
+  if (!RunCache_Aktiv()) return false;
+  const Stueck& s = g_Stueck.Holen();
+  return s.dabei && *g_BdpStand == s.vorher;
+}
+
+void PersonFenster_Geschrieben(const char* pnr) {
+  if (!RunCache_Aktiv()) return;
+  Stueck& s = g_Stueck.Holen();
+  if (s.dabei && s.pnr == pnr) ++s.eigene;
+}
+
 void PersonFenster_Beginnen(const char* pnr, const char* von, const char* bis) {
   if (!RunCache_Aktiv()) return;
+  Stueck& s = g_Stueck.Holen();
+  s.pnr.assign(pnr);
+  s.vorher = *g_BdpStand;
+  s.eigene = 0;
+  s.dabei = false;
+  for (const std::string& p : s.personen) s.dabei = s.dabei || p == pnr;
+  s.dabei = s.dabei && s.pnr == pnr;
   Fenster& f = g_Fenster.Holen();
   f.zustand = Zustand::Zu;
   f.zeilen.clear();
@@ -186,6 +231,19 @@ void PersonFenster_Beginnen(const char* pnr, const char* von, const char* bis) {
 
 void PersonFenster_Beenden() {
   if (!RunCache_Aktiv()) return;
+  // The other persons of the piece keep what was read for them when the
+  // plan rows written meanwhile were all this person's; this person's own
+  // are of no more use.
+  Stueck& s = g_Stueck.Holen();
+  if (s.dabei && *g_BdpStand == s.vorher + s.eigene) {
+    Person_EinheitNachziehen(s.vorher);
+    Bdp_Fenster_EinheitNachziehen(s.vorher);
+  }
+  if (s.dabei) {
+    const auto it = std::find(s.personen.begin(), s.personen.end(), s.pnr.view());
+    if (it != s.personen.end()) s.personen.erase(it);
+  }
+  s.dabei = false;
   Fenster& f = g_Fenster.Holen();
   f.zustand = Zustand::Zu;
   f.zeilen.clear();
@@ -256,6 +314,7 @@ bool PersonFenster_KeinDoppel(const BdpSatz& row) {
 
 void PersonFenster_Eingefuegt(const BdpSatz& row) {
   if (!RunCache_Aktiv()) return;
+  PersonFenster_Geschrieben(row.Pnr.c_str());
   Fenster* f = &g_Fenster.Holen();
   // A window still to be read will find the row itself; one that missed
   // another write than this insert is read again.

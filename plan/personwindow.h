@@ -9,7 +9,10 @@
 // (PersonFenster_Eingefuegt) when that insert was the one write of plan
 // rows since the window was exact; after any other write of plan rows
 // (the statement layer counts them), or where the row cannot be added
-// exactly, the window is read anew at its next use.  A window that cannot
+// exactly, the window is read anew at its next use.  The windows of a piece
+// of the unit's persons may be read at once beforehand
+// (PersonFenster_EinheitVorlesen); a person's first read is then answered
+// from them.  A window that cannot
 // be kept (a read failed, too many rows, rows whose order or day it cannot
 // tell) answers nothing, and the rows are read per placement as without it.
 #pragma once
@@ -19,6 +22,20 @@
 #include "store/plandetail.h"
 
 struct PnrSatz;
+
+// Reads at once, for a piece of the persons of group assignment eso/esa
+// planned over von..bis from person |pnr| on, their windows over that range
+// and the person reads of Person_EinheitVorlesen; nothing happens while the
+// caches are not in use.
+void PersonFenster_EinheitVorlesen(const char* plg, const char* eso, const char* esa,
+                                   const char* von, const char* bis, const char* pnr);
+
+// Whether the person being planned may be answered from the piece: one of
+// its persons, no plan row written since its planning began.
+bool PersonFenster_Vorgelesen();
+
+// A plan row of person |pnr| other than an insert told below was written.
+void PersonFenster_Geschrieben(const char* pnr);
 
 // Opens the window of the person |pnr| over the range von..bis (YYYYMMDD);
 // nothing happens while the caches are not in use.

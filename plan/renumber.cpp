@@ -6,6 +6,7 @@
 #include "frame/rc.h"
 #include "frame/runlog.h"
 #include "frame/text.h"
+#include "plan/personwindow.h"
 #include "store/plandetail.h"
 #include "frame/runcache.h"
 
@@ -70,6 +71,7 @@ void BdpBnr_Upd_Sparsam(const char* pnr, const char* day) {
     if (row.Bnr == nr) continue;
     row.Bnr = nr;
     const int32_t urc = Bdp_PKeyUpd(&row);
+    PersonFenster_Geschrieben(pnr);  // a row the person's read found
     if (urc != 0) Upd_Melden(urc, row);
   }
   if (rc != kRcNoRow) Lesen_Melden(rc, pnr, day);

@@ -75,7 +75,14 @@ void Personen_Ermitteln(const PgzSatz* unit) {
   int32_t rc = Pbv_EsoEsa_Read(&person);
   if (rc == kRcNoRow) Err_Write(*unit, kErrKeinePerson, &g_Err);
 
+  // The persons' reads of their ranges come a piece of persons at a time.
+  int32_t n = 0;
   while (rc == 0) {
+    if (n++ % Person_EinheitStueck() == 0) {
+      PersonFenster_EinheitVorlesen(unit->PgzPlg.c_str(), unit->PgzEso.c_str(),
+                                    unit->PgzEsa.c_str(), g_Prm.PrmPlanVon.c_str(),
+                                    g_Prm.PrmPlanBis.c_str(), person.Pnr.c_str());
+    }
     person.Plg.assign(unit->PgzPlg);
     person.Azk = unit->PgzAzk;
     person.Rzk = unit->PgzRzk;
@@ -98,12 +105,7 @@ void Personen_Ermitteln(const PgzSatz* unit) {
 
 void Planbereich_Ermitteln(const PnrSatz* person, const char* von, const char* bis,
                            Text<8>* range_von, Text<8>* range_bis) {
-  range_von->assign(std::strcmp(person->Gvo.c_str(), von) > 0 ? person->Gvo.c_str() : von);
-  if (person->Gbi.empty() || std::strcmp(person->Gbi.c_str(), bis) > 0) {
-    range_bis->assign(bis);
-  } else {
-    range_bis->assign(person->Gbi);
-  }
+  Person_Planbereich(person->Gvo.c_str(), person->Gbi.c_str(), von, bis, range_von, range_bis);
 }
 
 void Person_ArbZtErmitteln(PnrSatz* person) {
@@ -122,7 +124,8 @@ void Person_ArbZtErmitteln(PnrSatz* person) {
   // (-1 where unknown), and an empty list is not read.
   PersonZahlen zahlen{-1, -1, -1, false, 0, 0};
   if (RunCache_Aktiv() && Person_Zahlen_Read(person->Pnr.c_str(), von.c_str(), bis.c_str(),
-                                             kBdpStsManuell, &zahlen) != 0) {
+                                             kBdpStsManuell, PersonFenster_Vorgelesen(),
+                                             &zahlen) != 0) {
     zahlen = PersonZahlen{-1, -1, -1, false, 0, 0};
   }
   // The employment period of the first day, as isDateInBsv would read it

@@ -2,7 +2,7 @@
 #include "store/person.h"
 
 #include <cstdlib>
-#include <memory>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +19,8 @@ constexpr const char* kKeinCode = "   ";
 constexpr int32_t kOffenesEnde = 20991231;
 
 // ---- statements -----------------------------------------------------------
+
+constexpr int kEinheitStueck = 100;
 
 const Statement kPbvEsoEsa("Pbv_EsoEsa",
     "SELECT PbvPnr, {DT:PbvGvo}, {DT:PbvGbi}, PbvEso, PbvEsa, PbvZrm, PbvAwp, PbvSst"
@@ -49,8 +51,10 @@ constexpr const char* kZtgJoin =
     " AND AzvGvo <= ZtgVon AND (AzvGbi >= ZtgVon OR AzvGbi IS NULL)"
     " AND PlgPlg = {0} AND PlgKal = Ka2Num AND Ka2Dtm = ZtgVon";
 
+constexpr const char* kZtgPnrSpalten =
+    "{DT:ZtgVon}, ZtgAzt, ZtgKst, Ka2Ttp, Ka2Ptp, AzvKev, AzvKeb, AzvGlv, AzvGlb";
 const Statement kZtgAbzPnr("Ztg_AbzPnr",
-    std::string("SELECT ZtgAzt, {DT:ZtgVon}, ZtgKst, Ka2Ttp, Ka2Ptp, AzvKev, AzvKeb, AzvGlv, AzvGlb") +
+    std::string("SELECT ") + kZtgPnrSpalten +
         kZtgJoin + " AND ZtgVon >= {d2} AND ZtgVon <= {d3} AND AzvSol <> 0"
         " ORDER BY ZtgPnr, ZtgVon, ZtgAzt, AzvGvo");
 
@@ -96,14 +100,59 @@ const Statement kPsePsmCur("Pse_PsmCur",
     " WHERE AzvNum = {0} AND AzvPsm = PseNum ORDER BY PseNum, PseVon, PseBis");
 
 // Rows of Kvs327Tag of a person in a range that carry at least one code.
-constexpr const char* kTagWhere =
-    " FROM {S}.Kvs327Tag WHERE TagPnr = {0} AND TagTag >= {d1} AND TagTag <= {d2}"
+constexpr const char* kTagCodes =
     " AND (TagTgb IS NOT NULL OR TagHtv IS NOT NULL OR TagHtn IS NOT NULL)";
+const std::string kTagWhere =
+    std::string(" FROM {S}.Kvs327Tag WHERE TagPnr = {0} AND TagTag >= {d1} AND TagTag <= {d2}") +
+    kTagCodes;
 
-const Statement kTagCount("CountTagesmeldungen", std::string("SELECT count(*)") + kTagWhere);
+const Statement kTagCount("CountTagesmeldungen", "SELECT count(*)" + kTagWhere);
 
 const Statement kTagGet("Tag_GetTagesmeldungen",
-    std::string("SELECT {DT:TagTag}, TagTgb, TagHtv, TagHtn") + kTagWhere + " ORDER BY TagTag");
+    "SELECT {DT:TagTag}, TagTgb, TagHtv, TagHtn" + kTagWhere + " ORDER BY TagTag");
+
+// The persons of a piece as a derived table "u" of |spalten| (PbvPnr
+// first): those of group assignment {1}/{2} planned over {d3}..{d4}, the
+// first kEinheitStueck rows of |spalten| from person {5} on, the server
+// comparing them.
+std::string StueckPersonen(const std::string& spalten) {
+  const std::string n = std::to_string(kEinheitStueck);
+  return "(SELECT DISTINCT {TOP" + n + "} " + spalten + " FROM {S}.Kvs710Pbv"
+         " WHERE PbvEso = {1} AND PbvEsa = {2} AND PbvGvo <= {d4}"
+         " AND (PbvGbi >= {d3} OR PbvGbi IS NULL) AND PbvAwp <> " +
+         std::to_string(kArtOhnePlanung) + " AND PbvPnr >= {5} ORDER BY " + spalten +
+         " {LIMIT" + n + "}) u";
+}
+const std::string& StueckNurPersonen() {
+  static const std::string sql = StueckPersonen("PbvPnr");
+  return sql;
+}
+
+// The two reads of a person's range above for a piece of the persons: each
+// of their assignments' ranges is its own key (the person, the assignment's
+// first and last day), the rows of the single read follow.
+const std::string kStueckPersonen = StueckPersonen("PbvPnr, PbvGvo, PbvGbi");
+constexpr const char* kStueckSchluessel =
+    "SELECT DENSE_RANK() OVER (ORDER BY u.PbvPnr, u.PbvGvo, u.PbvGbi),"
+    " u.PbvPnr, {DT:u.PbvGvo}, {DT:u.PbvGbi}, ";
+// The days of a row ({spalte}) inside the range of its key.
+std::string StueckTage(const char* spalte) {
+  const std::string c(spalte);
+  return " AND " + c + " >= {d3} AND " + c + " >= u.PbvGvo AND " + c + " <= {d4} AND (u.PbvGbi IS NULL OR " +
+         c + " <= u.PbvGbi) ORDER BY u.PbvPnr, u.PbvGvo, u.PbvGbi, ";
+}
+std::string ZtgJoinStueck() {
+  std::string j = kZtgJoin;
+  j.replace(j.find(" FROM "), 6, " FROM " + kStueckPersonen + ", ");
+  j.replace(j.find("ZtgPnr = {1}"), 12, "ZtgPnr = u.PbvPnr");
+  return j;
+}
+const Statement kZtgAbzStueck("Ztg_AbzPnr_Einheit",
+    std::string(kStueckSchluessel) + kZtgPnrSpalten + ZtgJoinStueck() + " AND AzvSol <> 0" +
+        StueckTage("ZtgVon") + "ZtgPnr, ZtgVon, ZtgAzt, AzvGvo");
+const Statement kTagStueck("Tag_GetTagesmeldungen_Einheit",
+    std::string(kStueckSchluessel) + "{DT:TagTag}, TagTgb, TagHtv, TagHtn FROM " + kStueckPersonen +
+        ", {S}.Kvs327Tag WHERE TagPnr = u.PbvPnr" + kTagCodes + StueckTage("TagTag") + "TagTag");
 
 constexpr const char* kPssAmTag =
     " AND PssGvo <= {d1} AND (PssGbi >= {d1} OR PssGbi IS NULL) ORDER BY PssKss, PssGvo";
@@ -124,12 +173,12 @@ const Statement kQzpPnrQfk("Qzp_PnrQfk_Read",
 // The read above for every person with a plan row of plan group {0} on day
 // {d1} in an over-occupied slot (those the optimisation examines; any other
 // reads itself) and every qualification that a position asks for: the
-// person and the qualification first, then the single read's column and
-// whether a row was found (a pair without one comes as one row of NULLs),
-// so that an answer of no row is known too.
+// person and the qualification first, then whether a row was found (a pair
+// without one comes as one row of NULLs), so that an answer of no row is
+// known too, then the single read's column.
 const Statement kQzpTagAlle("Qzp_PnrQfk_Tag",
-    "SELECT DENSE_RANK() OVER (ORDER BY BdpPnr, QeaQfk), BdpPnr, QeaQfk, QzpQfk,"
-    " CASE WHEN QzpPnr IS NULL THEN 0 ELSE 1 END"
+    "SELECT DENSE_RANK() OVER (ORDER BY BdpPnr, QeaQfk), BdpPnr, QeaQfk,"
+    " CASE WHEN QzpPnr IS NULL THEN 0 ELSE 1 END, QzpQfk"
     " FROM (SELECT DISTINCT BdpPnr FROM {S}.Kvs730Bdp WHERE BdpPlg = {0} AND BdpBdt = {d1}"
     " AND EXISTS (SELECT 1 FROM {S}.Kvs725Bsm WHERE BsmPlg = BdpPlg AND BsmEso = BdpEso"
     " AND BsmEsa = BdpEsa AND BsmBdt = BdpBdt AND BsmSzv = BdpSzv AND BsmAsw = BdpAsw"
@@ -152,6 +201,10 @@ RunCache<ResultCache> g_PsePsmCurKept;
 RunCache<ResultCache> g_PssKssDat;
 RunCache<ResultCache> g_QeaQlf2EsaKept;
 RunCache<ResultCache> g_QzpPnrQfkKept;
+// The working days and daily messages of the piece of a unit's persons
+// being planned (Person_EinheitVorlesen).
+RunCache<ResultCache> g_ZtgEinheit;
+RunCache<ResultCache> g_TagEinheit;
 
 // Whether a person holds a qualification on every day of von..bis (a row
 // valid on the first and on the last day), and whether on any (a row valid
@@ -178,6 +231,17 @@ const Statement kPersonZahlen("Person_Zahlen_Read",
         "), (SELECT count(*) FROM {S}.Kvs711Peo WHERE PeoPnr = {0} AND PeoPnr <> ''"
         " AND PeoVon <= {d2} AND (PeoBis >= {d1} OR PeoBis IS NULL)), " +
         BsvErster("BsvGvo") + ", " + BsvErster("BsvGbi"));
+
+// The same for the persons of a piece (StueckNurPersonen) planned over the
+// whole range {d3}..{d4}, the status {6}, the person first.
+const Statement kPersonZahlenStueck("Person_Zahlen_Einheit",
+    "SELECT DENSE_RANK() OVER (ORDER BY u.PbvPnr), u.PbvPnr, " +
+        Platzhalter_Ersetzen(kPersonZahlen.text.substr(7),
+                             {{"{3}", "{6}"}, {"{d2}", "{d4}"}, {"{d1}", "{d3}"},
+                              {"{0}", "u.PbvPnr"}}) +
+        " FROM " + StueckNurPersonen() + " ORDER BY u.PbvPnr");
+RunCache<ResultCache> g_ZahlenEinheit;
+const uint32_t* const g_BdpZaehler = Tabelle_Zaehler("Kvs730Bdp");
 
 // The person of Qzp_PersonBereich and what its qualifications read so far
 // answer for every day of the range: 0 held, 100 not held, -1 ask the day.
@@ -331,19 +395,23 @@ int32_t getBsvGvoGbi(PnrSatz* rec) {
 
 // ---- working days -----------------------------------------------------------
 
+namespace {
+
+// The day, then the columns of a day's working time.
+void BindZtgPnr(Row& r, PnrSatz& p) {
+  r.text(p.Dat);
+  BindZtgTag(r, p);
+}
+
+}  // namespace
+
 int32_t Ztg_AbzPnr_Open(const char* plg, const char* pnr, const char* von, const char* bis) {
-  return Cursor_Open(g_ZtgAbzPnr, kZtgAbzPnr, {P(plg), P(pnr), P(von), P(bis)});
+  return Cursor_Open<PnrSatz>(RunCache_Ergebnisse(g_ZtgEinheit), g_ZtgAbzPnr, kZtgAbzPnr,
+                              {P(plg), P(pnr), P(von), P(bis)}, BindZtgPnr);
 }
 
 int32_t Ztg_AbzPnr_Read(PnrSatz* rec) {
-  int32_t rc = Cursor_Read(g_ZtgAbzPnr, rec, [](Row& r, PnrSatz& p) {
-    r.text(p.Azt);
-    r.text(p.Dat);
-    r.text(p.Kst);
-    r.text(p.Ttp);
-    r.text(p.Ptp);
-    BindModell(r, p);
-  });
+  int32_t rc = Cursor_Read(g_ZtgAbzPnr, rec, BindZtgPnr);
   if (rc != 0) return rc;
   ArbZt_Waehlen(*rec);
   rec->Fnr = 0;
@@ -411,19 +479,27 @@ int32_t CountTagesmeldungen(const char* pnr, const char* von, const char* bis, i
   return rc;
 }
 
+namespace {
+
+// A NULL code is delivered as an empty code, whatever the entry held.
+struct Meldung { Text<8> tag; Text<3> tgb, htv, htn; };
+void BindMeldung(Row& r, Meldung& x) {
+  r.text(x.tag);
+  r.text(x.tgb);
+  r.text(x.htv);
+  r.text(x.htn);
+}
+
+}  // namespace
+
 int32_t Tag_GetTagesmeldungen_Open(const char* pnr, const char* von, const char* bis) {
-  return Cursor_Open(g_TagGet, kTagGet, {P(pnr), P(von), P(bis)});
+  return Cursor_Open<Meldung>(RunCache_Ergebnisse(g_TagEinheit), g_TagGet, kTagGet,
+                              {P(pnr), P(von), P(bis)}, BindMeldung);
 }
 
 int32_t Tag_GetTagesmeldungen_Read(TagSatz* rec) {
-  // A NULL code is delivered as an empty code, whatever the entry held.
-  struct Meldung { Text<8> tag; Text<3> tgb, htv, htn; } m{};
-  int32_t rc = Cursor_Read(g_TagGet, &m, [](Row& r, Meldung& x) {
-    r.text(x.tag);
-    r.text(x.tgb);
-    r.text(x.htv);
-    r.text(x.htn);
-  });
+  Meldung m{};
+  int32_t rc = Cursor_Read(g_TagGet, &m, BindMeldung);
   if (rc != 0) return rc;
   rec->Tag = Datum_Zahl(m.tag.c_str());
   rec->Tgb = m.tgb;
@@ -448,20 +524,28 @@ int32_t Pss_KssDat_Read(PnrSatz* rec) {
 
 // ---- qualifications -----------------------------------------------------------
 
+namespace {
+
+struct ZahlenZeile {
+  PersonZahlen z;
+  Text<8> gvo, gbi;
+};
+void BindZahlen(Row& r, ZahlenZeile& y) {
+  r.i32(y.z.Korrektur);
+  r.i32(y.z.Meldungen);
+  r.i32(y.z.Zusatzorte);
+  r.text(y.gvo);
+  r.text(y.gbi);
+}
+
+}  // namespace
+
 int32_t Person_Zahlen_Read(const char* pnr, const char* von, const char* bis, const char* sts,
-                           PersonZahlen* out) {
-  struct Zeile {
-    PersonZahlen z;
-    Text<8> gvo, gbi;
-  } x{*out, {}, {}};
-  int32_t rc = Stmt_ReadOne(kPersonZahlen, {P(pnr), P(von), P(bis), P(sts)}, &x,
-                            [](Row& r, Zeile& y) {
-                              r.i32(y.z.Korrektur);
-                              r.i32(y.z.Meldungen);
-                              r.i32(y.z.Zusatzorte);
-                              r.text(y.gvo);
-                              r.text(y.gbi);
-                            });
+                           bool vorgelesen, PersonZahlen* out) {
+  ZahlenZeile x{*out, {}, {}};
+  int32_t rc = Stmt_ReadOne(vorgelesen ? RunCache_Ergebnisse(g_ZahlenEinheit) : nullptr,
+                            kPersonZahlen,
+                            {P(pnr), P(von), P(bis), P(sts)}, &x, BindZahlen);
   if (rc != 0) return rc;
   *out = x.z;
   // A period with a start (NULL: none covers the first day).
@@ -555,34 +639,83 @@ void Person_TagVorlesen(const char* plg, const char* day) {
                              });
   }
   ResultCache* qzp = RunCache_Tagesergebnisse(g_QzpPnrQfkKept);
-  struct QzpTag {
-    Text<5> qfk;
-    int32_t gefunden;
-  };
-  Stmt_ReadGrouped<QzpTag>(
-      kQzpTagAlle, {P(plg), P(day)},
-      [](Row& r, QzpTag& x) {
-        r.text(x.qfk);
-        r.i32(x.gefunden);
-      },
+  Stmt_ReadGrouped<Text<5>>(
+      kQzpTagAlle, {P(plg), P(day)}, BindQualifikation,
       [qzp, &d](std::string_view key, ResultImagePtr image) {
         std::string_view teil[2];
         if (!Gruppenschluessel_Teile(key, teil, 2)) return;
-        QzpTag x{};
-        Row r(*image, 0);
-        r.text(x.qfk);
-        r.i32(x.gefunden);
-        if (x.gefunden == 0) {
-          auto keine = std::make_shared<ResultImage>();
-          keine->rc = kRcNoRow;
-          image = std::move(keine);
-        }
         qzp->Put(kQzpPnrQfk, {P(teil[0]), P(teil[1]), P(d)}, std::move(image));
       },
-      2);
+      2, /*leer=*/true);
   ResultCache* ers = RunCache_Tagesergebnisse(g_ErsAzePnrKept);
   Stmt_ReadGrouped<PnrSatz>(kErsTagAlle, {P(plg), P(day)}, BindModell,
                             [ers, &d](std::string_view pnr, ResultImagePtr image) {
                               ers->Put(kErsAzePnr, {P(pnr), P(d)}, std::move(image));
                             });
 }
+
+// ---- a unit of plan creation --------------------------------------------------
+
+void Person_Planbereich(const char* gvo, const char* gbi, const char* von, const char* bis,
+                        Text<8>* range_von, Text<8>* range_bis) {
+  range_von->assign(std::strcmp(gvo, von) > 0 ? gvo : von);
+  range_bis->assign(*gbi == '\0' || std::strcmp(gbi, bis) > 0 ? bis : gbi);
+}
+
+int Person_EinheitStueck() { return kEinheitStueck; }
+
+void Person_EinheitVorlesen(const char* plg, const char* eso, const char* esa, const char* von,
+                            const char* bis, const char* pnr, const char* sts,
+                            std::vector<std::string>* personen) {
+  personen->clear();
+  if (!RunCache_Aktiv()) return;
+  // The counts of a person planned over the whole range; every person of
+  // the piece has its row, so these are the piece's persons.
+  ResultCache* zahlen = RunCache_Ergebnisse(g_ZahlenEinheit);
+  *zahlen = ResultCache(2 * kEinheitStueck);
+  const Param mit_status[] = {P(plg), P(eso), P(esa), P(von), P(bis), P(pnr), P(sts)};
+  Stmt_ReadGrouped<ZahlenZeile>(
+      kPersonZahlenStueck, Params(mit_status, 7), BindZahlen,
+      [zahlen, personen, von, bis, sts](std::string_view person, ResultImagePtr image) {
+        personen->emplace_back(person);
+        zahlen->Put(kPersonZahlen, {P(person), P(von), P(bis), P(sts)}, std::move(image));
+      });
+  const std::string p(plg), v(von), b(bis);
+  // A key is the person and the assignment's days; its range as the
+  // person's planning takes it.  The piece before is of no more use.
+  auto bereich = [&v, &b](std::string_view key, std::string_view teil[3], Text<8>* rv,
+                          Text<8>* rb) {
+    if (!Gruppenschluessel_Teile(key, teil, 3)) return false;
+    const std::string gvo(teil[1]), gbi(teil[2]);
+    Person_Planbereich(gvo.c_str(), gbi.c_str(), v.c_str(), b.c_str(), rv, rb);
+    return true;
+  };
+  const Param stueck[] = {P(plg), P(eso), P(esa), P(von), P(bis), P(pnr)};
+  ResultCache* ztg = RunCache_Ergebnisse(g_ZtgEinheit);
+  *ztg = ResultCache(2 * kEinheitStueck);
+  Stmt_ReadGrouped<PnrSatz>(kZtgAbzStueck, Params(stueck, 6), BindZtgPnr,
+                            [ztg, &p, &bereich](std::string_view key, ResultImagePtr image) {
+                              std::string_view teil[3];
+                              Text<8> rv{}, rb{};
+                              if (!bereich(key, teil, &rv, &rb)) return;
+                              ztg->Put(kZtgAbzPnr, {P(p), P(teil[0]), P(rv), P(rb)},
+                                       std::move(image));
+                            },
+                            3);
+  ResultCache* tag = RunCache_Ergebnisse(g_TagEinheit);
+  *tag = ResultCache(2 * kEinheitStueck);
+  Stmt_ReadGrouped<Meldung>(kTagStueck, Params(stueck, 6), BindMeldung,
+                            [tag, &bereich](std::string_view key, ResultImagePtr image) {
+                              std::string_view teil[3];
+                              Text<8> rv{}, rb{};
+                              if (!bereich(key, teil, &rv, &rb)) return;
+                              tag->Put(kTagGet, {P(teil[0]), P(rv), P(rb)}, std::move(image));
+                            },
+                            3);
+}
+
+void Person_EinheitNachziehen(uint32_t vorher) {
+  if (RunCache_Aktiv()) RunCache_Ergebnisse(g_ZahlenEinheit)->Nachziehen(g_BdpZaehler, vorher);
+}
+
+const std::string& Person_EinheitStueck_Sql() { return StueckNurPersonen(); }

@@ -6,6 +6,9 @@
 // number; cursor reads give -1 when the cursor is not open.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include <cstdint>
 
 #include "frame/text.h"
@@ -112,8 +115,10 @@ struct PersonZahlen {
   bool BsvGefunden;
   int32_t BsvVon, BsvBis;
 };
+// |vorgelesen|: answered from the piece of Person_EinheitVorlesen where it
+// holds the person.
 int32_t Person_Zahlen_Read(const char* pnr, const char* von, const char* bis, const char* sts,
-                           PersonZahlen* out);
+                           bool vorgelesen, PersonZahlen* out);
 
 // While the caches are in use: the person whose qualifications on the days
 // von..bis (YYYYMMDD) are asked next.  For each qualification one read finds
@@ -131,3 +136,31 @@ int32_t Qea_Qlf2Esa_Close();
 // |day| in three reads, and keeps them as those reads would.  For the
 // optimisation, which writes none of these tables.
 void Person_TagVorlesen(const char* plg, const char* day);
+
+// The planning range of a person's assignment gvo..gbi (YYYYMMDD, an empty
+// gbi open) within von..bis: the later start, the earlier end; dates
+// compare as text.
+void Person_Planbereich(const char* gvo, const char* gbi, const char* von, const char* bis,
+                        Text<8>* range_von, Text<8>* range_bis);
+
+// How many persons a piece of Person_EinheitVorlesen covers.
+int Person_EinheitStueck();
+// The piece's persons as a derived table "u" (column PbvPnr): group
+// assignment {1}/{2} planned over {d3}..{d4}, from person {5} on.
+const std::string& Person_EinheitStueck_Sql();
+
+// While the caches are in use: the working days (Ztg_AbzPnr), daily
+// messages (Tag_GetTagesmeldungen) and counts (Person_Zahlen_Read, status
+// |sts|, of a person planned over all of von..bis) of the persons of group
+// assignment eso/esa planned over von..bis, of a piece of them from person
+// |pnr| on (in the order of Pbv_EsoEsa), read in one read each and kept
+// until the next piece; a person the piece misses reads its own.  The
+// piece's persons, as the server tells them apart, go to |personen|.
+void Person_EinheitVorlesen(const char* plg, const char* eso, const char* esa, const char* von,
+                            const char* bis, const char* pnr, const char* sts,
+                            std::vector<std::string>* personen);
+
+// The plan rows were written since the counter of Kvs730Bdp stood at
+// |vorher|, all of them rows of a person of the piece whose counts are no
+// longer asked: the other persons' counts stay.
+void Person_EinheitNachziehen(uint32_t vorher);

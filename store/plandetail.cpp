@@ -255,6 +255,22 @@ const Statement kBdpFenster("Bdp_Fenster",
     std::string(kVorNchOrder) + " {LIMIT2001}");
 static_assert(kBdpFensterMax + 1 == 2001, "the row limit of Bdp_Fenster");
 
+// The same for the persons of a piece ({1}.. as Person_EinheitStueck_Sql
+// gives them) over the whole range {d3}..{d4}, the person first, a person
+// without rows in one row that says so; the rows of a person beyond the
+// limit make its window as full as the single read.
+const Statement kBdpFensterStueck("Bdp_Fenster_Einheit",
+    "SELECT DENSE_RANK() OVER (ORDER BY u.PbvPnr), u.PbvPnr,"
+    " CASE WHEN BdpPnr IS NULL THEN 0 ELSE 1 END, " +
+        Platzhalter_Ersetzen(
+            kBdpFenster.text.substr(std::string_view("SELECT {TOP2001} ").size()),
+            {{" {LIMIT2001}", ""}, {"{8}", "{11}"}, {"{7}", "{10}"}, {"{6}", "{9}"},
+             {"{5}", "{8}"}, {"{d1+3}", "{d3+6}"}, {"{d2+4}", "{d4+7}"},
+             {"FROM {S}.Kvs730Bdp WHERE BdpPnr = {0}",
+              "FROM " + Person_EinheitStueck_Sql() +
+                  " LEFT JOIN {S}.Kvs730Bdp ON BdpPnr = u.PbvPnr"},
+             {"ORDER BY BdpPnr", "ORDER BY u.PbvPnr, BdpPnr"}}));
+
 // The working minutes already planned for the day are the sum over its rows;
 // the count tells a day without rows (SUM gives NULL there) from one whose
 // rows hold 0 or NULL minutes.
@@ -529,14 +545,9 @@ void Bdp_TagVorlesen(const char* plg, const char* day) {
 
 int32_t Bdp_Umfeld_Close() { return Cursor_Close(g_BdpUmfeld); }
 
-int32_t Bdp_Fenster_Open(const char* pnr, const char* von, const char* bis) {
-  return Cursor_Open(g_BdpFenster, kBdpFenster,
-                     {P(pnr), P(von), P(bis), P(int32_t{-1}), P(int32_t{1}), P(kBdpAktInaktiv),
-                      P(kKeinCode), P(kBdpStsDummy), P(kBdpStsErsetzt)});
-}
+namespace {
 
-int32_t Bdp_Fenster_Read(BdpFenster* rec) {
-  return Cursor_Read(g_BdpFenster, rec, [](Row& r, BdpFenster& f) {
+void BindFenster(Row& r, BdpFenster& f) {
     r.text(f.Zeile.Pnr);
     r.text(f.Zeile.Bdt);
     r.text(f.Zeitpunkt);
@@ -555,7 +566,46 @@ int32_t Bdp_Fenster_Read(BdpFenster* rec) {
     r.i32(f.OhneCode);
     r.i32(f.KeinDummy);
     r.i32(f.NichtErsetzt);
-  });
+}
+
+// The windows of a piece's persons (Bdp_Fenster_EinheitVorlesen).
+RunCache<ResultCache> g_FensterEinheit;
+
+}  // namespace
+
+int32_t Bdp_Fenster_Open(const char* pnr, const char* von, const char* bis, bool vorgelesen) {
+  return Cursor_Open<BdpFenster>(vorgelesen ? RunCache_Ergebnisse(g_FensterEinheit) : nullptr,
+                                 g_BdpFenster, kBdpFenster,
+                                 {P(pnr), P(von), P(bis), P(int32_t{-1}), P(int32_t{1}),
+                                  P(kBdpAktInaktiv), P(kKeinCode), P(kBdpStsDummy),
+                                  P(kBdpStsErsetzt)},
+                                 BindFenster);
+}
+
+int32_t Bdp_Fenster_Read(BdpFenster* rec) { return Cursor_Read(g_BdpFenster, rec, BindFenster); }
+
+void Bdp_Fenster_EinheitVorlesen(const char* eso, const char* esa, const char* von,
+                                 const char* bis, const char* pnr) {
+  ResultCache* kept = RunCache_Ergebnisse(g_FensterEinheit);
+  if (kept == nullptr) return;
+  *kept = ResultCache(2 * Person_EinheitStueck());
+  Stmt_ReadGrouped<BdpFenster>(
+      kBdpFensterStueck,
+      {P(""), P(eso), P(esa), P(von), P(bis), P(pnr), P(int32_t{-1}), P(int32_t{1}),
+       P(kBdpAktInaktiv), P(kKeinCode), P(kBdpStsDummy), P(kBdpStsErsetzt)},
+      BindFenster, [kept, von, bis](std::string_view person, ResultImagePtr image) {
+        kept->Put(kBdpFenster,
+                  {P(person), P(von), P(bis), P(int32_t{-1}), P(int32_t{1}), P(kBdpAktInaktiv),
+                   P(kKeinCode), P(kBdpStsDummy), P(kBdpStsErsetzt)},
+                  std::move(image));
+      },
+      1, /*leer=*/true);
+}
+
+void Bdp_Fenster_EinheitNachziehen(uint32_t vorher) {
+  if (RunCache_Aktiv()) {
+    RunCache_Ergebnisse(g_FensterEinheit)->Nachziehen(Tabelle_Zaehler("Kvs730Bdp"), vorher);
+  }
 }
 
 int32_t Bdp_Fenster_Close() { return Cursor_Close(g_BdpFenster); }

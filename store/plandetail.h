@@ -148,9 +148,18 @@ struct BdpFenster {
   Text<19> Zeitpunkt;
   int32_t Aktiv, OhneCode, KeinDummy, NichtErsetzt;
 };
-int32_t Bdp_Fenster_Open(const char* pnr, const char* von, const char* bis);
+// |vorgelesen|: answered from the piece read by Bdp_Fenster_EinheitVorlesen
+// where it holds the person (the run writes plan rows while it plans a
+// person, so only its first read may ask the piece).
+int32_t Bdp_Fenster_Open(const char* pnr, const char* von, const char* bis, bool vorgelesen);
 int32_t Bdp_Fenster_Read(BdpFenster* rec);
 int32_t Bdp_Fenster_Close();
+// The windows over von..bis of a piece of the persons of group assignment
+// eso/esa (Person_EinheitVorlesen's), read at once and kept until the next
+// piece; Bdp_Fenster_EinheitNachziehen as Person_EinheitNachziehen.
+void Bdp_Fenster_EinheitVorlesen(const char* eso, const char* esa, const char* von,
+                                 const char* bis, const char* pnr);
+void Bdp_Fenster_EinheitNachziehen(uint32_t vorher);
 
 // The sum of BdpAzt (NULL counts 0) over the active rows of the person on
 // Dat, whatever their status, into TagAzt; 100 when there is no such row,

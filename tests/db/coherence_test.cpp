@@ -9,6 +9,8 @@
 #include "frame/runcache.h"
 #include "frame/unit.h"
 #include "optimise/scan.h"
+#include "plan/personwindow.h"
+#include "store/person.h"
 #include "store/plandetail.h"
 #include "store/proposal.h"
 #include "store/requirement.h"
@@ -145,6 +147,42 @@ std::string UeberbesetzterPartner() {
   return std::to_string(rc) + ":" + std::to_string(keiner);
 }
 
+// The plan-row window of P2 as the piece of the unit's persons holds it.
+std::string FensterP2() {
+  std::string s = std::to_string(Bdp_Fenster_Open("P2", "20270301", "20270331", true));
+  BdpFenster z{};
+  while (Bdp_Fenster_Read(&z) == 0) {
+    s += std::string(" ") + z.Zeile.Bdt.c_str() + "/" + std::to_string(z.Zeile.Szv);
+    z = BdpFenster{};
+  }
+  Bdp_Fenster_Close();
+  return s;
+}
+
+// P2's counts as the piece holds them: days with a manual plan row.
+std::string ZahlenP2() {
+  PersonZahlen z{-1, -1, -1, false, 0, 0};
+  const int32_t rc = Person_Zahlen_Read("P2", "20270301", "20270331", kBdpStsManuell, true, &z);
+  return std::to_string(rc) + ":" + std::to_string(z.Korrektur);
+}
+
+// The persons of E1/A1 read a piece at a time, P1 being planned.
+void StueckLesen() {
+  PersonFenster_EinheitVorlesen("G1", "E1", "A1", "20270301", "20270331", "");
+  PersonFenster_Beginnen("P1", "20270301", "20270331");
+}
+
+// A row of P2 written while P1 is planned, told as P1's planning tells its
+// own, with status |sts|.
+int32_t AndererPersonSchreiben(const char* sts) {
+  BdpSatz p2 = Zeile("P2");
+  p2.Sts = sts;
+  const int32_t rc = Bdp_Insert(&p2);
+  PersonFenster_Eingefuegt(p2);
+  PersonFenster_Beenden();
+  return rc;
+}
+
 class CoherenceTest : public DbTest {
  protected:
   void SetUp() override {
@@ -158,6 +196,10 @@ class CoherenceTest : public DbTest {
     for (const char* szv : {"480", "720"}) {
       Sql(std::string("INSERT INTO {S}.Kvs725Bsm (BsmBdt, BsmEso, BsmEsa, BsmSzv, BsmPlg, BsmAsw,"
                       " BsmFkt) VALUES ('2027-03-01', 'E1', 'A1', ") + szv + ", 'G1', 1, -50)");
+    }
+    for (const char* pnr : {"P1", "P2"}) {
+      Sql(std::string("INSERT INTO {S}.Kvs710Pbv (PbvPnr, PbvGvo, PbvGbi, PbvEso, PbvEsa, PbvZrm,"
+                      " PbvAwp) VALUES ('") + pnr + "', '2027-01-01', NULL, 'E1', 'A1', 1, 1)");
     }
   }
   void TearDown() override {
@@ -263,6 +305,10 @@ DB_TEST(CoherenceTest, AKeptReadAnswersAsTheServerAfterEveryWrite) {
          b.Mwt = 2.5;
          return Bss_Mwt_Upd(&b);
        }},
+      {"a plan row of another person of the piece written while one is planned",
+       StueckLesen, FensterP2, [] { return AndererPersonSchreiben(" "); }},
+      {"a manual plan row of another person of the piece written while one is planned",
+       StueckLesen, ZahlenP2, [] { return AndererPersonSchreiben(kBdpStsManuell); }},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.name);

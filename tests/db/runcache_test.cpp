@@ -196,6 +196,16 @@ DB_TEST(RunCacheTest, TheBenchmarkDataSetPlansAlikeWithAndWithoutCaches) {
   Vergleichen(ohne, mit);
 }
 
+// One location of 600 persons: units of some 120 persons, more than a piece
+// of the persons read at once (100), so that a unit's later persons come
+// from a second piece.
+DB_TEST(RunCacheTest, AUnitOfMoreThanAPieceOfPersonsPlansAlikeWithAndWithoutCaches) {
+  Ergebnis ohne, mit;
+  ASSERT_NO_FATAL_FAILURE(OhneUndMit(BenchGroesse{600, 7, 1}, &ohne, &mit));
+  EXPECT_GT(ohne.tabellen.at("Kvs730Bdp").size(), 2000u);
+  Vergleichen(ohne, mit);
+}
+
 // Committed by units of work (rows written in batches) or statement by
 // statement, the same plan, also where statements fail inside a unit: a
 // second error-log entry of a number for one location and position breaks
@@ -342,6 +352,10 @@ const Schreibung kSchreibungen[] = {
     {"a person in its assignments and qualifications, lower case",
      "UPDATE {S}.Kvs710Pbv SET PbvPnr = LOWER(PbvPnr) WHERE PbvPnr = 'P0000004';"
      " UPDATE {S}.Kvs716Qzp SET QzpPnr = LOWER(QzpPnr) WHERE QzpPnr = 'P0000005'"},
+    {"a person in its daily messages and employment periods, lower case",
+     "UPDATE {S}.Kvs327Tag SET TagPnr = LOWER(TagPnr) WHERE TagPnr < 'P0000020';"
+     " UPDATE {S}.Kvs310Bsv SET BsvPnr = LOWER(BsvPnr) WHERE BsvPnr >= 'P0000020'"
+     " AND BsvPnr < 'P0000025'"},
     {"some qualifications held, lower case with a trailing blank",
      "UPDATE {S}.Kvs716Qzp SET QzpQfk = LOWER(QzpQfk) || ' ' WHERE QzpPnr < 'P0000040'"},
     {"a location in its slots, lower case",
