@@ -136,14 +136,13 @@ bool Wartet(const uint32_t* tabelle) {
   return std::find(g_tabellen.begin(), g_tabellen.end(), tabelle) != g_tabellen.end();
 }
 
-// The rows of the next batch of |offen| rows, at most |je|: up to 32 rows
-// as many as there are, else |je|, 64 or 32, so that a table's batch
-// statements (each prepared, with its bound buffers) stay few.
+// The rows of the next batch of |offen| rows, at most |je|: |je|, or else
+// the largest power of two, so that a table has a few batch statements
+// (each prepared, with its bound buffers in the program and the driver).
 std::size_t Groesse(std::size_t je, std::size_t offen) {
-  const std::size_t n = std::min(je, offen);
-  if (n <= 32 || n == je) return n;
-  std::size_t g = 32;
-  while (g * 2 <= n && g * 2 < je) g *= 2;
+  if (offen >= je) return je;
+  std::size_t g = 1;
+  while (g * 2 <= offen) g *= 2;
   return g;
 }
 
