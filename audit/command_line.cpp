@@ -16,22 +16,26 @@ namespace {
 constexpr std::size_t kMaxSchema = 20;
 constexpr std::size_t kMaxPlg = 5;
 
+// Reports a failed read of the plan group (|rc| not 0) on |err|; true then.
+bool Lesefehler_Melden(const AuditAufruf& a, int32_t rc, const std::string& fehler,
+                       std::FILE* err) {
+  if (rc == kRcNoRow) {
+    std::fprintf(err, "dorvexaudit: plan group %s does not exist in schema %s\n", a.plg.c_str(),
+                 a.schema.c_str());
+  } else if (rc != kRcOk) {
+    std::fprintf(err, "dorvexaudit: %s failed, RC: %ld: %s\n", fehler.c_str(),
+                 static_cast<long>(rc), g_Diag.Msg);
+  }
+  return rc != kRcOk;
+}
+
 // The bound of the connected schema's plan group, one line per day and one
 // for the period.
 int Schranke_Drucken(const AuditAufruf& a, std::FILE* out, std::FILE* err) {
   Schranke s;
   std::string fehler;
   const int32_t rc = Schranke_Ermitteln(a.plg.c_str(), a.von.c_str(), a.bis.c_str(), &s, &fehler);
-  if (rc == kRcNoRow) {
-    std::fprintf(err, "dorvexaudit: plan group %s does not exist in schema %s\n", a.plg.c_str(),
-                 a.schema.c_str());
-    return kAuditFehler;
-  }
-  if (rc != kRcOk) {
-    std::fprintf(err, "dorvexaudit: %s failed, RC: %ld: %s\n", fehler.c_str(),
-                 static_cast<long>(rc), g_Diag.Msg);
-    return kAuditFehler;
-  }
+  if (Lesefehler_Melden(a, rc, fehler, err)) return kAuditFehler;
   if (!s.optimiert) {
     std::fprintf(err, "dorvexaudit: plan group %s has no optimisation level\n", a.plg.c_str());
     return kAuditFehler;
@@ -182,16 +186,7 @@ int Audit_Starten(const AuditAufruf& a, std::FILE* out, std::FILE* err) {
 
   std::vector<Befund> befunde;
   const int32_t rc = Einsatzplan_Pruefen(a.plg, a.von, a.bis, &befunde, &fehler);
-  if (rc == kRcNoRow) {
-    std::fprintf(err, "dorvexaudit: plan group %s does not exist in schema %s\n", a.plg.c_str(),
-                 a.schema.c_str());
-    return kAuditFehler;
-  }
-  if (rc != kRcOk) {
-    std::fprintf(err, "dorvexaudit: %s failed, RC: %ld: %s\n", fehler.c_str(),
-                 static_cast<long>(rc), g_Diag.Msg);
-    return kAuditFehler;
-  }
+  if (Lesefehler_Melden(a, rc, fehler, err)) return kAuditFehler;
   for (const Befund& b : befunde) std::fprintf(out, "%s\n", Befund_Zeile(b).c_str());
   std::fprintf(out, "%s\n", Befund_Summe(befunde).c_str());
   std::fflush(out);

@@ -177,6 +177,14 @@ void Klassen_Zaehlen(const BerichtDaten& d, int32_t geschrieben[kSlotKlassen],
   }
 }
 
+std::size_t Raster_OhnePlan(const std::vector<Raster>& raster) {
+  std::size_t ohne = 0;
+  for (const Raster& r : raster) {
+    for (const RasterTag& t : r.Tage) ohne += t.ohnePlan ? 1 : 0;
+  }
+  return ohne;
+}
+
 std::string Uhrzeit(int32_t minutes) {
   if (minutes < 0) return Zahl(minutes);
   char buf[16];

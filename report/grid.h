@@ -59,6 +59,9 @@ std::vector<Raster> Raster_Bilden(const BerichtDaten& d, const std::vector<Perio
 // or with the proposals; false for a row without summary rows.
 bool Tag_Schlimmste(const RasterTag& t, bool vorgeschlagen, SlotKlasse* k);
 
+// How many location and position days of the grids have no plan.
+std::size_t Raster_OhnePlan(const std::vector<Raster>& raster);
+
 // How many rows of |d| fall into each class, as written and with the
 // proposals.
 void Klassen_Zaehlen(const BerichtDaten& d, int32_t geschrieben[kSlotKlassen],

@@ -103,10 +103,7 @@ std::string TagId(std::size_t r, const RasterTag& t) {
 void Klassen(std::string& out, const BerichtDaten& d, const std::vector<Raster>& raster) {
   int32_t geschrieben[kSlotKlassen], vorgeschlagen[kSlotKlassen];
   Klassen_Zaehlen(d, geschrieben, vorgeschlagen);
-  std::size_t ohne = 0;
-  for (const Raster& r : raster) {
-    for (const RasterTag& t : r.Tage) ohne += t.ohnePlan ? 1 : 0;
-  }
+  const std::size_t ohne = Raster_OhnePlan(raster);
   out += "<div class=\"rollen\"><table class=\"klassen\">\n<thead><tr><th>" + H(T("Klasse")) +
          "</th><th>" + H(T("wie geschrieben")) + "</th><th>" + H(T("mit Vorschl\u00e4gen")) +
          "</th><th>" + H(T("Bedeutung")) + "</th></tr></thead>\n<tbody>\n";

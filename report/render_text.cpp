@@ -93,10 +93,7 @@ std::string Marken(const SlotEinordnung& e) {
 void Klassen(std::string& out, const BerichtDaten& d, const std::vector<Raster>& raster) {
   int32_t geschrieben[kSlotKlassen], vorgeschlagen[kSlotKlassen];
   Klassen_Zaehlen(d, geschrieben, vorgeschlagen);
-  std::size_t ohne = 0;
-  for (const Raster& r : raster) {
-    for (const RasterTag& t : r.Tage) ohne += t.ohnePlan ? 1 : 0;
-  }
+  const std::size_t ohne = Raster_OhnePlan(raster);
   std::vector<Zeile> zeilen;
   for (int32_t i = 0; i < kSlotKlassen; ++i) {
     const SlotKlasse k = static_cast<SlotKlasse>(i);
