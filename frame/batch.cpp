@@ -1,7 +1,6 @@
 #include "frame/batch.h"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <memory>
 #include <vector>
@@ -42,53 +41,6 @@ struct Form {
   std::size_t params = 0;
 };
 
-// Reads the marker {[d|t]k[+m]} at |m| (without braces); false for any other.
-bool ParamMarker(std::string_view m, std::string* prefix, int32_t* k, int32_t* plus) {
-  std::size_t i = 0;
-  if (i < m.size() && (m[i] == 'd' || m[i] == 't')) ++i;
-  *prefix = std::string(m.substr(0, i));
-  const auto zahl = [&m, &i](int32_t* out) {
-    const std::size_t start = i;
-    int32_t v = 0;
-    while (i < m.size() && std::isdigit(static_cast<unsigned char>(m[i]))) v = v * 10 + (m[i++] - '0');
-    *out = v;
-    return i > start;
-  };
-  *plus = -1;
-  if (!zahl(k)) return false;
-  if (i < m.size() && m[i] == '+') {
-    ++i;
-    if (!zahl(plus)) return false;
-  }
-  return i == m.size();
-}
-
-// The value list with every parameter moved on by |versatz|; the highest
-// parameter plus one into |*anzahl|.
-std::string Verschoben(const std::string& werte, int32_t versatz, std::size_t* anzahl) {
-  std::string out;
-  for (std::size_t i = 0; i < werte.size();) {
-    const std::size_t e = werte[i] == '{' ? werte.find('}', i) : std::string::npos;
-    if (e == std::string::npos) {
-      out += werte[i++];
-      continue;
-    }
-    const std::string_view m = std::string_view(werte).substr(i + 1, e - i - 1);
-    std::string prefix;
-    int32_t k = 0, plus = -1;
-    if (!ParamMarker(m, &prefix, &k, &plus)) {
-      out.append(werte, i, e - i + 1);
-    } else {
-      *anzahl = std::max<std::size_t>(*anzahl, static_cast<std::size_t>(std::max(k, plus)) + 1);
-      out += "{" + prefix + std::to_string(k + versatz);
-      if (plus >= 0) out += "+" + std::to_string(plus + versatz);
-      out += "}";
-    }
-    i = e + 1;
-  }
-  return out;
-}
-
 const Form& FormVon(const Statement& st) {
   static std::map<const Statement*, Form> formen;
   auto it = formen.find(&st);
@@ -99,7 +51,7 @@ const Form& FormVon(const Statement& st) {
       st.text.find(';') == std::string::npos) {
     f.kopf = st.text.substr(0, v + 8);
     f.werte = st.text.substr(v + 8);
-    Verschoben(f.werte, 0, &f.params);
+    Dialect_ParameterVerschieben(f.werte, 0, &f.params);
     f.ok = f.params > 0;
   }
   return formen.emplace(&st, std::move(f)).first->second;
@@ -284,7 +236,7 @@ std::string Stapel_Text(const Statement& st, std::size_t rows) {
   std::size_t n = 0;
   for (std::size_t r = 0; r < rows; ++r) {
     if (r > 0) out += ", ";
-    out += Verschoben(f.werte, static_cast<int32_t>(r * f.params), &n);
+    out += Dialect_ParameterVerschieben(f.werte, static_cast<int32_t>(r * f.params), &n);
   }
   return out;
 }

@@ -3,6 +3,7 @@
 #include "frame/filename.h"
 #include "frame/rc.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -210,6 +211,69 @@ RenderedSql Dialect_Render(std::string_view neutral, Dialect d, std::string_view
   }
   if (r.touched_as_rows) r.sql += kSqliteTouchedRows;
   return r;
+}
+
+std::string Dialect_ParameterVerschieben(std::string_view neutral, int32_t versatz,
+                                        std::size_t* anzahl) {
+  std::string out;
+  for (std::size_t i = 0; i < neutral.size();) {
+    const char c = neutral[i];
+    if (c == '\'') {  // string literals pass unchanged
+      std::size_t j = neutral.find('\'', i + 1);
+      if (j == std::string_view::npos) j = neutral.size() - 1;
+      out.append(neutral.substr(i, j - i + 1));
+      i = j + 1;
+      continue;
+    }
+    if (c != '{') {
+      out += c;
+      ++i;
+      continue;
+    }
+    int depth = 0;
+    std::size_t j = i;
+    for (; j < neutral.size(); ++j) {
+      if (neutral[j] == '{') ++depth;
+      if (neutral[j] == '}' && --depth == 0) break;
+    }
+    if (j >= neutral.size()) {
+      out.append(neutral.substr(i));
+      break;
+    }
+    const std::string_view m = neutral.substr(i + 1, j - i - 1);
+    i = j + 1;
+    // Expressions hold markers of their own.
+    bool ausdruck = false;
+    for (std::string_view kopf : {"BYTES:", "DT:", "TS:"}) {
+      if (!ausdruck && m.substr(0, kopf.size()) == kopf) {
+        out += "{" + std::string(kopf) +
+               Dialect_ParameterVerschieben(m.substr(kopf.size()), versatz, anzahl) + "}";
+        ausdruck = true;
+      }
+    }
+    if (ausdruck) continue;
+    // Parameters: {k}, {dk}, {tk}, {dk+m}; any other marker stays.
+    std::string_view rest = m;
+    const bool datum = !rest.empty() && rest[0] == 'd';
+    const std::string_view prefix =
+        datum || (!rest.empty() && rest[0] == 't') ? m.substr(0, 1) : std::string_view();
+    rest.remove_prefix(prefix.size());
+    int32_t k = 0, plus = -1;
+    std::size_t used = ParseIndex(rest, &k);
+    if (used > 0 && datum && used < rest.size() && rest[used] == '+') {
+      const std::size_t used2 = ParseIndex(rest.substr(used + 1), &plus);
+      used = used2 > 0 ? used + 1 + used2 : 0;
+    }
+    if (used == 0 || used != rest.size()) {
+      out += "{" + std::string(m) + "}";
+      continue;
+    }
+    *anzahl = std::max<std::size_t>(*anzahl, static_cast<std::size_t>(std::max(k, plus)) + 1);
+    out += "{" + std::string(prefix) + std::to_string(k + versatz);
+    if (plus >= 0) out += "+" + std::to_string(plus + versatz);
+    out += "}";
+  }
+  return out;
 }
 
 std::string Dialect_QuoteIdent(Dialect d, std::string_view name) {

@@ -115,6 +115,13 @@ SicherungspunktSql Dialect_Sicherungspunkt(Dialect d);
 // as a whole; nullptr where a failed statement never does.
 const char* Dialect_TransaktionKennung(Dialect d);
 
+// |neutral| with the number of every parameter marker ({k}, {dk}, {tk},
+// {dk+m}, inside expressions too) moved on by |versatz|, so that the text
+// can follow another that uses parameters 0..versatz-1; the highest
+// parameter it names plus one goes into |*anzahl| (kept if higher).
+std::string Dialect_ParameterVerschieben(std::string_view neutral, int32_t versatz,
+                                        std::size_t* anzahl);
+
 // The most parameter markers one statement may hold on |d|: 2,100 on SQL
 // Server, 65,535 on PostgreSQL (its protocol's count), 32,766 on SQLite
 // (its default since 3.32).

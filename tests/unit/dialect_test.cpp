@@ -212,4 +212,23 @@ TEST(DialectFiles, SchemaFileNamesStayInTheCatalogFolder) {
   EXPECT_EQ(Dialect_SqliteSchemaFile("/d/", "a\\b"), "/d/a_b.sqlite");
 }
 
+TEST(DialectParameterVerschieben, MovesEveryParameterMarkerAndNoOther) {
+  const struct {
+    const char* neutral;
+    const char* moved;  // by 10
+    std::size_t anzahl;
+  } cases[] = {
+      {"({0}, {1})", "({10}, {11})", 2},
+      {"({d0}, {t2}, {d1+3})", "({d10}, {t12}, {d11+13})", 4},
+      {"({DT:{d4}}, {BYTES:{0}})", "({DT:{d14}}, {BYTES:{10}})", 5},
+      {"({NOW}, {S}, '{7}', {t1+2})", "({NOW}, {S}, '{7}', {t1+2})", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.neutral);
+    std::size_t anzahl = 0;
+    EXPECT_EQ(Dialect_ParameterVerschieben(c.neutral, 10, &anzahl), c.moved);
+    EXPECT_EQ(anzahl, c.anzahl);
+  }
+}
+
 }  // namespace
