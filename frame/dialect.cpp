@@ -22,6 +22,24 @@ bool StartsWithWord(std::string_view sql, std::string_view word) {
   return true;
 }
 
+// The closing quote of the string literal that opens at |i|, or the last
+// character when it is not closed.
+std::size_t LiteralEnde(std::string_view s, std::size_t i) {
+  const std::size_t j = s.find('\'', i + 1);
+  return j == std::string_view::npos ? s.size() - 1 : j;
+}
+
+// The brace that closes the marker opening at |i| (markers nest), or
+// s.size() when none does.
+std::size_t PassendeKlammer(std::string_view s, std::size_t i) {
+  int depth = 0;
+  for (std::size_t j = i; j < s.size(); ++j) {
+    if (s[j] == '{') ++depth;
+    if (s[j] == '}' && --depth == 0) return j;
+  }
+  return s.size();
+}
+
 // Parses "<digits>" at the start of |s|; returns the number of characters used.
 std::size_t ParseIndex(std::string_view s, int32_t* out) {
   std::size_t i = 0;
@@ -185,8 +203,7 @@ RenderedSql Dialect_Render(std::string_view neutral, Dialect d, std::string_view
   while (i < neutral.size()) {
     char c = neutral[i];
     if (c == '\'') {  // string literals pass unchanged
-      std::size_t j = neutral.find('\'', i + 1);
-      if (j == std::string_view::npos) j = neutral.size() - 1;
+      const std::size_t j = LiteralEnde(neutral, i);
       r.sql.append(neutral.substr(i, j - i + 1));
       i = j + 1;
       continue;
@@ -196,13 +213,8 @@ RenderedSql Dialect_Render(std::string_view neutral, Dialect d, std::string_view
       ++i;
       continue;
     }
-    // Find the matching brace; {DT:...} may hold markers of its own.
-    int depth = 0;
-    std::size_t j = i;
-    for (; j < neutral.size(); ++j) {
-      if (neutral[j] == '{') ++depth;
-      if (neutral[j] == '}' && --depth == 0) break;
-    }
+    // {DT:...} may hold markers of its own.
+    const std::size_t j = PassendeKlammer(neutral, i);
     if (j >= neutral.size() || !RenderMarker(neutral.substr(i + 1, j - i - 1), d, schema, r)) {
       r.ok = false;
       return r;
@@ -219,8 +231,7 @@ std::string Dialect_ParameterVerschieben(std::string_view neutral, int32_t versa
   for (std::size_t i = 0; i < neutral.size();) {
     const char c = neutral[i];
     if (c == '\'') {  // string literals pass unchanged
-      std::size_t j = neutral.find('\'', i + 1);
-      if (j == std::string_view::npos) j = neutral.size() - 1;
+      const std::size_t j = LiteralEnde(neutral, i);
       out.append(neutral.substr(i, j - i + 1));
       i = j + 1;
       continue;
@@ -230,12 +241,7 @@ std::string Dialect_ParameterVerschieben(std::string_view neutral, int32_t versa
       ++i;
       continue;
     }
-    int depth = 0;
-    std::size_t j = i;
-    for (; j < neutral.size(); ++j) {
-      if (neutral[j] == '{') ++depth;
-      if (neutral[j] == '}' && --depth == 0) break;
-    }
+    const std::size_t j = PassendeKlammer(neutral, i);
     if (j >= neutral.size()) {
       out.append(neutral.substr(i));
       break;
