@@ -95,9 +95,11 @@ uint32_t Dialect_QueryTimeout(Dialect d, const SessionLimits& limits);
 // automatic commit begins it.
 std::vector<std::string> Dialect_EinheitBeginn(Dialect d);
 
-// The statement that brings the server's statistics of |table| up to date
-// after the run wrote many of its rows; empty where the server needs none.
-std::string Dialect_StatistikSql(Dialect d, std::string_view schema, std::string_view table);
+// The statements, in order, that bring the server's statistics of |table|
+// up to date after the run wrote many of its rows; none where the server
+// needs none.
+std::vector<std::string> Dialect_StatistikSql(Dialect d, std::string_view schema,
+                                              std::string_view table);
 
 // A savepoint around one statement, where a failed statement may take the
 // transaction with it (PostgreSQL without the driver's own savepoints):

@@ -253,8 +253,12 @@ int32_t Session_ExecDirect(const char* sql) {
 bool Session_CommitBehaeltAnweisungen() { return g_commit_keeps_statements; }
 
 int32_t Session_StatistikAuffrischen(const char* table) {
-  const std::string sql = Dialect_StatistikSql(g_dialect, DbSchema.view(), table);
-  return sql.empty() ? kRcOk : Session_ExecDirect(sql.c_str());
+  int32_t rc = kRcOk;
+  for (const std::string& sql : Dialect_StatistikSql(g_dialect, DbSchema.view(), table)) {
+    const int32_t r = Session_ExecDirect(sql.c_str());
+    if (rc == kRcOk && r != kRcNoRow) rc = r;  // the target is reset even after a failure
+  }
+  return rc;
 }
 
 int32_t Session_EinheitBeginnen() {
