@@ -217,7 +217,7 @@ class ParamKopie {
   const std::vector<Param>& liste() const { return params_; }
 
  private:
-  std::vector<std::string> texte_;
+  std::string texte_;  // every text, one after the other
   std::vector<Param> params_;
 };
 

@@ -87,6 +87,14 @@ int32_t HHMM_Minuten(const char* hhmm) {
 }
 
 void Minuten_HHMM(int32_t minutes, Text<6>& out) {
+  if (minutes >= 0 && minutes < 100 * 60) {  // the common case, without printf
+    const int h = minutes / 60, m = minutes % 60;
+    const char digits[] = {static_cast<char>('0' + h / 10), static_cast<char>('0' + h % 10),
+                           static_cast<char>('0' + m / 10), static_cast<char>('0' + m % 10),
+                           '0', '0'};
+    out.assign(std::string_view(digits, sizeof digits));
+    return;
+  }
   char buf[32];
   std::snprintf(buf, sizeof buf, "%02d%02d00", static_cast<int>(minutes / 60),
                 static_cast<int>(minutes % 60));

@@ -35,7 +35,7 @@ TEST(MinutenHHMM, WritesHoursMinutesAndZeroSeconds) {
     const char* text;
   } cases[] = {
       {0, "000000"}, {59, "005900"}, {60, "010000"}, {450, "073000"},
-      {1439, "235900"}, {1440, "240000"},
+      {1439, "235900"}, {1440, "240000"}, {5999, "995900"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.minutes);
