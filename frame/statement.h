@@ -44,6 +44,7 @@
 #include "frame/newer_columns.h"
 #include "frame/rc.h"
 #include "frame/text.h"
+#include "frame/watchdog.h"
 
 struct BoundParam;
 struct ResultImage;
@@ -226,7 +227,10 @@ class ParamKopie {
 // columns arrived), or replayed from a kept row (see ResultImage).
 class Row {
  public:
-  explicit Row(SQLHSTMT h, std::string* record = nullptr) : h_(h), record_(record) {}
+  // A row read live holds one watch for all its columns: arming it per
+  // column cost more than many a driver's column read.
+  explicit Row(SQLHSTMT h, std::string* record = nullptr)
+      : h_(h), record_(record), wache_(h != SQL_NULL_HSTMT) {}
   // Replays the kept row at |image|.rows[index]; a column beyond its end
   // reads as NULL, as a live read of a missing column fails.
   Row(const ResultImage& image, std::size_t index);
@@ -258,6 +262,7 @@ class Row {
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
   SQLUSMALLINT col_ = 1;
+  Anfrage_Wache wache_{false};
 };
 
 // What one execution of a read delivered, kept so that its rows can be

@@ -87,8 +87,8 @@ void Wache_Ruhen() {
   g_fires.store(0);
 }
 
-Anfrage_Wache::Anfrage_Wache() {
-  if (g_outer) return;
+Anfrage_Wache::Anfrage_Wache(bool anfrage) {
+  if (!anfrage || g_outer) return;
   Halt_Pruefen();
   armed_ = g_outer = true;
   if (g_seconds == 0) return;

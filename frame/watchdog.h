@@ -23,7 +23,10 @@ void Wache_Ruhen();
 // request a stop asked for ends the run (Halt_Pruefen, frame/stop.h).
 class Anfrage_Wache {
  public:
-  Anfrage_Wache();
+  Anfrage_Wache() : Anfrage_Wache(true) {}
+  // Arms only when |anfrage|: for a holder that asks the server only at
+  // times (a row read live or replayed).
+  explicit Anfrage_Wache(bool anfrage);
   ~Anfrage_Wache();
   Anfrage_Wache(const Anfrage_Wache&) = delete;
   Anfrage_Wache& operator=(const Anfrage_Wache&) = delete;
