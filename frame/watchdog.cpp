@@ -95,7 +95,7 @@ Anfrage_Wache::Anfrage_Wache(bool anfrage) {
   const int64_t now = Jetzt();
   g_since.store(now, std::memory_order_relaxed);
   g_active.store(true, std::memory_order_release);
-  // Arming is frequent (every execute, fetch, column read and close), a
+  // Arming is frequent (every execute, fetch, row read and close), a
   // system call is not: the alarm is moved on at most once a second and
   // left pending after the request.  It goes off between the connection
   // timeout and one second more after the start of the request.
