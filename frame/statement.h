@@ -301,6 +301,9 @@ class ResultCache {
 };
 
 int32_t Stmt_Execute(const Statement& st, Params params);
+// The same, with the rows an UPDATE or DELETE touched in |*beruehrt| (0
+// when it failed or the driver does not tell).
+int32_t Stmt_Execute(const Statement& st, Params params, uint64_t* beruehrt);
 
 // Shape-2 core: executes, fetches one row and calls |read(row)| on success.
 // |consult_diag| decides whether a failed fetch reports the server's error
