@@ -130,7 +130,7 @@ void Stmt_Zaehler_Zuruecksetzen();
 //     come with the execution's answer; a server cursor would cost one per
 //     fetched block and one to close.
 //   - releasing a statement the server holds a plan of (sp_unprepare): one.
-//   - a batch of rows (one multi-row INSERT, frame/batch.h): one, as any
+//   - a batch of rows (one multi-row INSERT or UPDATE, frame/batch.h): one, as any
 //     execution, whatever the number of its rows and parameters (the
 //     request may fill several packets, answered once).
 //   - a text run as it is (the session's set-up, a SAVEPOINT, the run
