@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "frame/runlog.h"
@@ -33,11 +37,13 @@ bool g_an = true;
 // A run-log line sends the queued rows first.
 const bool g_vor_zeile = (Log_VorZeile(Stapel_Abschicken), true);
 
-// An INSERT of one row split for its batch form: the text up to VALUES,
-// the row's value list, and the parameters a row has.
+// A statement of one row split for its batch form: an INSERT's text up to
+// VALUES and its value list, or an UPDATE by key taken apart; and the
+// parameters a row has.
 struct Form {
   bool ok = false;
   std::string kopf, werte;
+  UpdateTeile update;
   std::size_t params = 0;
 };
 
@@ -53,8 +59,26 @@ const Form& FormVon(const Statement& st) {
     f.werte = st.text.substr(v + 8);
     Dialect_ParameterVerschieben(f.werte, 0, &f.params);
     f.ok = f.params > 0;
+  } else if (st.writes != nullptr && st.inserts == nullptr) {
+    f.update = Dialect_UpdateTeilen(st.text);
+    f.params = f.update.params;
+    f.ok = f.update.ok && f.params > 0;
   }
   return formen.emplace(&st, std::move(f)).first->second;
+}
+
+bool IstUpdate(const Statement& st) { return FormVon(st).update.ok; }
+
+// The kinds of a row's parameters, which the VALUES list of an update may
+// have to name.
+std::vector<ColumnKind> Arten(Params params) {
+  std::vector<ColumnKind> arten;
+  for (const Param& p : params) {
+    arten.push_back(p.kind == Param::kInt      ? ColumnKind::Integer
+                    : p.kind == Param::kDouble ? ColumnKind::Double
+                                               : ColumnKind::Text);
+  }
+  return arten;
 }
 
 // Every batch statement made, in the order they were made.
@@ -63,18 +87,23 @@ std::vector<const Statement*>& Gemacht() {
   return alle;
 }
 
-// The statement of a batch of |rows| rows of |st|, made once.
-const Statement& Stapel(const Statement& st, std::size_t rows) {
+// The statement of a batch of |rows| rows of |st| (whose rows' parameters
+// are of |arten|), made once for the session's server.
+const Statement& Stapel(const Statement& st, std::size_t rows, const std::vector<ColumnKind>& arten) {
   struct Eintrag {
     std::string name;
     std::unique_ptr<Statement> st;
   };
-  static std::map<std::pair<const Statement*, std::size_t>, Eintrag> stapel;
-  Eintrag& e = stapel[{&st, rows}];
+  static std::map<std::tuple<const Statement*, std::size_t, Dialect>, Eintrag> stapel;
+  const Dialect d = Session_Dialect();
+  Eintrag& e = stapel[{&st, rows, d}];
   if (!e.st) {
     e.name = std::string(st.name) + "[" + std::to_string(rows) + "]";
-    e.st = std::make_unique<Statement>(Statement::AdHoc{}, e.name.c_str(), Stapel_Text(st, rows));
+    e.st = std::make_unique<Statement>(Statement::AdHoc{}, e.name.c_str(),
+                                       Stapel_Text(st, rows, d, arten));
     e.st->stapel_zeilen = static_cast<uint32_t>(rows);
+    // SQL Server's form names its table after FROM.
+    if (e.st->writes == nullptr) e.st->writes = st.writes;
     Gemacht().push_back(e.st.get());
   }
   return *e.st;
@@ -98,28 +127,102 @@ std::size_t Groesse(std::size_t je, std::size_t offen) {
   return g;
 }
 
-// Sends the unsent rows of |st| among |zeilen| in batches, in their order,
-// up to the first batch that fails; false when one failed.
-bool Senden(const Statement& st, const std::vector<std::unique_ptr<Zeile>>& zeilen) {
+// The parameters of |rows| one after another.
+std::vector<Param> Verketten(const std::vector<Zeile*>& rows) {
+  std::vector<Param> params;
+  for (const Zeile* z : rows) {
+    const std::vector<Param>& p = z->params.liste();
+    params.insert(params.end(), p.begin(), p.end());
+  }
+  return params;
+}
+
+// Sends the unsent rows of the insert |st| among |zeilen| in batches, in
+// their order, up to the first batch that fails; false when one failed.
+bool Einfuegen(const Statement& st, const std::vector<std::unique_ptr<Zeile>>& zeilen) {
   std::vector<Zeile*> rows;
   for (const auto& z : zeilen) {
     if (z->st == &st && !z->gesendet) rows.push_back(z.get());
   }
   const std::size_t je = std::max<std::size_t>(1, Stapel_ZeilenJe(st, Session_Dialect()));
-  std::vector<Param> params;
   for (std::size_t i = 0; i < rows.size();) {
     const std::size_t n = Groesse(je, rows.size() - i);
-    params.clear();
-    for (std::size_t r = i; r < i + n; ++r) {
-      const std::vector<Param>& p = rows[r]->params.liste();
-      params.insert(params.end(), p.begin(), p.end());
-    }
-    const int32_t rc = Stmt_Execute(Stapel(st, n), Params(params.data(), params.size()));
+    const std::vector<Zeile*> batch(rows.begin() + i, rows.begin() + i + n);
+    const std::vector<Param> params = Verketten(batch);
+    const int32_t rc = Stmt_Execute(Stapel(st, n, {}), Params(params.data(), params.size()));
     if (rc != kRcOk) return false;
-    for (std::size_t r = i; r < i + n; ++r) rows[r]->gesendet = true;
+    for (Zeile* z : batch) z->gesendet = true;
     i += n;
   }
   return true;
+}
+
+// The bytes of the key of a queued update.
+std::string Schluessel(const Zeile& z) {
+  std::string k;
+  const std::vector<Param>& p = z.params.liste();
+  for (const int32_t i : FormVon(*z.st).update.schluessel_params) {
+    if (static_cast<std::size_t>(i) >= p.size()) continue;
+    if (p[i].kind == Param::kText) k.append(p[i].text);
+    else k.append(std::to_string(p[i].kind == Param::kInt ? p[i].i : p[i].d));
+    k.push_back('\0');
+  }
+  return k;
+}
+
+// Sends the unsent rows of the update |st| among |zeilen|.  A batch holds
+// the first unsent row of each key as its bytes spell it, in their order,
+// so that every update of a key goes after the earlier ones (rows of other
+// keys touch other rows: their order among each other does not count).  A
+// batch counts as every row's 0 only when it touched as many rows as it
+// has: a key names at most one row (the primary key, under the comparison
+// of the condition), and a row that two of a batch's rows name (keys that
+// the server takes as one) is written and counted once.  A batch of one
+// row is the single update, with its own answer.  False when a batch
+// failed or touched fewer rows: then no row of |st| is taken as sent, and
+// each goes as its single update, in their order.  An update sets every
+// column it writes to a value of its own, so running it again after a
+// batch wrote its row writes the same row, and the last update of each key
+// is the one that stands, as without batches.
+bool Aktualisieren(const Statement& st, const std::vector<std::unique_ptr<Zeile>>& zeilen) {
+  std::vector<std::pair<Zeile*, std::string>> offen;
+  for (const auto& z : zeilen) {
+    if (z->st == &st && !z->gesendet) offen.emplace_back(z.get(), Schluessel(*z));
+  }
+  const std::size_t je = std::max<std::size_t>(1, Stapel_ZeilenJe(st, Session_Dialect()));
+  while (!offen.empty()) {
+    std::set<std::string_view> gesehen;
+    std::vector<Zeile*> frei;
+    for (const auto& [z, k] : offen) {
+      if (gesehen.insert(k).second) frei.push_back(z);
+    }
+    frei.resize(Groesse(je, frei.size()));
+    bool ok = true;
+    if (frei.size() == 1) {
+      frei[0]->rc = frei[0]->einzeln(frei[0]->params.params());
+    } else {
+      const std::vector<Param> params = Verketten(frei);
+      uint64_t beruehrt = 0;
+      const int32_t rc = Stmt_Execute(Stapel(st, frei.size(), Arten(frei[0]->params.params())),
+                                      Params(params.data(), params.size()), &beruehrt);
+      ok = rc == kRcOk && beruehrt == frei.size();
+    }
+    if (!ok) {
+      for (const auto& z : zeilen) {
+        if (z->st == &st) z->gesendet = false;
+      }
+      return false;
+    }
+    for (Zeile* z : frei) z->gesendet = true;
+    offen.erase(std::remove_if(offen.begin(), offen.end(),
+                               [](const auto& o) { return o.first->gesendet; }),
+                offen.end());
+  }
+  return true;
+}
+
+bool Senden(const Statement& st, const std::vector<std::unique_ptr<Zeile>>& zeilen) {
+  return IstUpdate(st) ? Aktualisieren(st, zeilen) : Einfuegen(st, zeilen);
 }
 
 // The statements of |zeilen|, each once, in the order of their first row.
@@ -186,13 +289,23 @@ bool Stapel_Aktiv(const Statement& st) {
          FormVon(st).ok;
 }
 
+bool Stapel_Nimmt(const Statement& st, Params params) {
+  return Stapel_Aktiv(st) && params.size() == FormVon(st).params;
+}
+
 void Stapel_Einreihen(const Statement& st, Params params, StapelEinzeln einzeln,
                       StapelFertig fertig) {
-  if (!Stapel_Aktiv(st) || params.size() != FormVon(st).params) {
+  if (!Stapel_Nimmt(st, params)) {
     fertig(einzeln(params));
     return;
   }
-  if (g_zeilen.size() >= kEinheitSchreibenMax) Stapel_Abschicken();
+  // Inserts and updates of one table are sent statement by statement: a
+  // row of the other kind queued before this one goes first.
+  bool mischt = false;
+  for (const auto& z : g_zeilen) {
+    mischt = mischt || (z->st->writes == st.writes && IstUpdate(*z->st) != IstUpdate(st));
+  }
+  if (mischt || g_zeilen.size() >= kEinheitSchreibenMax) Stapel_Abschicken();
   g_zeilen.push_back(std::make_unique<Zeile>(st, params, einzeln, std::move(fertig)));
   if (!Wartet(st.writes)) g_tabellen.push_back(st.writes);
   // Counted now: kept copies of the table take the row in or are voided
@@ -229,9 +342,11 @@ void Stapel_Schalten(bool an) {
   g_einzeln.clear();
 }
 
-std::string Stapel_Text(const Statement& st, std::size_t rows) {
+std::string Stapel_Text(const Statement& st, std::size_t rows, Dialect d,
+                        const std::vector<ColumnKind>& arten) {
   const Form& f = FormVon(st);
   if (!f.ok) return st.text;
+  if (f.update.ok) return Dialect_StapelUpdate(d, f.update, rows, arten);
   std::string out = f.kopf;
   std::size_t n = 0;
   for (std::size_t r = 0; r < rows; ++r) {

@@ -1,8 +1,9 @@
-// Rows written in batches.  Inside a unit of work an insert whose caller
-// can wait for its answer is queued instead of run; the queued rows of a
-// table go to the server as multi-row INSERTs (INSERT ... VALUES (...),
-// (...)), as many rows a statement as the server takes
-// (Dialect_StapelZeilen), when
+// Rows written in batches.  Inside a unit of work an insert, or an update
+// of one row by its key, whose caller can wait for its answer is queued
+// instead of run; the queued rows of a table go to the server as multi-row
+// INSERTs (INSERT ... VALUES (...), (...)) or UPDATEs (the rows' values a
+// VALUES list joined by the key, Dialect_StapelUpdate), as many rows a
+// statement as the server takes (Dialect_StapelZeilen), when
 //   - a statement names the table (reads see the rows),
 //   - the unit commits or ends, and
 //   - a run-log line is written (the log keeps the order of events).
@@ -16,7 +17,9 @@
 // rows of a failed batch one by one (under a savepoint where the server
 // needs one), in the order in which they were queued, each completion run
 // right after its row's insert, so that a duplicate key or a value too wide
-// is answered and logged as by the single insert at that place.
+// is answered and logged as by the single insert at that place.  A batch
+// of updates that touched fewer rows than it has fails alike, and all of
+// its statement's rows go one by one (see Aktualisieren in batch.cpp).
 //
 // Outside a unit (DORVEXRUN_COMMIT=statement), or with batches switched
 // off, a row is inserted at once and its completion runs before
@@ -43,6 +46,8 @@ void Stapel_Einreihen(const Statement& st, Params params, StapelEinzeln einzeln,
 // Whether a row of |st| would be queued now: a unit is open, batches are on
 // and |st| has not met a failure its caller could not foresee.
 bool Stapel_Aktiv(const Statement& st);
+// The same for a row of |params|.
+bool Stapel_Nimmt(const Statement& st, Params params);
 
 // After a queued row of |st| failed where its caller had taken its success
 // for granted: its rows are inserted one by one for the rest of the run
@@ -68,8 +73,10 @@ std::size_t Stapel_Offen();
 void Stapel_Schalten(bool an);
 
 // The neutral text of the INSERT of |rows| rows of |st| (its VALUES list
-// repeated, each row's parameters after the previous row's).
-std::string Stapel_Text(const Statement& st, std::size_t rows);
+// repeated, each row's parameters after the previous row's), or of its
+// UPDATE on |d| (Dialect_StapelUpdate, its rows' parameters of |arten|).
+std::string Stapel_Text(const Statement& st, std::size_t rows, Dialect d,
+                        const std::vector<ColumnKind>& arten = {});
 
 // The batch statements made so far (named "<insert>[<rows>]"), for the
 // benchmark's statistics.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -382,6 +383,153 @@ uint32_t Dialect_MaxParameters(Dialect d) {
     case Dialect::Sqlite: return 32766;
   }
   return 2100;
+}
+
+namespace {
+
+// |s| cut at each |sep| outside parentheses, markers and literals.
+std::vector<std::string_view> Teilen(std::string_view s, std::string_view sep) {
+  std::vector<std::string_view> out;
+  int tiefe = 0;
+  std::size_t anfang = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c == '\'') {
+      i = LiteralEnde(s, i);
+    } else if (c == '{') {
+      i = PassendeKlammer(s, i);
+    } else if (c == '(') {
+      ++tiefe;
+    } else if (c == ')') {
+      --tiefe;
+    } else if (tiefe == 0 && s.compare(i, sep.size(), sep) == 0) {
+      out.push_back(s.substr(anfang, i - anfang));
+      anfang = i + sep.size();
+      i = anfang - 1;
+    }
+  }
+  out.push_back(s.substr(anfang));
+  return out;
+}
+
+bool Bezeichner(std::string_view s) {
+  if (s.empty()) return false;
+  for (const char c : s) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+  }
+  return true;
+}
+
+// "col = value" into its two halves; false when it is not of that form.
+bool Zuweisung(std::string_view s, std::pair<std::string, std::string>* out) {
+  const std::size_t gleich = s.find(" = ");
+  if (gleich == std::string_view::npos || !Bezeichner(s.substr(0, gleich))) return false;
+  *out = {std::string(s.substr(0, gleich)), std::string(s.substr(gleich + 3))};
+  return true;
+}
+
+// The parameter of a value that is one marker {k} or {dk} alone, else -1.
+int32_t EinParameter(std::string_view v) {
+  if (v.size() < 3 || v.front() != '{' || v.back() != '}') return -1;
+  std::string_view m = v.substr(1, v.size() - 2);
+  if (m[0] == 'd') m.remove_prefix(1);
+  int32_t k = -1;
+  return !m.empty() && ParseIndex(m, &k) == m.size() ? k : -1;
+}
+
+bool HatParameter(std::string_view v) {
+  std::size_t n = 0;
+  Dialect_ParameterVerschieben(v, 0, &n);
+  return n > 0;
+}
+
+}  // namespace
+
+UpdateTeile Dialect_UpdateTeilen(std::string_view update) {
+  UpdateTeile u;
+  constexpr std::string_view kKopf = "UPDATE ", kSet = " SET ", kWhere = " WHERE ";
+  const std::size_t set = update.find(kSet), where = update.find(kWhere);
+  if (update.substr(0, kKopf.size()) != kKopf || set == std::string_view::npos ||
+      where == std::string_view::npos || where < set ||
+      update.find(';') != std::string_view::npos) {
+    return u;
+  }
+  u.tabelle = std::string(update.substr(kKopf.size(), set - kKopf.size()));
+  const std::string_view zuweisungen = update.substr(set + kSet.size(), where - set - kSet.size());
+  for (const std::string_view z : Teilen(zuweisungen, ", ")) {
+    std::pair<std::string, std::string> teil;
+    if (!Zuweisung(z, &teil)) return u;
+    u.set.push_back(std::move(teil));
+  }
+  for (const std::string_view b : Teilen(update.substr(where + kWhere.size()), " AND ")) {
+    std::pair<std::string, std::string> teil;
+    if (!Zuweisung(b, &teil)) return u;
+    const int32_t k = EinParameter(teil.second);
+    if (k < 0) return u;
+    u.schluessel_params.push_back(k);
+    u.schluessel.push_back(std::move(teil));
+  }
+  Dialect_ParameterVerschieben(update, 0, &u.params);
+  u.ok = !u.tabelle.empty() && u.tabelle.find(' ') == std::string::npos && !u.set.empty();
+  return u;
+}
+
+std::string Dialect_StapelUpdate(Dialect d, const UpdateTeile& u, std::size_t rows,
+                                 const std::vector<ColumnKind>& arten) {
+  if (!u.ok || rows == 0) return "";
+  // A column of the VALUES list for every value that holds parameters,
+  // each once (the key's columns the SET list writes back share theirs).
+  std::vector<std::string> werte;
+  auto spalte = [&](const std::string& v) {
+    std::size_t i = 0;
+    while (i < werte.size() && werte[i] != v) ++i;
+    if (i == werte.size()) werte.push_back(v);
+    return d == Dialect::Sqlite ? "w.column" + std::to_string(i + 1) : "w.c" + std::to_string(i);
+  };
+  std::string set, on;
+  for (const auto& [col, v] : u.set) {
+    if (!set.empty()) set += ", ";
+    set += col + " = " + (HatParameter(v) ? spalte(v) : v);
+  }
+  for (const auto& [col, v] : u.schluessel) {
+    if (!on.empty()) on += " AND ";
+    on += "t." + col + " = " + spalte(v);
+  }
+  // PostgreSQL takes a parameter of a VALUES list for text unless told.
+  auto zelle = [&](const std::string& v, std::size_t r) {
+    std::size_t n = 0;
+    const std::string moved =
+        Dialect_ParameterVerschieben(v, static_cast<int32_t>(r * u.params), &n);
+    const int32_t k = v.size() > 2 && v[1] != 'd' ? EinParameter(v) : -1;
+    if (d != Dialect::PostgreSql || k < 0 || static_cast<std::size_t>(k) >= arten.size()) {
+      return moved;
+    }
+    const char* typ = arten[k] == ColumnKind::Integer  ? "integer"
+                      : arten[k] == ColumnKind::Double ? "double precision"
+                                                       : "varchar";
+    return "CAST(" + moved + " AS " + typ + ")";
+  };
+  std::string liste;
+  for (std::size_t r = 0; r < rows; ++r) {
+    liste += r == 0 ? "(" : ", (";
+    for (std::size_t i = 0; i < werte.size(); ++i) liste += (i ? ", " : "") + zelle(werte[i], r);
+    liste += ")";
+  }
+  std::string namen;
+  for (std::size_t i = 0; i < werte.size(); ++i) namen += (i ? ", c" : "c") + std::to_string(i);
+  switch (d) {
+    case Dialect::SqlServer:
+      return "UPDATE t SET " + set + " FROM " + u.tabelle + " AS t JOIN (VALUES " + liste +
+             ") AS w (" + namen + ") ON " + on;
+    case Dialect::PostgreSql:
+      return "UPDATE " + u.tabelle + " AS t SET " + set + " FROM (VALUES " + liste + ") AS w (" +
+             namen + ") WHERE " + on;
+    case Dialect::Sqlite:
+      // SQLite names the columns of a VALUES list column1, column2, ...
+      return "UPDATE " + u.tabelle + " AS t SET " + set + " FROM (VALUES " + liste +
+             ") AS w WHERE " + on;
+  }
+  return "";
 }
 
 uint32_t Dialect_StapelZeilen(Dialect d, uint32_t binds) {

@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 enum class Dialect { SqlServer, PostgreSql, Sqlite };
@@ -135,6 +136,31 @@ uint32_t Dialect_MaxParameters(Dialect d);
 // 1,000 rows of one VALUES list, and at most kStapelZeilenMax.
 inline constexpr uint32_t kStapelZeilenMax = 100;
 uint32_t Dialect_StapelZeilen(Dialect d, uint32_t binds);
+
+enum class ColumnKind : uint8_t;
+
+// An UPDATE of one row by its key in neutral text, "UPDATE {S}.T SET a =
+// x, ... WHERE k = y AND ...", each value a parameter marker or a text
+// without parameters ({NOW}), taken apart for its multi-row form.
+struct UpdateTeile {
+  bool ok = false;
+  std::string tabelle;  // "{S}.T"
+  std::vector<std::pair<std::string, std::string>> set, schluessel;  // column, value
+  std::vector<int32_t> schluessel_params;  // the parameters of the key
+  std::size_t params = 0;                  // the parameters of a row (highest + 1)
+};
+UpdateTeile Dialect_UpdateTeilen(std::string_view update);
+
+// The UPDATE of |rows| rows of |u| in one statement on |d|, in neutral
+// text: the rows' values a VALUES list, row r's parameters after those of
+// rows 0..r-1, joined to the table by the key's columns as the server
+// compares them (PostgreSQL and SQLite UPDATE ... FROM, SQL Server UPDATE
+// ... FROM ... JOIN).  |arten| gives the kind of each parameter (Text,
+// Integer or Double) where the server types a VALUES list by its own
+// (PostgreSQL: casts); empty gives no casts.  A target row that two rows
+// of the list match is written once and counted once on every server.
+std::string Dialect_StapelUpdate(Dialect d, const UpdateTeile& u, std::size_t rows,
+                                 const std::vector<ColumnKind>& arten);
 
 // Whether each schema is a database file of its own, attached to the
 // session under the schema's name (SQLite), rather than a schema of one

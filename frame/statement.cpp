@@ -241,8 +241,8 @@ SQLRETURN Fetch(const Statement& st, SQLHSTMT h) {
 // The result of an UPDATE or DELETE that gives a row per touched row: the
 // rows are read to their end (so the statement holds no lock afterwards)
 // and counted; none gives 100, a failed fetch its error.
-int32_t CountTouched(const Statement& st, SQLHSTMT h, int32_t ok) {
-  uint64_t touched = 0;
+int32_t CountTouched(const Statement& st, SQLHSTMT h, int32_t ok, uint64_t* beruehrt) {
+  uint64_t& touched = *beruehrt;
   for (;;) {
     SQLRETURN f = Fetch(st, h);
     if (f == SQL_NO_DATA) break;
@@ -258,7 +258,10 @@ int32_t CountTouched(const Statement& st, SQLHSTMT h, int32_t ok) {
 
 // Prepares, binds and executes.  Gives the handle on success (0 or 1) and
 // on 100 from a statement that touched no row.
-int32_t Run(const Statement& st, Params params, SQLHSTMT* out) {
+int32_t Run(const Statement& st, Params params, SQLHSTMT* out, uint64_t* beruehrt = nullptr) {
+  uint64_t touched = 0;
+  if (beruehrt == nullptr) beruehrt = &touched;
+  *beruehrt = 0;
   Stapel_VorAnweisung(st);  // a statement sees the rows queued before it
   Einheit_VorAnweisung();
   SQLHSTMT h = SQL_NULL_HSTMT;
@@ -298,10 +301,13 @@ int32_t Run(const Statement& st, Params params, SQLHSTMT* out) {
   Einheit_SicherungNach(sicherung, false);
   if (x == SQL_NO_DATA) return kRcNoRow;
   const int32_t ok = SuccessCode(x, SQL_HANDLE_STMT, h);
-  if (st.rendered.touched_as_rows) return CountTouched(st, h, ok);
+  if (st.rendered.touched_as_rows) return CountTouched(st, h, ok, beruehrt);
   if (st.rendered.counts_rows) {
     SQLLEN rows = -1;
-    if (SQL_SUCCEEDED(SQLRowCount(h, &rows)) && rows == 0) return kRcNoRow;
+    if (SQL_SUCCEEDED(SQLRowCount(h, &rows))) {
+      if (rows == 0) return kRcNoRow;
+      if (rows > 0) *beruehrt = static_cast<uint64_t>(rows);
+    }
   }
   return ok;
 }
@@ -669,8 +675,13 @@ int32_t ReadToEnd(const Statement& st, Params params, void (*read)(Row&, void*),
 }  // namespace
 
 int32_t Stmt_Execute(const Statement& st, Params params) {
+  uint64_t beruehrt = 0;
+  return Stmt_Execute(st, params, &beruehrt);
+}
+
+int32_t Stmt_Execute(const Statement& st, Params params, uint64_t* beruehrt) {
   SQLHSTMT h = SQL_NULL_HSTMT;
-  int32_t rc = Run(st, params, &h);
+  int32_t rc = Run(st, params, &h, beruehrt);
   if (h != SQL_NULL_HSTMT) CloseResult(h);
   return rc;
 }

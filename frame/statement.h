@@ -131,7 +131,7 @@ void Stmt_Zaehler_Zuruecksetzen();
 //     come with the execution's answer; a server cursor would cost one per
 //     fetched block and one to close.
 //   - releasing a statement the server holds a plan of (sp_unprepare): one.
-//   - a batch of rows (one multi-row INSERT, frame/batch.h): one, as any
+//   - a batch of rows (one multi-row INSERT or UPDATE, frame/batch.h): one, as any
 //     execution, whatever the number of its rows and parameters (the
 //     request may fill several packets, answered once).
 //   - a text run as it is (the session's set-up, a SAVEPOINT, the run
@@ -306,6 +306,9 @@ class ResultCache {
 };
 
 int32_t Stmt_Execute(const Statement& st, Params params);
+// The same, with the rows an UPDATE or DELETE touched in |*beruehrt| (0
+// when it failed or the driver does not tell).
+int32_t Stmt_Execute(const Statement& st, Params params, uint64_t* beruehrt);
 
 // Shape-2 core: executes, fetches one row and calls |read(row)| on success.
 // |consult_diag| decides whether a failed fetch reports the server's error

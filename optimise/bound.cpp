@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "frame/batch.h"
 #include "frame/rc.h"
 #include "frame/runcache.h"
 #include "frame/statement.h"
@@ -268,6 +269,9 @@ void Schranke_ImLauf(SchrankeLauf* out) { g_Lauf = out; }
 
 void Schranke_LaufTag(const char* plg, const char* tag, Umfang ebene) {
   if (g_Lauf == nullptr || g_Lauf->rc != kRcOk) return;
+  // The day's queued rows are the run's, not the bound's, which would send
+  // them with its first read.
+  Stapel_Abschicken();
   const auto t0 = std::chrono::steady_clock::now();
   const uint64_t anweisungen = Stmt_Ausfuehrungen(), rundreisen = Stmt_Rundreisen();
   SchrankeTag t{};

@@ -72,13 +72,13 @@ void Fremdbesetzung_Nachzaehlen() {
     // A row that another unit's rows did not change is not written again
     // (it would differ in its write time only).
     if (RunCache_Aktiv() && Unveraendert(gelesen, m)) continue;
-    const int32_t rc = Bsm_PKeyUpd(&m);
-    if (rc != kRcOk) {
+    Bsm_PKeyUpdEinreihen(&m, [m](int32_t rc) {
+      if (rc == kRcOk) return;
       Log_Printf("-Fehler: Fremdbesetzung_Nachzaehlen()->Bsm_PKeyUpd() RC: %ld! PLG: %s ESO: %s "
                  "ESA: %s UHRVON: %ld DAT: %s",
                  static_cast<long>(rc), m.Plg.c_str(), m.Eso.c_str(), m.Esa.c_str(),
                  static_cast<long>(m.Szv), m.Bdt.c_str());
-    }
+    });
   }
   Bsm_TagSchluessel(nullptr, nullptr);
   Bdk_TagBeenden();

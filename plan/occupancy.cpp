@@ -1,6 +1,7 @@
 #include "plan/occupancy.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "frame/rc.h"
 #include "frame/run.h"
@@ -251,15 +252,17 @@ bool Update_BsmSatz(BsmSatz m, BsmSatz* geschrieben) {
   BsmSatz_Zaehlen(&m, false);
   BsmSatz_Faktor(&m);
   if (geschrieben) *geschrieben = m;
-  int32_t rc = Bsm_PKeyUpd(&m);
-  if (rc != 0) {
+  // Queued inside a unit: its answer comes with its log line.
+  auto antwort = std::make_shared<int32_t>(kRcOk);
+  Bsm_PKeyUpdEinreihen(&m, [m, antwort](int32_t rc) {
+    *antwort = rc;
+    if (rc == 0) return;
     Log_Printf("-Fehler: Update_BsmSatz()->Bsm_PKeyUpd() RC: %ld! PLG: %s ESO: %s ESA: %s "
                "UHRVON: %ld DAT: %s",
                static_cast<long>(rc), m.Plg.c_str(), m.Eso.c_str(), m.Esa.c_str(),
                static_cast<long>(m.Szv), m.Bdt.c_str());
-    return false;
-  }
-  return true;
+  });
+  return *antwort == 0;
 }
 
 bool checkOptimierungsVorschlaege(BsmSatz* m) {

@@ -37,8 +37,9 @@ int32_t BsmSatz_Zaehlen(BsmSatz* rec, bool indikatoren);
 // has no factor.
 void BsmSatz_Faktor(BsmSatz* rec);
 // Recounts a stored summary row (the indicator sums stay) and writes it
-// back; whether it was stored.  |geschrieben|, when given, gets the row as
-// it was written (also when the write failed).
+// back, queued inside a unit of work; false when the write failed at once
+// (a queued one logs its failure when it is sent).  |geschrieben|, when
+// given, gets the row as it was written (also when the write failed).
 bool Update_BsmSatz(BsmSatz rec, BsmSatz* geschrieben = nullptr);
 // Ova and Ove from the open proposals; false when the count failed.
 bool checkOptimierungsVorschlaege(BsmSatz* rec);

@@ -429,26 +429,68 @@ int32_t Bsm_PKeyRead(BsmSatz* rec) {
   });
 }
 
-int32_t Bsm_PKeyUpd(const BsmSatz* rec) {
-  bool neu = true;
-  const uint32_t vorher = BsmTag_VorUpdate();
-  const uint64_t vorher_schluessel = g_SchluesselTag.TabellenStand();
-  const int32_t rc = MitZeile(*rec, [&neu](Params p) {
-    return Stmt_NewerFallback(g_BsmNeueSpalten, [&](bool n) {
-      neu = n;
-      return Stmt_Execute(kPKeyUpd.fuer(n), p);
-    });
-  });
-  BsmTag_NachUpdate(*rec, vorher, rc, neu);
-  // The kept rows stay when this update was the one write since and hit one
-  // of them by its spelling (the one row the server takes for that key);
-  // that row is read again.
+namespace {
+
+// What the kept rows take in of a key update: the writes before it.
+struct UpdateStand {
+  uint32_t tag;
+  uint64_t schluessel;
+};
+UpdateStand UpdateVor() { return {BsmTag_VorUpdate(), g_SchluesselTag.TabellenStand()}; }
+
+// After the key update of |rec| with answer |rc| (with the newer columns
+// or not): the day in memory takes the row in as written, and the kept
+// rows of Bsm_TagSchluessel stay when this update was the one write since
+// and hit one of them by its spelling (the one row the server takes for
+// that key); that row is read again.
+void UpdateNach(const BsmSatz& rec, const UpdateStand& vorher, int32_t rc, bool neu) {
+  BsmTag_NachUpdate(rec, vorher.tag, rc, neu);
   SchluesselTag& t = g_SchluesselTag.inhalt;
-  if (t.an && rec->Plg == t.plg && rec->Bdt == t.tag &&
-      t.zeilen.erase(SchluesselText(rec->Eso.view(), rec->Esa.view(), rec->Szv, rec->Asw)) == 1) {
-    g_SchluesselTag.Nachziehen(vorher_schluessel);
+  if (t.an && rec.Plg == t.plg && rec.Bdt == t.tag &&
+      t.zeilen.erase(SchluesselText(rec.Eso.view(), rec.Esa.view(), rec.Szv, rec.Asw)) == 1) {
+    g_SchluesselTag.Nachziehen(vorher.schluessel);
   }
+}
+
+// The key update of one row, the newer columns given up after a 207.
+int32_t Aktualisieren(Params p) {
+  return Stmt_NewerFallback(g_BsmNeueSpalten,
+                            [&](bool neu) { return Stmt_Execute(kPKeyUpd.fuer(neu), p); });
+}
+
+}  // namespace
+
+int32_t Bsm_PKeyUpd(const BsmSatz* rec) {
+  const UpdateStand vorher = UpdateVor();
+  const int32_t rc = MitZeile(*rec, Aktualisieren);
+  // The flag tells the list the update ran with last.
+  UpdateNach(*rec, vorher, rc, g_BsmNeueSpalten.available());
   return rc;
+}
+
+void Bsm_PKeyUpdEinreihen(const BsmSatz* rec, StapelFertig fertig) {
+  const bool neu = g_BsmNeueSpalten.available();
+  const Statement& st = kPKeyUpd.fuer(neu);
+  const SpaltenWerte werte = SpaltenWerte::Von<BsmSpalten>(*rec);
+  if (!Stapel_Nimmt(st, werte.params())) {
+    fertig(Bsm_PKeyUpd(rec));
+    return;
+  }
+  const UpdateStand vorher = UpdateVor();
+  Stapel_Einreihen(st, werte.params(), Aktualisieren, [fertig = std::move(fertig)](int32_t rc) {
+    if (rc != kRcOk) {
+      // The kept rows took the update in as done: they are read again, and
+      // the key updates go one by one from now on.
+      ++*kPKeyUpd.neu.writes;
+      Stapel_NichtMehr(kPKeyUpd.alt);
+      Stapel_NichtMehr(kPKeyUpd.neu);
+    }
+    fertig(rc);
+  });
+  // Its key is a row's that the server gave (the recounts read their rows
+  // first): the kept rows take the update in as done, as they would its
+  // answer 0.
+  UpdateNach(*rec, vorher, kRcOk, neu);
 }
 
 int32_t Bsm_PlgDel(const char* plg, const char* von, const char* bis) {

@@ -53,6 +53,12 @@ void Bsm_Einreihen(const BsmSatz* rec, StapelFertig fertig);
 int32_t Bsm_PKeyRead(BsmSatz* rec);
 // Rewrites the row with the record's key (BsmDat := now); 100 when missing.
 int32_t Bsm_PKeyUpd(const BsmSatz* rec);
+// The same, queued inside a unit of work (frame/batch.h): |fertig| gets
+// Bsm_PKeyUpd's result once the row has been sent.  For a row the caller
+// read: the kept rows take it in as written at once; should it fail all
+// the same, they are read again and the key updates go one by one for
+// the rest of the run.
+void Bsm_PKeyUpdEinreihen(const BsmSatz* rec, StapelFertig fertig);
 // While the caches are in use: the rows of plan group |plg| on |day| read at
 // once for Bsm_PKeyRead, until a write of the summaries other than the key
 // update of one of them (whose row is then read again); nullptr forgets them.

@@ -1,7 +1,7 @@
 // Rows written in batches: inside a unit the queued rows reach the table
-// as the single inserts would write them, a failing row is answered and
-// logged as by its single insert at its place, and a read after queued
-// rows sees them.
+// as the single inserts and key updates would write them, a failing row is
+// answered and logged as by its single statement at its place, and a read
+// after queued rows sees them.
 #include <string>
 #include <vector>
 
@@ -10,6 +10,7 @@
 #include "frame/unit.h"
 #include "store/errlog.h"
 #include "store/plandetail.h"
+#include "store/summary.h"
 #include "tests/db/db_fixture.h"
 #include "tests/db/fixture_logfile.h"
 #include "tests/db/fixture_tables.h"
@@ -72,6 +73,38 @@ ErrSatz Eintrag(int i) {
   return e;
 }
 
+// Summary row |j| of the day, as stored before a unit rewrites it.
+BsmSatz Summe(int j) {
+  BsmSatz m{};
+  m.Bdt = "20270301";
+  m.Eso = "E1";
+  m.Esa = "A1";
+  m.Bsz = "F";
+  m.Szv = 400 + j;
+  m.Szb = 900 + j;
+  m.Ttp = "WT";
+  m.Plg = "G1";
+  m.Asw = 1;
+  m.Erf = "tester";
+  return m;
+}
+
+// The |k|-th key update of a unit: the summary rows 0..11 in turn, so
+// that keys come again; with |anders| the 12th names row 4, which the
+// unit rewrote a little before, with its location spelled otherwise, as
+// only a server that compares as SQL Server finds it.
+BsmSatz Nachgezaehlt(int k, bool anders) {
+  const bool otherwise = anders && k == 11;
+  BsmSatz m = Summe(otherwise ? 4 : k % 12);
+  if (otherwise) m.Eso = "e1 ";
+  m.Ist = k;
+  m.Kng = k;
+  m.Fkt = -k;
+  m.Kos = 0.5 * k;
+  m.Ove = k % 4;
+  return m;
+}
+
 class BatchTest : public DbTest {
  protected:
   void TearDown() override {
@@ -79,15 +112,15 @@ class BatchTest : public DbTest {
     DbTest::TearDown();
   }
 
-  // What |n| plan rows (an error-log entry after every seventh, a log line
-  // after the tenth) left in one unit, batched or one by one: the rows of
-  // both tables, the answers in the order the completions got them, the
-  // log lines.
+  // What |n| plan rows (an error-log entry after every seventh, a summary's
+  // key update after every third, a log line after the tenth) left in one
+  // unit, batched or one by one: the rows of the three tables, the answers
+  // in the order the completions got them, the log lines.
   struct Ergebnis {
-    std::vector<std::string> bdp, err, antworten, log;
+    std::vector<std::string> bdp, err, bsm, antworten, log;
     uint64_t ausfuehrungen = 0;
   };
-  Ergebnis Schreiben(int n, bool batches) {
+  Ergebnis Schreiben(int n, bool batches, bool anders = false) {
     Ergebnis e;
     Stapel_Schalten(batches);
     const uint64_t vorher = Stmt_Ausfuehrungen();
@@ -106,6 +139,13 @@ class BatchTest : public DbTest {
             e.antworten.push_back("err " + std::to_string(i) + ": " + std::to_string(rc));
           });
         }
+        if (i % 3 == 1) {
+          const BsmSatz m = Nachgezaehlt(i / 3, anders);
+          Bsm_PKeyUpdEinreihen(&m, [&e, i](int32_t rc) {
+            e.antworten.push_back("bsm " + std::to_string(i) + ": " + std::to_string(rc));
+            if (rc != 0) Log_Printf("-Fehler: summary %d RC: %ld!", i, static_cast<long>(rc));
+          });
+        }
         if (i == 10) Log_Printf("-Info: ten rows");
       }
       Einheit_Beenden();
@@ -115,17 +155,25 @@ class BatchTest : public DbTest {
     const auto spalten = Spalten();
     e.bdp = Inhalt("Kvs730Bdp", spalten.at("Kvs730Bdp"));
     e.err = Inhalt("Kvs746Err", spalten.at("Kvs746Err"));
+    e.bsm = Inhalt("Kvs725Bsm", spalten.at("Kvs725Bsm"));
     return e;
   }
 
+  // No plan row, no error-log entry, the summary rows as stored at first.
   void Leeren() {
     Sql("DELETE FROM {S}.Kvs730Bdp");
     Sql("DELETE FROM {S}.Kvs746Err");
+    Sql("DELETE FROM {S}.Kvs725Bsm");
+    for (int j = 0; j < 12; ++j) {
+      const BsmSatz m = Summe(j);
+      ASSERT_EQ(Bsm_Insert(&m), 0);
+    }
   }
 
   static void Gleich(const Ergebnis& einzeln, const Ergebnis& gestapelt) {
     EXPECT_EQ(einzeln.bdp, gestapelt.bdp);
     EXPECT_EQ(einzeln.err, gestapelt.err);
+    EXPECT_EQ(einzeln.bsm, gestapelt.bsm);
     EXPECT_EQ(einzeln.antworten, gestapelt.antworten);
     EXPECT_EQ(einzeln.log, gestapelt.log);
   }
@@ -156,13 +204,25 @@ DB_TEST(BatchTest, AFailingRowIsAnsweredAsByItsSingleInsert) {
     const char* was;
     std::string einmal;    // before both runs
     std::string jedesmal;  // before each, with the rows gone
+    bool anders = false;   // a summary's key spelled otherwise
   } faelle[] = {
       {"a duplicate key", "",
        "INSERT INTO {S}.Kvs730Bdp (BdpPnr, BdpBdt, BdpEso, BdpEsa, BdpSzv, BdpPlg, BdpAsw, BdpAkt)"
        " VALUES ('P1', '2027-03-01', 'E1', 'A1', 403, 'G1', 1, 403)"},
+      {"summaries without their row", "", "DELETE FROM {S}.Kvs725Bsm WHERE BsmSzv >= 410"},
+      // Where the server compares as SQL Server, a batch names row 3 twice.
+      {"a summary's key spelled otherwise", "", "", true},
+      // What the cases from here on change stays for the cases after them.
       // SQLite takes any text; PostgreSQL refuses "Müller" (rows 0, 3, ...).
       {"a value too wide",
        dialect() == Dialect::Sqlite ? "" : "ALTER TABLE {S}.Kvs730Bdp ALTER COLUMN BdpTxt TYPE varchar(3)",
+       ""},
+      // The key update of row 7 (its value 7) is refused.
+      {"a summary refused",
+       dialect() == Dialect::Sqlite
+           ? "CREATE TRIGGER {S}.tr_kng BEFORE UPDATE ON Kvs725Bsm WHEN NEW.BsmKng = 7"
+             " BEGIN SELECT RAISE(ABORT, 'refused'); END"
+           : "ALTER TABLE {S}.Kvs725Bsm ADD CONSTRAINT ck_kng CHECK (BsmKng <> 7)",
        ""},
   };
   for (const Fall& f : faelle) {
@@ -173,10 +233,10 @@ DB_TEST(BatchTest, AFailingRowIsAnsweredAsByItsSingleInsert) {
     for (bool batches : {false, true}) {
       Leeren();
       if (!f.jedesmal.empty()) Sql(f.jedesmal);
-      e[batches] = Schreiben(40, batches);
+      e[batches] = Schreiben(40, batches, f.anders);
     }
     Gleich(e[0], e[1]);
-    if (!f.einmal.empty() || !f.jedesmal.empty()) {
+    if (!f.einmal.empty() || !f.jedesmal.empty() || (f.anders && !ComparesLikeSqlServer())) {
       EXPECT_GE(e[0].log.size(), 2u) << "a row failed, beside the line of the tenth";
     }
   }
@@ -206,6 +266,16 @@ DB_TEST(BatchTest, AReadAfterQueuedRowsSeesThem) {
   EXPECT_EQ(b.Kos, Zeile(1).Kos);
   EXPECT_EQ(Stapel_Offen(), 0u);
   EXPECT_EQ(zaehlen(zahl), 3);
+  // A queued key update, read back.
+  BsmSatz m = Summe(1);
+  ASSERT_EQ(Bsm_Insert(&m), 0);
+  m.Ist = 5;
+  Bsm_PKeyUpdEinreihen(&m, [](int32_t rc) { EXPECT_EQ(rc, 0); });
+  EXPECT_EQ(Stapel_Offen(), 1u);
+  BsmSatz gelesen = Summe(1);
+  EXPECT_EQ(Bsm_PKeyRead(&gelesen), 0);
+  EXPECT_EQ(gelesen.Ist, 5);
+  EXPECT_EQ(Stapel_Offen(), 0u);
 }
 
 DB_SUITE(BatchTest);

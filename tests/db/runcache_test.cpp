@@ -209,8 +209,10 @@ DB_TEST(RunCacheTest, AUnitOfMoreThanAPieceOfPersonsPlansAlikeWithAndWithoutCach
 // Committed by units of work (rows written in batches) or statement by
 // statement, the same plan, also where statements fail inside a unit: a
 // second error-log entry of a number for one location and position breaks
-// a unique index, a person's number is too wide for the error log, and the
-// target overrides are missing.
+// a unique index, a person's number is too wide for the error log, the
+// target overrides are missing, and a summary's key update without open
+// proposals is refused (plan creation's recounts fail, the optimisation's
+// stand).
 DB_TEST(RunCacheTest, TheBenchmarkDataSetPlansAlikeCommittedByUnitOrByStatement) {
   const BenchGroesse g{100, 14, 4};
   // On PostgreSQL once more through a data source whose driver sets no
@@ -236,6 +238,20 @@ DB_TEST(RunCacheTest, TheBenchmarkDataSetPlansAlikeCommittedByUnitOrByStatement)
         : "CREATE UNIQUE INDEX XErrEinmal ON {S}.Kvs746Err (ErrKng, ErrFnr, ErrEso, ErrEsa)";
     ASSERT_EQ(Session_ExecDirect(Dialect_Render(index, dialect(), s).sql.c_str()), 0);
     ASSERT_EQ(Session_ExecDirect(Dialect_Render("DROP TABLE {S}.Kvs724Bsa", dialect(), s).sql.c_str()), 0);
+    const std::vector<std::string> verweigert =
+        dialect() == Dialect::Sqlite
+            ? std::vector<std::string>{"CREATE TRIGGER {S}.tr_bsm BEFORE UPDATE ON Kvs725Bsm"
+                                       " WHEN NEW.BsmOva = 0 AND NEW.BsmOve = 0"
+                                       " BEGIN SELECT RAISE(ABORT, 'refused'); END"}
+            : std::vector<std::string>{
+                  "CREATE FUNCTION {S}.bsm_refused() RETURNS trigger AS $$ BEGIN"
+                  " IF NEW.BsmOva = 0 AND NEW.BsmOve = 0 THEN RAISE EXCEPTION 'refused'; END IF;"
+                  " RETURN NEW; END $$ LANGUAGE plpgsql",
+                  "CREATE TRIGGER tr_bsm BEFORE UPDATE ON {S}.Kvs725Bsm FOR EACH ROW"
+                  " EXECUTE FUNCTION {S}.bsm_refused()"};
+    for (const std::string& sql : verweigert) {
+      ASSERT_EQ(Session_ExecDirect(Dialect_Render(sql, dialect(), s).sql.c_str()), 0) << g_Diag.Msg;
+    }
     // Where the server holds texts to their width, a person's number no
     // longer fits the error log: the entries of persons and placements
     // fail, those of summaries stand (SQLite takes any text).
@@ -259,6 +275,7 @@ DB_TEST(RunCacheTest, TheBenchmarkDataSetPlansAlikeCommittedByUnitOrByStatement)
   };
   EXPECT_TRUE(hat("Err_Insert() RC: 2627"));
   EXPECT_TRUE(hat("RC: 208"));
+  EXPECT_TRUE(hat("Bsm_PKeyUpd() RC: -1"));
   if (dialect() != Dialect::Sqlite) {
     EXPECT_TRUE(hat("Err_Insert() RC: -1"));
   }

@@ -89,9 +89,10 @@ int main(int argc, char** argv) {
       continue;
     }
     Put(out, st->name, r.sql);
-    // An insert whose rows are queued goes also as its largest batch.
+    // An insert or an update by key, whose rows may be queued, goes also as
+    // its largest batch.
     const std::size_t rows = Stapel_ZeilenJe(*st, Dialect::SqlServer);
-    const std::string batch = Stapel_Text(*st, rows);
+    const std::string batch = Stapel_Text(*st, rows, Dialect::SqlServer);
     if (batch != st->text) {
       Put(out, (std::string(st->name) + "[" + std::to_string(rows) + "]").c_str(),
           Dialect_Render(batch, Dialect::SqlServer, "dor]vex").sql);
