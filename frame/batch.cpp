@@ -29,7 +29,13 @@ struct Zeile {
 };
 
 std::vector<std::unique_ptr<Zeile>> g_zeilen;  // in the order they were queued
-std::vector<const uint32_t*> g_tabellen;        // write counters of the tables with rows queued
+// The tables with rows queued (their write counters), and whether those
+// rows are updates: a table's queued rows are all of one kind.
+struct Wartend {
+  const uint32_t* tabelle;
+  bool update;
+};
+std::vector<Wartend> g_tabellen;
 std::vector<const Statement*> g_einzeln;        // statements whose rows go one by one
 bool g_senden = false;
 bool g_an = true;
@@ -47,10 +53,8 @@ struct Form {
   std::size_t params = 0;
 };
 
-const Form& FormVon(const Statement& st) {
-  static std::map<const Statement*, Form> formen;
-  auto it = formen.find(&st);
-  if (it != formen.end()) return it->second;
+// Splits |st| for its batch form; not ok where it has none.
+Form FormAus(const Statement& st) {
   Form f;
   const std::size_t v = st.text.rfind(" VALUES (");
   if (st.inserts != nullptr && v != std::string::npos && st.text.back() == ')' &&
@@ -64,7 +68,20 @@ const Form& FormVon(const Statement& st) {
     f.params = f.update.params;
     f.ok = f.update.ok && f.params > 0;
   }
-  return formen.emplace(&st, std::move(f)).first->second;
+  return f;
+}
+
+const Form& FormVon(const Statement& st) {
+  static std::map<const Statement*, Form> formen;
+  // Rows come in runs of one statement: the last form asked for, first.
+  static const Statement* letzte = nullptr;
+  static const Form* letzte_form = nullptr;
+  if (&st == letzte) return *letzte_form;
+  auto it = formen.find(&st);
+  if (it == formen.end()) it = formen.emplace(&st, FormAus(st)).first;
+  letzte = &st;
+  letzte_form = &it->second;
+  return it->second;
 }
 
 bool IstUpdate(const Statement& st) { return FormVon(st).update.ok; }
@@ -113,8 +130,11 @@ bool Einzeln(const Statement& st) {
   return std::find(g_einzeln.begin(), g_einzeln.end(), &st) != g_einzeln.end();
 }
 
-bool Wartet(const uint32_t* tabelle) {
-  return std::find(g_tabellen.begin(), g_tabellen.end(), tabelle) != g_tabellen.end();
+const Wartend* Wartet(const uint32_t* tabelle) {
+  for (const Wartend& w : g_tabellen) {
+    if (w.tabelle == tabelle) return &w;
+  }
+  return nullptr;
 }
 
 // The rows of the next batch of |offen| rows, at most |je|: |je|, or else
@@ -275,7 +295,7 @@ void Schicken(const Statement* noetig) {
   }
   g_tabellen.clear();
   for (const auto& z : g_zeilen) {
-    if (!Wartet(z->st->writes)) g_tabellen.push_back(z->st->writes);
+    if (!Wartet(z->st->writes)) g_tabellen.push_back({z->st->writes, IstUpdate(*z->st)});
   }
   g_senden = false;
 }
@@ -301,13 +321,13 @@ void Stapel_Einreihen(const Statement& st, Params params, StapelEinzeln einzeln,
   }
   // Inserts and updates of one table are sent statement by statement: a
   // row of the other kind queued before this one goes first.
-  bool mischt = false;
-  for (const auto& z : g_zeilen) {
-    mischt = mischt || (z->st->writes == st.writes && IstUpdate(*z->st) != IstUpdate(st));
+  const bool update = IstUpdate(st);
+  const Wartend* w = Wartet(st.writes);
+  if ((w != nullptr && w->update != update) || g_zeilen.size() >= kEinheitSchreibenMax) {
+    Stapel_Abschicken();
   }
-  if (mischt || g_zeilen.size() >= kEinheitSchreibenMax) Stapel_Abschicken();
   g_zeilen.push_back(std::make_unique<Zeile>(st, params, einzeln, std::move(fertig)));
-  if (!Wartet(st.writes)) g_tabellen.push_back(st.writes);
+  if (!Wartet(st.writes)) g_tabellen.push_back({st.writes, update});
   // Counted now: kept copies of the table take the row in or are voided
   // as after the single insert, and every read of it sends the row first.
   ++*st.writes;
