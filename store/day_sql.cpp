@@ -1,10 +1,7 @@
 #include "store/day_sql.h"
 
 std::string Tag_Personen_Sql(std::string_view plg) {
-  const std::string p(plg);
-  return "(SELECT t.BdpPnr AS Pnr, DENSE_RANK() OVER (ORDER BY t.BdpPnr) AS Rang"
-         " FROM {S}.Kvs730Bdp t WHERE t.BdpPlg = " + p + " AND t.BdpBdt = {d1}"
-         " GROUP BY t.BdpPnr) p";
+  return "(SELECT BdpPnr" + Tag_UeberbesetztVon_Sql(plg, "{d1}", "0") + ")";
 }
 
 std::string Tag_UeberbesetztVon_Sql(std::string_view plg, std::string_view tag,

@@ -6,10 +6,8 @@
 #include <string_view>
 
 // The persons with a plan row of plan group |plg| (a marker such as "{0}")
-// on day {d1}, as the derived table "p": each once (p.Pnr), numbered in
-// their order from 1 (p.Rang), the server comparing them.  A read joined
-// to it and ordered by p.Rang gives each person's rows together, as
-// DENSE_RANK over its own rows would, without sorting them by the text.
+// on day {d1}, as a subquery for IN.  The index of a plan group's day gives
+// them without reading the rows.
 std::string Tag_Personen_Sql(std::string_view plg);
 
 // FROM and WHERE of the plan rows in the slots of plan group |plg| on day

@@ -77,22 +77,23 @@ const Statement kErsAzePnr("Ers_AzePnr", std::string("SELECT ") + kErsSpalten + 
                                              "= {0}" + kErsAmTag + " ORDER BY" + kErsOrder);
 
 // The three reads of a person's day above for every person with a plan row
-// of plan group {0} on day {d1}/{d2}: the person's number and the person
-// first, then the columns of the single read, in its order.
-std::string MitTagPersonen(std::string_view from) {
-  return Platzhalter_Ersetzen(std::string(from), {{" FROM ", " FROM " + Tag_Personen_Sql("{0}") + ", "}});
-}
+// of plan group {0} on day {d1}/{d2}: the person first, then the columns of
+// the single read, in its order.
+const std::string kTagPersonen = Tag_Personen_Sql("{0}");
 const Statement kPbvTagAlle("Pbv_PnrTag_Tag",
-    std::string("SELECT p.Rang, PbvPnr, ") + kPbvTagSpalten +
-        MitTagPersonen(" FROM {S}.Kvs710Pbv WHERE PbvPnr = p.Pnr") + kPbvAmTag +
-        Platzhalter_Ersetzen(kPbvTagOrder, {{"PbvPnr", "p.Rang"}}));
+    std::string("SELECT DENSE_RANK() OVER (ORDER BY PbvPnr), PbvPnr, ") + kPbvTagSpalten +
+        " FROM {S}.Kvs710Pbv WHERE PbvPnr IN " + kTagPersonen + kPbvAmTag + kPbvTagOrder);
+std::string ZtgJoinAlle() {
+  std::string j = kZtgJoin;
+  j.replace(j.find("ZtgPnr = {1}"), 12, std::string("ZtgPnr IN ") + kTagPersonen);
+  return j;
+}
 const Statement kZtgTagAlle("Ztg_AbzTag_Tag",
-    std::string("SELECT p.Rang, ZtgPnr, ") + kZtgTagSpalten +
-        Platzhalter_Ersetzen(MitTagPersonen(kZtgJoin), {{"ZtgPnr = {1}", "ZtgPnr = p.Pnr"}}) +
-        " AND ZtgVon = {d1}" + Platzhalter_Ersetzen(kZtgTagOrder, {{"ZtgPnr", "p.Rang"}}));
+    std::string("SELECT DENSE_RANK() OVER (ORDER BY ZtgPnr), ZtgPnr, ") + kZtgTagSpalten +
+        ZtgJoinAlle() + " AND ZtgVon = {d1}" + kZtgTagOrder);
 const Statement kErsTagAlle("Ers_AzePnr_Tag",
-    std::string("SELECT p.Rang, ZtgPnr, ") + kErsSpalten + MitTagPersonen(kErsVon) + "= p.Pnr" +
-        kErsAmTag + " ORDER BY p.Rang," + kErsOrder);
+    std::string("SELECT DENSE_RANK() OVER (ORDER BY ZtgPnr), ZtgPnr, ") + kErsSpalten + kErsVon +
+        "IN " + kTagPersonen + kErsAmTag + " ORDER BY ZtgPnr," + kErsOrder);
 
 const Statement kPsePsmCur("Pse_PsmCur",
     "SELECT PseVon, PseBis FROM {S}.Kvs140Azv, {S}.Kvs143Pse"
@@ -160,9 +161,9 @@ const Statement kPssKssDat("Pss_KssDat_Read",
 // The same for the rate keys that the assignments of the persons of a plan
 // group's day ({0}, {d1}) name on it, the key first.
 const Statement kPssTagAlle("Pss_KssDat_Tag",
-    "SELECT DENSE_RANK() OVER (ORDER BY PssKss), PssKss, PssWrt FROM {S}.Kvs708Pss"
-    " WHERE PssKss IN (SELECT PbvSst" + MitTagPersonen(" FROM {S}.Kvs710Pbv WHERE PbvPnr = p.Pnr") +
-        kPbvAmTag + ")" + kPssAmTag);
+    std::string("SELECT DENSE_RANK() OVER (ORDER BY PssKss), PssKss, PssWrt FROM {S}.Kvs708Pss"
+                " WHERE PssKss IN (SELECT PbvSst FROM {S}.Kvs710Pbv WHERE PbvPnr IN ") +
+        kTagPersonen + kPbvAmTag + ")" + kPssAmTag);
 
 const Statement kQzpPnrQfk("Qzp_PnrQfk_Read",
     "SELECT QzpQfk FROM {S}.Kvs716Qzp"

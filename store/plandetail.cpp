@@ -191,13 +191,11 @@ Cursor g_BdpZusatzort;
 
 // {2} the inactive marker, {3} and {4} the statuses left out.
 // Bdp_Umfeld and Bdp_PnrDat of one day for every person with a plan row of
-// a plan group on it, in one read each: the person's number and the person
-// first, then the columns of the single read in its order.  The plan group
-// is the last parameter.
+// a plan group on it, in one read each: the person first, then the columns
+// of the single read in its order.  The plan group is the last parameter.
 std::string TagJePerson(std::string_view spalten, std::string_view plg, std::string_view rest) {
-  return "SELECT p.Rang, BdpPnr, " + std::string(spalten) + " FROM " + Tag_Personen_Sql(plg) +
-         ", {S}.Kvs730Bdp WHERE BdpPnr = p.Pnr" +
-         Platzhalter_Ersetzen(std::string(rest), {{"ORDER BY BdpPnr", "ORDER BY p.Rang"}});
+  return "SELECT DENSE_RANK() OVER (ORDER BY BdpPnr), BdpPnr, " + std::string(spalten) +
+         " FROM {S}.Kvs730Bdp WHERE BdpPnr IN " + Tag_Personen_Sql(plg) + std::string(rest);
 }
 
 // A person's rows of the day that count, in slot order.

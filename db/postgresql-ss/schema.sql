@@ -347,7 +347,7 @@ CREATE TABLE IF NOT EXISTS {S}.Kvs730Bdp (
   CONSTRAINT pk_Kvs730Bdp PRIMARY KEY (BdpPlg, BdpEso, BdpEsa, BdpPnr, BdpBdt, BdpSzv, BdpAsw, BdpAkt)
 );
 CREATE INDEX IF NOT EXISTS ix_Kvs730Bdp_PnrBdt ON {S}.Kvs730Bdp (BdpPnr, BdpBdt);
-CREATE INDEX IF NOT EXISTS ix_Kvs730Bdp_PlgBdtPnr ON {S}.Kvs730Bdp (BdpPlg, BdpBdt, BdpPnr);
+CREATE INDEX IF NOT EXISTS ix_Kvs730Bdp_PlgBdt ON {S}.Kvs730Bdp (BdpPlg, BdpBdt);
 CREATE INDEX IF NOT EXISTS ix_Kvs730Bdp_Slot ON {S}.Kvs730Bdp (BdpPlg, BdpEso, BdpEsa, BdpBdt, BdpSzv, BdpAsw, BdpRnd, BdpPnr, BdpAkt);
 
 -- correction proposals

@@ -341,7 +341,7 @@ CREATE TABLE IF NOT EXISTS {S}.Kvs730Bdp (
   CONSTRAINT pk_Kvs730Bdp PRIMARY KEY (BdpPlg, BdpEso, BdpEsa, BdpPnr, BdpBdt, BdpSzv, BdpAsw, BdpAkt)
 );
 CREATE INDEX IF NOT EXISTS {S}.ix_Kvs730Bdp_PnrBdt ON Kvs730Bdp (BdpPnr, BdpBdt);
-CREATE INDEX IF NOT EXISTS {S}.ix_Kvs730Bdp_PlgBdtPnr ON Kvs730Bdp (BdpPlg, BdpBdt, BdpPnr);
+CREATE INDEX IF NOT EXISTS {S}.ix_Kvs730Bdp_PlgBdt ON Kvs730Bdp (BdpPlg, BdpBdt);
 CREATE INDEX IF NOT EXISTS {S}.ix_Kvs730Bdp_Slot ON Kvs730Bdp (BdpPlg, BdpEso, BdpEsa, BdpBdt, BdpSzv, BdpAsw, BdpRnd, BdpPnr, BdpAkt);
 
 -- correction proposals

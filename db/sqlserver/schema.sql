@@ -377,8 +377,8 @@ CREATE TABLE {S}.Kvs730Bdp (
 );
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ix_Kvs730Bdp_PnrBdt' AND object_id = OBJECT_ID(N'{S}.Kvs730Bdp'))
 CREATE INDEX ix_Kvs730Bdp_PnrBdt ON {S}.Kvs730Bdp (BdpPnr, BdpBdt);
-IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ix_Kvs730Bdp_PlgBdtPnr' AND object_id = OBJECT_ID(N'{S}.Kvs730Bdp'))
-CREATE INDEX ix_Kvs730Bdp_PlgBdtPnr ON {S}.Kvs730Bdp (BdpPlg, BdpBdt, BdpPnr);
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ix_Kvs730Bdp_PlgBdt' AND object_id = OBJECT_ID(N'{S}.Kvs730Bdp'))
+CREATE INDEX ix_Kvs730Bdp_PlgBdt ON {S}.Kvs730Bdp (BdpPlg, BdpBdt);
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ix_Kvs730Bdp_Slot' AND object_id = OBJECT_ID(N'{S}.Kvs730Bdp'))
 CREATE INDEX ix_Kvs730Bdp_Slot ON {S}.Kvs730Bdp (BdpPlg, BdpEso, BdpEsa, BdpBdt, BdpSzv, BdpAsw, BdpRnd, BdpPnr, BdpAkt);
 
