@@ -190,9 +190,10 @@ Cursor g_BdpEsaStsEQ;
 Cursor g_BdpZusatzort;
 
 // {2} the inactive marker, {3} and {4} the statuses left out.
-// Bdp_Umfeld and Bdp_PnrDat of one day for every person with a plan row of
-// a plan group on it, in one read each: the person first, then the columns
-// of the single read in its order.  The plan group is the last parameter.
+// Bdp_Umfeld and Bdp_PnrDat of one day for every person that the
+// optimisation examines on it (Tag_Personen_Sql), in one read each: the
+// person first, then the columns of the single read in its order.  The plan
+// group is the last parameter.
 std::string TagJePerson(std::string_view spalten, std::string_view plg, std::string_view rest) {
   return "SELECT DENSE_RANK() OVER (ORDER BY BdpPnr), BdpPnr, " + std::string(spalten) +
          " FROM {S}.Kvs730Bdp WHERE BdpPnr IN " + Tag_Personen_Sql(plg) + std::string(rest);
