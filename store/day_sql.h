@@ -19,7 +19,7 @@ std::string Tag_UeberbesetztVon_Sql(std::string_view plg, std::string_view tag,
 std::string Tag_Personen_Sql(std::string_view plg);
 
 // The same persons, one for each such plan row: for IN where the planner
-// may expect few outer rows (tables without statistics).  PostgreSQL then
-// looks up each outer row's person, where it would scan the persons taken
-// once for every outer row.
+// may expect few outer rows.  PostgreSQL then looks each outer row's person
+// up by index, where it would scan the persons (taken once each) again for
+// every outer row.
 std::string Tag_PersonenZeilen_Sql(std::string_view plg);
