@@ -99,9 +99,14 @@ void Einsatzplan_Erstellen(PlgSatz* plg, const char* eso, const char* esa) {
     BssMwt_Ermitteln(key, laufTag.c_str());
   }
 
-  // The optimisation reads the rows just written: where the server would
-  // bring its statistics of them up to date only later, it does so now.
-  for (const char* t : {"Kvs730Bdp", "Kvs725Bsm"}) Session_StatistikAuffrischen(t);
+  // The optimisation reads the rows just written, and joins them with the
+  // persons' data of its days, which may have been loaded just before the
+  // run: where the server would bring its statistics of them up to date
+  // only later, it does so now.
+  for (const char* t : {"Kvs730Bdp", "Kvs725Bsm", "Kvs710Pbv", "Kvs329Ztg", "Kvs140Azv",
+                        "Kvs162Ers", "Kvs133Ka2", "Kvs708Pss", "Kvs716Qzp", "Kvs717Qea"}) {
+    Session_StatistikAuffrischen(t);
+  }
 
   // Finished: the planner and the time the plan group was done.
   plg->PlgPgm.clear();

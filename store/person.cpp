@@ -10,6 +10,7 @@
 #include "frame/groupkey.h"
 #include "frame/statement.h"
 #include "store/calendar.h"
+#include "store/day_sql.h"
 #include "frame/runcache.h"
 #include "util/timeutil.h"
 
@@ -75,11 +76,10 @@ constexpr const char* kErsOrder = " ErsAgr, ErsAzt, ErsAze, AzvGvo";
 const Statement kErsAzePnr("Ers_AzePnr", std::string("SELECT ") + kErsSpalten + kErsVon +
                                              "= {0}" + kErsAmTag + " ORDER BY" + kErsOrder);
 
-// The three reads of a person's day above for every person with a plan row
-// of plan group {0} on day {d1}/{d2}: the person first, then the columns of
-// the single read, in its order.
-constexpr const char* kTagPersonen =
-    "(SELECT BdpPnr FROM {S}.Kvs730Bdp WHERE BdpPlg = {0} AND BdpBdt = {d1})";
+// The three reads of a person's day above for every person that the
+// optimisation examines on day {d1}/{d2} of plan group {0}: the person
+// first, then the columns of the single read, in its order.
+const std::string kTagPersonen = Tag_Personen_Sql("{0}");
 const Statement kPbvTagAlle("Pbv_PnrTag_Tag",
     std::string("SELECT DENSE_RANK() OVER (ORDER BY PbvPnr), PbvPnr, ") + kPbvTagSpalten +
         " FROM {S}.Kvs710Pbv WHERE PbvPnr IN " + kTagPersonen + kPbvAmTag + kPbvTagOrder);
@@ -93,7 +93,7 @@ const Statement kZtgTagAlle("Ztg_AbzTag_Tag",
         ZtgJoinAlle() + " AND ZtgVon = {d1}" + kZtgTagOrder);
 const Statement kErsTagAlle("Ers_AzePnr_Tag",
     std::string("SELECT DENSE_RANK() OVER (ORDER BY ZtgPnr), ZtgPnr, ") + kErsSpalten + kErsVon +
-        "IN " + kTagPersonen + kErsAmTag + " ORDER BY ZtgPnr," + kErsOrder);
+        "IN " + Tag_PersonenZeilen_Sql("{0}") + kErsAmTag + " ORDER BY ZtgPnr," + kErsOrder);
 
 const Statement kPsePsmCur("Pse_PsmCur",
     "SELECT PseVon, PseBis FROM {S}.Kvs140Azv, {S}.Kvs143Pse"
@@ -158,8 +158,8 @@ constexpr const char* kPssAmTag =
     " AND PssGvo <= {d1} AND (PssGbi >= {d1} OR PssGbi IS NULL) ORDER BY PssKss, PssGvo";
 const Statement kPssKssDat("Pss_KssDat_Read",
     std::string("SELECT PssWrt FROM {S}.Kvs708Pss WHERE PssKss = {0}") + kPssAmTag);
-// The same for the rate keys that the assignments of the persons of a plan
-// group's day ({0}, {d1}) name on it, the key first.
+// The same for the rate keys that the assignments of those persons of a
+// plan group's day ({0}, {d1}) name on it, the key first.
 const Statement kPssTagAlle("Pss_KssDat_Tag",
     std::string("SELECT DENSE_RANK() OVER (ORDER BY PssKss), PssKss, PssWrt FROM {S}.Kvs708Pss"
                 " WHERE PssKss IN (SELECT PbvSst FROM {S}.Kvs710Pbv WHERE PbvPnr IN ") +
@@ -179,10 +179,7 @@ const Statement kQzpPnrQfk("Qzp_PnrQfk_Read",
 const Statement kQzpTagAlle("Qzp_PnrQfk_Tag",
     "SELECT DENSE_RANK() OVER (ORDER BY BdpPnr, QeaQfk), BdpPnr, QeaQfk,"
     " CASE WHEN QzpPnr IS NULL THEN 0 ELSE 1 END, QzpQfk"
-    " FROM (SELECT DISTINCT BdpPnr FROM {S}.Kvs730Bdp WHERE BdpPlg = {0} AND BdpBdt = {d1}"
-    " AND EXISTS (SELECT 1 FROM {S}.Kvs725Bsm WHERE BsmPlg = BdpPlg AND BsmEso = BdpEso"
-    " AND BsmEsa = BdpEsa AND BsmBdt = BdpBdt AND BsmSzv = BdpSzv AND BsmAsw = BdpAsw"
-    " AND BsmFkt > 0)) p"
+    " FROM " + kTagPersonen + " p"
     " CROSS JOIN (SELECT DISTINCT QeaQfk FROM {S}.Kvs717Qea) q"
     " LEFT JOIN {S}.Kvs716Qzp ON QzpPnr = BdpPnr AND QzpQfk = QeaQfk"
     " AND QzpVon <= {d1} AND (QzpBis >= {d1} OR QzpBis IS NULL)"

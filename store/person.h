@@ -132,9 +132,10 @@ int32_t Qea_Qlf2Esa_Close();
 
 // While the caches are in use: reads the assignment, the working time and
 // the substitute models of the day (Pbv_PnrTag_Read, Ztg_AbzTag_Read,
-// Ers_AzePnr_Open) for every person with a plan row of plan group |plg| on
-// |day| in three reads, and keeps them as those reads would.  For the
-// optimisation, which writes none of these tables.
+// Ers_AzePnr_Open) for every person with a plan row in an over-occupied
+// slot of plan group |plg| on |day| (those the optimisation examines) in
+// three reads, and keeps them as those reads would.  For the optimisation,
+// which writes none of these tables.
 void Person_TagVorlesen(const char* plg, const char* day);
 
 // The planning range of a person's assignment gvo..gbi (YYYYMMDD, an empty

@@ -7,6 +7,7 @@
 #include "frame/statement.h"
 #include "frame/runcache.h"
 #include "store/additional_location.h"
+#include "store/day_sql.h"
 #include "store/person.h"
 #include "store/plancount.h"
 #include "store/summary.h"
@@ -189,14 +190,13 @@ Cursor g_BdpEsaStsEQ;
 Cursor g_BdpZusatzort;
 
 // {2} the inactive marker, {3} and {4} the statuses left out.
-// Bdp_Umfeld and Bdp_PnrDat of one day for every person with a plan row of
-// a plan group on it, in one read each: the person first, then the columns
-// of the single read in its order.  The plan group is the last parameter.
-constexpr const char* kTagPersonen =
-    "BdpPnr IN (SELECT t.BdpPnr FROM {S}.Kvs730Bdp t WHERE t.BdpPlg = {P} AND t.BdpBdt = {d1})";
-std::string MitPlg(std::string text, int n) {
-  text.replace(text.find("{P}"), 3, "{" + std::to_string(n) + "}");
-  return text;
+// Bdp_Umfeld and Bdp_PnrDat of one day for every person that the
+// optimisation examines on it (Tag_Personen_Sql), in one read each: the
+// person first, then the columns of the single read in its order.  The plan
+// group is the last parameter.
+std::string TagJePerson(std::string_view spalten, std::string_view plg, std::string_view rest) {
+  return "SELECT DENSE_RANK() OVER (ORDER BY BdpPnr), BdpPnr, " + std::string(spalten) +
+         " FROM {S}.Kvs730Bdp WHERE BdpPnr IN " + Tag_Personen_Sql(plg) + std::string(rest);
 }
 
 // A person's rows of the day that count, in slot order.
@@ -204,9 +204,7 @@ constexpr const char* kPnrDatRest =
     " AND BdpBdt = {d1} AND BdpAkt <> {2} AND BdpSts <> {3} AND BdpSts <> {4}"
     " ORDER BY BdpPnr, BdpBdt, BdpSzv, BdpSzb";
 const Statement kBdpPnrDat("Bdp_PnrDat", kBdpSelect + " WHERE BdpPnr = {0}" + kPnrDatRest);
-const Statement kBdpPnrDatTag("Bdp_PnrDat_Tag",
-    "SELECT DENSE_RANK() OVER (ORDER BY BdpPnr), BdpPnr, " + kBdpSpalten +
-        " FROM {S}.Kvs730Bdp WHERE " + MitPlg(kTagPersonen, 5) + kPnrDatRest);
+const Statement kBdpPnrDatTag("Bdp_PnrDat_Tag", TagJePerson(kBdpSpalten, "{5}", kPnrDatRest));
 
 // {2}/{3} the day offsets -1/+1, {4} the inactive marker, {5} "no message",
 // {6} and {7} the statuses left out.  Rows of one day and BdpAkt follow the
@@ -234,9 +232,8 @@ const Statement kBdpUmfeld("Bdp_Umfeld",
     " FROM {S}.Kvs730Bdp WHERE BdpPnr = {0} AND BdpBdt >= {d1+2} AND BdpBdt <= {d1+3}" +
     std::string(kVorNchOrder));
 const Statement kBdpUmfeldTag("Bdp_Umfeld_Tag",
-    std::string("SELECT DENSE_RANK() OVER (ORDER BY BdpPnr), BdpPnr, ") + kUmfeldSpalten + " FROM {S}.Kvs730Bdp WHERE " +
-        MitPlg(kTagPersonen, 8) + " AND BdpBdt >= {d1+2} AND BdpBdt <= {d1+3}" +
-        std::string(kVorNchOrder));
+    TagJePerson(kUmfeldSpalten, "{8}",
+                std::string(" AND BdpBdt >= {d1+2} AND BdpBdt <= {d1+3}") + kVorNchOrder));
 
 // The rows of Bdp_Umfeld for every day of a person's range at once:
 // {0} the person, {1}/{2} the first and last day, {3}/{4} the day offsets
@@ -321,10 +318,7 @@ const Statement kBdpBszPnr("Bdp_BszPnr_Read",
 const Statement kBdpBszPnrTag("Bdp_BszPnr_Tag",
     "SELECT DENSE_RANK() OVER (ORDER BY BdpEso, BdpEsa, BdpSzv, BdpAsw),"
     " BdpEso, BdpEsa, BdpSzv, BdpAsw, " + kBdpSpalten +
-        " FROM {S}.Kvs730Bdp WHERE BdpPlg = {0} AND BdpBdt = {d3}" + kBszPnrBewegbar +
-        " AND EXISTS (SELECT 1 FROM {S}.Kvs725Bsm WHERE BsmPlg = BdpPlg AND BsmEso = BdpEso"
-        " AND BsmEsa = BdpEsa AND BsmBdt = BdpBdt AND BsmSzv = BdpSzv AND BsmAsw = BdpAsw"
-        " AND BsmFkt > {10})"
+        Tag_UeberbesetztVon_Sql("{0}", "{d3}", "{10}") + kBszPnrBewegbar +
         " ORDER BY BdpEso, BdpEsa, BdpSzv, BdpAsw" + kBszPnrFolge);
 
 // While the optimisation writes no plan row (Bdp_BszPnr_Behalten): reads of

@@ -208,8 +208,9 @@ int32_t Bdp_BszPnr_Open(const BsmSatz* slot);
 // use, the program means to write no plan row (the optimisation): the rows
 // of a slot (Bdp_BszPnr_Open), of a person around a day (Bdp_Umfeld_Open)
 // and of a person's day (Bdp_PnrDat_Open) are then kept, and
-// Bdp_TagVorlesen reads the last two for every person with a plan row of
-// plan group |plg| on |day| in one read each.  A plan row written all the
+// Bdp_TagVorlesen reads the last two for every person with a plan row in
+// an over-occupied slot of plan group |plg| on |day| (those the
+// optimisation examines) in one read each.  A plan row written all the
 // same voids what was kept.
 void Bdp_BszPnr_Behalten(bool an);
 void Bdp_TagVorlesen(const char* plg, const char* day);
