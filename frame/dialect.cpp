@@ -585,19 +585,19 @@ std::vector<std::string> Dialect_EinheitBeginn(Dialect d) {
 }
 
 std::vector<std::string> Dialect_StatistikSql(Dialect d, std::string_view schema,
-                                              std::string_view table) {
+                                              std::string_view table, bool geschrieben) {
   // SQL Server keeps its statistics up to date by itself, and SQLite plans
   // these statements by their indexes alone.  PostgreSQL's autovacuum
   // analyses a table some time after many rows arrived, which may be after
   // the optimisation read it with plans made for an empty table.
-  // The planner needs to know how many rows there are and how the keys
-  // spread, not fine histograms: a sample of 3,000 rows (target 10) costs a
-  // tenth of the default's 30,000.  Autovacuum samples at the server's own
-  // target once enough of the table has changed.
   if (d != Dialect::PostgreSql) return {};
-  return {"SET default_statistics_target = 10",
-          "ANALYZE " + Dialect_QuoteIdent(d, schema) + "." + std::string(table),
-          "RESET default_statistics_target"};
+  const std::string analyse = "ANALYZE " + Dialect_QuoteIdent(d, schema) + "." + std::string(table);
+  if (!geschrieben) return {analyse};
+  // Of rows the run just wrote the planner needs to know how many there
+  // are and how the keys spread, not fine histograms: a sample of 3,000
+  // rows (target 10) costs a tenth of the default's 30,000.  Autovacuum
+  // samples at the server's own target once enough of the table changed.
+  return {"SET default_statistics_target = 10", analyse, "RESET default_statistics_target"};
 }
 
 SicherungspunktSql Dialect_Sicherungspunkt(Dialect d) {

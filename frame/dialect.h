@@ -97,10 +97,10 @@ uint32_t Dialect_QueryTimeout(Dialect d, const SessionLimits& limits);
 std::vector<std::string> Dialect_EinheitBeginn(Dialect d);
 
 // The statements, in order, that bring the server's statistics of |table|
-// up to date after the run wrote many of its rows; none where the server
-// needs none.
+// up to date (|geschrieben|: the run just wrote many of its rows, which a
+// coarse sample describes well enough); none where the server needs none.
 std::vector<std::string> Dialect_StatistikSql(Dialect d, std::string_view schema,
-                                              std::string_view table);
+                                              std::string_view table, bool geschrieben);
 
 // A savepoint around one statement, where a failed statement may take the
 // transaction with it (PostgreSQL without the driver's own savepoints):

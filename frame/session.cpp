@@ -252,9 +252,9 @@ int32_t Session_ExecDirect(const char* sql) {
 
 bool Session_CommitBehaeltAnweisungen() { return g_commit_keeps_statements; }
 
-int32_t Session_StatistikAuffrischen(const char* table) {
+int32_t Session_StatistikAuffrischen(const char* table, bool geschrieben) {
   int32_t rc = kRcOk;
-  for (const std::string& sql : Dialect_StatistikSql(g_dialect, DbSchema.view(), table)) {
+  for (const std::string& sql : Dialect_StatistikSql(g_dialect, DbSchema.view(), table, geschrieben)) {
     const int32_t r = Session_ExecDirect(sql.c_str());
     if (rc == kRcOk && r != kRcNoRow) rc = r;  // the target is reset even after a failure
   }

@@ -96,9 +96,9 @@ int32_t Session_Commit();
 bool Session_CommitBehaeltAnweisungen();
 
 // Brings the server's statistics of |table| of the configured schema up to
-// date where the server does not do so by itself soon enough; 0 or an
-// error.
-int32_t Session_StatistikAuffrischen(const char* table);
+// date where the server does not do so by itself soon enough (|geschrieben|:
+// of rows the run just wrote); 0 or an error.
+int32_t Session_StatistikAuffrischen(const char* table, bool geschrieben);
 
 // A unit of work's transaction: begun by the server's statement where it
 // has one (Dialect_EinheitBeginn), else by switching automatic commit off;

@@ -103,9 +103,10 @@ void Einsatzplan_Erstellen(PlgSatz* plg, const char* eso, const char* esa) {
   // persons' data of its days, which may have been loaded just before the
   // run: where the server would bring its statistics of them up to date
   // only later, it does so now.
-  for (const char* t : {"Kvs730Bdp", "Kvs725Bsm", "Kvs710Pbv", "Kvs329Ztg", "Kvs140Azv",
-                        "Kvs162Ers", "Kvs133Ka2", "Kvs708Pss", "Kvs716Qzp", "Kvs717Qea"}) {
-    Session_StatistikAuffrischen(t);
+  for (const char* t : {"Kvs730Bdp", "Kvs725Bsm"}) Session_StatistikAuffrischen(t, true);
+  for (const char* t : {"Kvs710Pbv", "Kvs329Ztg", "Kvs140Azv", "Kvs162Ers", "Kvs133Ka2",
+                        "Kvs708Pss", "Kvs716Qzp", "Kvs717Qea"}) {
+    Session_StatistikAuffrischen(t, false);
   }
 
   // Finished: the planner and the time the plan group was done.
