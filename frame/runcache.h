@@ -29,6 +29,7 @@
 // | `g_Modell` | store/summary_day | the plan group's summary rows of the optimisation's day (at most 200,000, packed, some 250 bytes each with the orders of its cursors; a bigger day is read from the server), read in pieces of 2,000 | the day | a write of Kvs725Bsm other than its own key update |
 // | `g_ZtgEinheit`, `g_TagEinheit` | store/person | the working days and daily messages of a piece of 100 persons of a unit | the piece | a write of their tables |
 // | `g_ZahlenEinheit`, `g_FensterEinheit` | store/person, store/plandetail | the counts and person windows of a piece of 100 persons of a unit, asked only before a plan row of the person is written | the piece | a write of Kvs730Bdp other than the inserts and renumberings told of the person being planned, one of the piece's persons |
+// | `g_OrtRaenge` | store/requirement | the server's ranks of the location keys of a plan group's slots | the run | a write of Kvs720Bss |
 // | `g_Fenster` | plan/personwindow | the rows of the person being planned | the person | a write of Kvs730Bdp other than the placement it is told of: read again |
 // | `g_Tag` | plan/renumber | what is known of the numbering of a person's day | the day | a write of Kvs730Bdp other than the placements it is told of |
 // | `g_Leer` | optimise/scan | searches for over-occupied partners that found none, by level and selection | the run | a write of Kvs725Bsm other than the two recounts of its own proposal when they turn no row over-occupied |

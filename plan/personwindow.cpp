@@ -9,6 +9,7 @@
 
 #include "frame/rc.h"
 #include "store/person.h"
+#include "store/requirement.h"
 #include "frame/runcache.h"
 #include "util/timeutil.h"
 
@@ -158,21 +159,29 @@ bool Als_Fensterzeile(const BdpSatz& row, BdpFenster* z) {
 
 // Where |neu| belongs among the rows: after the rows of earlier days and of
 // the day with a lower BdpAkt.  Rows of the same day and BdpAkt follow the
-// plan group, location and position (compared by the server's collation)
-// and only then the slot start and kind: -1 unless those three are the
-// same byte for byte as the new row's.
+// plan group, location and position as the server orders them (the ranks
+// of their keys among the plan group's slot keys) and only then the slot
+// start and kind: -1 where a rank is not known (another spelling of the
+// plan group, a key of no slot) or the key is there twice.
 long Position(const std::vector<BdpFenster>& zeilen, const BdpSatz& neu) {
   long at = -1;
+  int32_t rang_neu = -2;  // not asked for yet
   for (std::size_t i = 0; i < zeilen.size(); ++i) {
     const BdpSatz& z = zeilen[i].Zeile;
     const int tag = std::strcmp(z.Bdt.c_str(), neu.Bdt.c_str());
     const bool gleich = tag == 0 && z.Akt == neu.Akt;
-    if (gleich && (!(z.Plg == neu.Plg) || !(z.Eso == neu.Eso) || !(z.Esa == neu.Esa) ||
-                   (z.Szv == neu.Szv && z.Asw == neu.Asw))) {
-      return -1;  // an order only the server knows, or the key twice
+    int ort = 0;  // z's location key against neu's: below 0 before it, 0 one value
+    if (gleich && (!(z.Plg == neu.Plg) || !(z.Eso == neu.Eso) || !(z.Esa == neu.Esa))) {
+      if (!(z.Plg == neu.Plg)) return -1;
+      if (rang_neu == -2) rang_neu = Bss_OrtRang(neu.Plg, neu.Eso, neu.Esa);
+      const int32_t rang = rang_neu < 0 ? -1 : Bss_OrtRang(z.Plg, z.Eso, z.Esa);
+      if (rang < 0) return -1;
+      ort = rang < rang_neu ? -1 : rang > rang_neu ? 1 : 0;
     }
+    if (gleich && ort == 0 && z.Szv == neu.Szv && z.Asw == neu.Asw) return -1;  // the key twice
     if (at < 0 && (tag > 0 || (tag == 0 && z.Akt > neu.Akt) ||
-                   (gleich && (z.Szv > neu.Szv || (z.Szv == neu.Szv && z.Asw > neu.Asw))))) {
+                   (gleich && (ort > 0 || (ort == 0 && (z.Szv > neu.Szv ||
+                                                        (z.Szv == neu.Szv && z.Asw > neu.Asw))))))) {
       at = static_cast<long>(i);
     }
     if (tag > 0) break;

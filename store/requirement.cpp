@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "frame/columns.h"
@@ -107,6 +108,33 @@ const Statement kPeoBereich("Bss_PersonBereich",
 Cursor g_PeoBereich;
 
 Cursor g_BssBssTtp;
+
+// The location keys of a plan group's slots with the server's rank of
+// each; a plan group of more keys than kOrteMax is not ranked.
+constexpr int32_t kOrteMax = 20000;
+const Statement kBssOrtRang("Bss_OrtRang",
+    "SELECT {TOP" + std::to_string(kOrteMax + 1) + "} DENSE_RANK() OVER (ORDER BY BssPlg, BssEso, BssEsa),"
+    " BssPlg, BssEso, BssEsa FROM (SELECT DISTINCT BssPlg, BssEso, BssEsa FROM {S}.Kvs720Bss"
+    " WHERE BssPlg = {0}) s ORDER BY BssPlg, BssEso, BssEsa {LIMIT" + std::to_string(kOrteMax + 1) + "}");
+Cursor g_BssOrtRang;
+
+// The ranks by the bytes of plan group, location and position joined by a
+// zero byte, for the plan group spelled |plg| (gelesen: read, perhaps empty).
+struct OrtRaenge {
+  Text<5> plg;
+  bool gelesen = false;
+  std::unordered_map<std::string, int32_t> rang;
+};
+RunCache<OrtRaenge> g_OrtRaenge{"Kvs720Bss"};
+
+std::string OrtSchluessel(std::string_view plg, std::string_view eso, std::string_view esa) {
+  std::string k(plg);
+  k.push_back('\0');
+  k.append(eso);
+  k.push_back('\0');
+  k.append(esa);
+  return k;
+}
 
 // The slots of a location and a slot by its key; the mean value written
 // by Bss_Mwt_Upd voids them, as every write of the slots does.
@@ -322,6 +350,33 @@ void Bss_PersonBereich(const char* pnr, const char* von, const char* bis, int32_
   if (rc != kRcNoRow) return;
   b.anzahl = static_cast<int32_t>(n);
   b.bekannt = n <= kPeoZeilenMax;
+}
+
+int32_t Bss_OrtRang(const Text<5>& plg, const Text<5>& eso, const Text<5>& esa) {
+  if (!RunCache_Aktiv()) return -1;
+  OrtRaenge& o = g_OrtRaenge.Holen();
+  if (!o.gelesen || !(o.plg == plg)) {
+    o = OrtRaenge{};
+    o.plg = plg;
+    o.gelesen = true;
+    struct Ort { int32_t rang; Text<5> plg, eso, esa; } x{};
+    const auto lesen = [](Row& r, Ort& y) {
+      r.i32(y.rang);
+      r.text(y.plg);
+      r.text(y.eso);
+      r.text(y.esa);
+    };
+    int32_t rc = Cursor_Open(g_BssOrtRang, kBssOrtRang, {P(plg)});
+    while (rc == 0 && (rc = Cursor_Read(g_BssOrtRang, &x, lesen)) == 0) {
+      o.rang[OrtSchluessel(x.plg.view(), x.eso.view(), x.esa.view())] = x.rang;
+      x = Ort{};
+    }
+    Cursor_Close(g_BssOrtRang);
+    // A failed read, or too many keys, ranks none.
+    if (rc != kRcNoRow || o.rang.size() > static_cast<std::size_t>(kOrteMax)) o.rang.clear();
+  }
+  const auto it = o.rang.find(OrtSchluessel(plg.view(), eso.view(), esa.view()));
+  return it == o.rang.end() ? -1 : it->second;
 }
 
 int32_t Bss_BssTtp_Read(BssSatz* rec) { return Cursor_Read(g_BssBssTtp, rec, BindBss); }

@@ -260,6 +260,31 @@ DB_TEST(PersonWindowTest, ARowTyingWithAnotherLocationsRowIsReadAnew) {
   EXPECT_EQ(Indikatoren("2027-03-04", T(12)), "000000");
 }
 
+DB_TEST(PersonWindowTest, ARowTyingWithASlotOfAnAdditionalLocationIsTakenIn) {
+  // Persons placed into every slot, a rest time of 17 hours, and a slot of
+  // an additional location starting with E1's last slot of the day: the
+  // window takes its row in where the server orders it among E1's (by the
+  // ranks of the slots' locations) instead of reading the rows again.  That
+  // order decides the next morning: the rest is taken from the last row of
+  // the evening before, E1's until 16:00 or the other's until 14:00.
+  Sql("UPDATE {S}.Kvs710Pbv SET PbvAwp = 2");
+  Sql("UPDATE {S}.Kvs712Pgz SET PgzRzk = 17");
+  unit_.PgzRzk = 17;
+  Sql("DELETE FROM {S}.Kvs720Bss");
+  Slot("E1", "WT", "F", T(8), T(12), 2);
+  Slot("E1", "WT", "S", T(12), T(16), 2);
+  for (const char* ort : {"E2", "E0", "e0"}) {
+    Sql("DELETE FROM {S}.Kvs711Peo");
+    Sql("DELETE FROM {S}.Kvs720Bss WHERE BssBsz = 'Z'");
+    Sql(std::string("INSERT INTO {S}.Kvs711Peo (PeoPnr, PeoEso, PeoVon, PeoBis) VALUES ('P1', '") +
+        ort + "', '2027-03-01', NULL)");
+    Slot(ort, "WT", "Z", T(12), T(14), 2);
+    const Lauf mit = Beide({}, ort);
+    EXPECT_EQ(mit.umfeld, 0u) << ort;
+    EXPECT_LE(mit.fenster, 1u + mit.andere) << ort;
+  }
+}
+
 }  // namespace
 
 DB_SUITE(PersonWindowTest);
