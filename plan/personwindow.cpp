@@ -10,6 +10,7 @@
 #include "frame/rc.h"
 #include "store/person.h"
 #include "store/requirement.h"
+#include "store/structure.h"
 #include "frame/runcache.h"
 #include "util/timeutil.h"
 
@@ -196,7 +197,11 @@ void PersonFenster_EinheitVorlesen(const char* plg, const char* eso, const char*
   if (!RunCache_Aktiv()) return;
   Stueck& s = g_Stueck.Holen();
   s = Stueck{};
-  Person_EinheitVorlesen(plg, eso, esa, von, bis, pnr, kBdpStsManuell, &s.personen);
+  // The qualifications are asked only where plan creation checks them.
+  PlgSatz g{};
+  g.PlgPlg.assign(plg);
+  const bool quali = Plg_PKey_Read(&g, 1) != kRcOk || g.PlgQu == 1;
+  Person_EinheitVorlesen(plg, eso, esa, von, bis, pnr, kBdpStsManuell, quali, &s.personen);
   Bdp_Fenster_EinheitVorlesen(eso, esa, von, bis, pnr);
 }
 

@@ -154,8 +154,8 @@ const Statement kTagStueck("Tag_GetTagesmeldungen_Einheit",
     std::string(kStueckSchluessel) + "{DT:TagTag}, TagTgb, TagHtv, TagHtn FROM " + kStueckPersonen +
         ", {S}.Kvs327Tag WHERE TagPnr = u.PbvPnr" + kTagCodes + StueckTage("TagTag") + "TagTag");
 
-constexpr const char* kPssAmTag =
-    " AND PssGvo <= {d1} AND (PssGbi >= {d1} OR PssGbi IS NULL) ORDER BY PssKss, PssGvo";
+constexpr const char* kPssGueltig = " AND PssGvo <= {d1} AND (PssGbi >= {d1} OR PssGbi IS NULL)";
+const std::string kPssAmTag = std::string(kPssGueltig) + " ORDER BY PssKss, PssGvo";
 const Statement kPssKssDat("Pss_KssDat_Read",
     std::string("SELECT PssWrt FROM {S}.Kvs708Pss WHERE PssKss = {0}") + kPssAmTag);
 // The same for the rate keys that the assignments of those persons of a
@@ -164,6 +164,17 @@ const Statement kPssTagAlle("Pss_KssDat_Tag",
     std::string("SELECT DENSE_RANK() OVER (ORDER BY PssKss), PssKss, PssWrt FROM {S}.Kvs708Pss"
                 " WHERE PssKss IN (SELECT PbvSst FROM {S}.Kvs710Pbv WHERE PbvPnr IN ") +
         kTagPersonen + kPbvAmTag + ")" + kPssAmTag);
+
+// The same for the rate keys of the assignments of a piece's persons
+// (StueckPersonen) and every day of the base calendar in {d3}..{d4}: the
+// key and the day first, a pair without a rate in one row that says so.
+const Statement kPssStueck("Pss_KssDat_Einheit",
+    "SELECT DENSE_RANK() OVER (ORDER BY s.PbvSst, BakDtm), s.PbvSst, {DT:BakDtm},"
+    " CASE WHEN PssKss IS NULL THEN 0 ELSE 1 END, PssWrt FROM (SELECT DISTINCT u.PbvSst FROM " +
+        StueckPersonen("PbvPnr, PbvSst") + " WHERE u.PbvSst IS NOT NULL) s"
+        " CROSS JOIN {B}.Kvs133Bak LEFT JOIN {S}.Kvs708Pss ON PssKss = s.PbvSst" +
+        Platzhalter_Ersetzen(kPssGueltig, {{"{d1}", "BakDtm"}}) +
+        " WHERE BakDtm >= {d3} AND BakDtm <= {d4} ORDER BY s.PbvSst, BakDtm, PssKss, PssGvo");
 
 const Statement kQzpPnrQfk("Qzp_PnrQfk_Read",
     "SELECT QzpQfk FROM {S}.Kvs716Qzp"
@@ -196,6 +207,7 @@ RunCache<ResultCache> g_ZtgAbzTag;
 RunCache<ResultCache> g_ErsAzePnrKept;
 RunCache<ResultCache> g_PsePsmCurKept;
 RunCache<ResultCache> g_PssKssDat;
+RunCache<ResultCache> g_PssEinheit;  // the rates of the piece being planned
 RunCache<ResultCache> g_QeaQlf2EsaKept;
 RunCache<ResultCache> g_QzpPnrQfkKept;
 // The working days and daily messages of the piece of a unit's persons
@@ -206,10 +218,33 @@ RunCache<ResultCache> g_TagEinheit;
 // Whether a person holds a qualification on every day of von..bis (a row
 // valid on the first and on the last day), and whether on any (a row valid
 // on some day of them).
+constexpr const char* kQzpImmer =
+    "COALESCE(SUM(CASE WHEN QzpVon <= {d2} AND (QzpBis >= {d3} OR QzpBis IS NULL)"
+    " THEN 1 ELSE 0 END), 0), count(QzpPnr)";
+constexpr const char* kQzpIrgendwann = " AND QzpVon <= {d3} AND (QzpBis >= {d2} OR QzpBis IS NULL)";
 const Statement kQzpBereich("Qzp_PersonBereich",
-    "SELECT COALESCE(SUM(CASE WHEN QzpVon <= {d2} AND (QzpBis >= {d3} OR QzpBis IS NULL)"
-    " THEN 1 ELSE 0 END), 0), count(*) FROM {S}.Kvs716Qzp"
-    " WHERE QzpPnr = {0} AND QzpQfk = {1} AND QzpVon <= {d3} AND (QzpBis >= {d2} OR QzpBis IS NULL)");
+    std::string("SELECT ") + kQzpImmer + " FROM {S}.Kvs716Qzp WHERE QzpPnr = {0} AND QzpQfk = {1}" +
+        kQzpIrgendwann);
+// The same for the persons of a piece (kStueckPersonen, each range as
+// Person_Planbereich takes it) and every qualification that position {2}
+// asks for: the person's key and the qualification first.
+const std::string kQzpStueckBereich =
+    "(SELECT u.PbvPnr, u.PbvGvo, u.PbvGbi,"
+    " CASE WHEN u.PbvGvo > {d3} THEN u.PbvGvo ELSE {d3} END AS QzpRv,"
+    " CASE WHEN u.PbvGbi IS NULL OR u.PbvGbi > {d4} THEN {d4} ELSE u.PbvGbi END AS QzpRb"
+    " FROM " + kStueckPersonen + ") b";
+const Statement kQzpStueck("Qzp_PersonBereich_Einheit",
+    "SELECT DENSE_RANK() OVER (ORDER BY b.PbvPnr, b.PbvGvo, b.PbvGbi, q.QeaQfk),"
+    " b.PbvPnr, {DT:b.PbvGvo}, {DT:b.PbvGbi}, q.QeaQfk, " +
+        Platzhalter_Ersetzen(kQzpImmer, {{"{d2}", "b.QzpRv"}, {"{d3}", "b.QzpRb"}}) + " FROM " +
+        kQzpStueckBereich +
+        " CROSS JOIN (SELECT DISTINCT QeaQfk FROM {S}.Kvs717Qea WHERE QeaEsa = {2}) q"
+        " LEFT JOIN {S}.Kvs716Qzp ON QzpPnr = b.PbvPnr AND QzpQfk = q.QeaQfk" +
+        Platzhalter_Ersetzen(kQzpIrgendwann, {{"{d2}", "b.QzpRv"}, {"{d3}", "b.QzpRb"}}) +
+        " GROUP BY b.PbvPnr, b.PbvGvo, b.PbvGbi, q.QeaQfk"
+        " ORDER BY b.PbvPnr, b.PbvGvo, b.PbvGbi, q.QeaQfk");
+// The answers of the piece being planned.
+RunCache<ResultCache> g_QzpEinheit;
 
 // Three counts over the person's days von..bis in one read: days with a
 // plan row of status {3} (Bdp_ReadKorrTage), daily messages with a code
@@ -511,8 +546,13 @@ int32_t Tag_GetTagesmeldungen_Close() { return Cursor_Close(g_TagGet); }
 
 int32_t Pss_KssDat_Read(PnrSatz* rec) {
   double wrt = 0.0;  // a NULL rate reads as 0
-  int32_t rc = Stmt_ReadOne(RunCache_Ergebnisse(g_PssKssDat), kPssKssDat,
-                            {P(rec->Sst), P(rec->Dat)}, &wrt,
+  const Param params[] = {P(rec->Sst), P(rec->Dat)};
+  // The rates of the piece of a unit first, then those read before.
+  ResultCache* einheit = RunCache_Ergebnisse(g_PssEinheit);
+  ResultCache* kept = einheit != nullptr && einheit->Find(kPssKssDat, Params(params, 2)) != nullptr
+                          ? einheit
+                          : RunCache_Ergebnisse(g_PssKssDat);
+  int32_t rc = Stmt_ReadOne(kept, kPssKssDat, Params(params, 2), &wrt,
                             [](Row& r, double& x) { r.f64(x); },
                             /*consult_diag=*/false);
   if (rc == 0) rec->Wrt = wrt;
@@ -566,16 +606,19 @@ void Qzp_PersonBereich(const char* pnr, const char* von, const char* bis) {
 namespace {
 
 // The answer for every day of the person's range, -1 when it depends on the day.
+struct Zahlen { int32_t immer, irgendwann; };
+void BindQzpZahlen(Row& r, Zahlen& x) {
+  r.i32(x.immer);
+  r.i32(x.irgendwann);
+}
+
 int32_t Quali_Immer(QualiBereich& q, const char* qualification) {
   for (const QualiBereich::Antwort& a : q.antworten) {
     if (a.qfk == qualification) return a.rc;
   }
-  struct Zahlen { int32_t immer, irgendwann; } z{-1, -1};
-  int32_t rc = Stmt_ReadOne(kQzpBereich, {P(q.pnr), P(qualification), P(q.von), P(q.bis)}, &z,
-                            [](Row& r, Zahlen& x) {
-                              r.i32(x.immer);
-                              r.i32(x.irgendwann);
-                            });
+  Zahlen z{-1, -1};
+  int32_t rc = Stmt_ReadOne(RunCache_Ergebnisse(g_QzpEinheit), kQzpBereich,
+                            {P(q.pnr), P(qualification), P(q.von), P(q.bis)}, &z, BindQzpZahlen);
   QualiBereich::Antwort a{};
   a.qfk.assign(qualification);
   a.rc = rc != 0 ? -1 : z.immer > 0 ? 0 : z.irgendwann == 0 ? kRcNoRow : -1;
@@ -662,7 +705,7 @@ void Person_Planbereich(const char* gvo, const char* gbi, const char* von, const
 int Person_EinheitStueck() { return kEinheitStueck; }
 
 void Person_EinheitVorlesen(const char* plg, const char* eso, const char* esa, const char* von,
-                            const char* bis, const char* pnr, const char* sts,
+                            const char* bis, const char* pnr, const char* sts, bool quali,
                             std::vector<std::string>* personen) {
   personen->clear();
   if (!RunCache_Aktiv()) return;
@@ -680,9 +723,9 @@ void Person_EinheitVorlesen(const char* plg, const char* eso, const char* esa, c
   const std::string p(plg), v(von), b(bis);
   // A key is the person and the assignment's days; its range as the
   // person's planning takes it.  The piece before is of no more use.
-  auto bereich = [&v, &b](std::string_view key, std::string_view teil[3], Text<8>* rv,
-                          Text<8>* rb) {
-    if (!Gruppenschluessel_Teile(key, teil, 3)) return false;
+  auto bereich = [&v, &b](std::string_view key, std::string_view* teil, std::size_t n,
+                          Text<8>* rv, Text<8>* rb) {
+    if (!Gruppenschluessel_Teile(key, teil, n)) return false;
     const std::string gvo(teil[1]), gbi(teil[2]);
     Person_Planbereich(gvo.c_str(), gbi.c_str(), v.c_str(), b.c_str(), rv, rb);
     return true;
@@ -694,18 +737,39 @@ void Person_EinheitVorlesen(const char* plg, const char* eso, const char* esa, c
                             [ztg, &p, &bereich](std::string_view key, ResultImagePtr image) {
                               std::string_view teil[3];
                               Text<8> rv{}, rb{};
-                              if (!bereich(key, teil, &rv, &rb)) return;
+                              if (!bereich(key, teil, 3, &rv, &rb)) return;
                               ztg->Put(kZtgAbzPnr, {P(p), P(teil[0]), P(rv), P(rb)},
                                        std::move(image));
                             },
                             3);
+  ResultCache* qzp = RunCache_Ergebnisse(g_QzpEinheit);
+  *qzp = ResultCache(kEinheitStueck * 64);
+  if (quali) Stmt_ReadGrouped<Zahlen>(kQzpStueck, Params(stueck, 6), BindQzpZahlen,
+                           [qzp, &bereich](std::string_view key, ResultImagePtr image) {
+                             std::string_view teil[4];
+                             Text<8> rv{}, rb{};
+                             if (!bereich(key, teil, 4, &rv, &rb)) return;
+                             qzp->Put(kQzpBereich, {P(teil[0]), P(teil[3]), P(rv), P(rb)},
+                                      std::move(image));
+                           },
+                           4);
+  // Days beyond a year's read themselves.
+  ResultCache* pss = RunCache_Ergebnisse(g_PssEinheit);
+  *pss = ResultCache(kEinheitStueck * 400);
+  Stmt_ReadGrouped<double>(kPssStueck, Params(stueck, 6), [](Row& r, double& x) { r.f64(x); },
+                           [pss](std::string_view key, ResultImagePtr image) {
+                             std::string_view teil[2];
+                             if (!Gruppenschluessel_Teile(key, teil, 2)) return;
+                             pss->Put(kPssKssDat, {P(teil[0]), P(teil[1])}, std::move(image));
+                           },
+                           2, /*leer=*/true);
   ResultCache* tag = RunCache_Ergebnisse(g_TagEinheit);
   *tag = ResultCache(2 * kEinheitStueck);
   Stmt_ReadGrouped<Meldung>(kTagStueck, Params(stueck, 6), BindMeldung,
                             [tag, &bereich](std::string_view key, ResultImagePtr image) {
                               std::string_view teil[3];
                               Text<8> rv{}, rb{};
-                              if (!bereich(key, teil, &rv, &rb)) return;
+                              if (!bereich(key, teil, 3, &rv, &rb)) return;
                               tag->Put(kTagGet, {P(teil[0]), P(rv), P(rb)}, std::move(image));
                             },
                             3);

@@ -151,14 +151,16 @@ int Person_EinheitStueck();
 const std::string& Person_EinheitStueck_Sql();
 
 // While the caches are in use: the working days (Ztg_AbzPnr), daily
-// messages (Tag_GetTagesmeldungen) and counts (Person_Zahlen_Read, status
-// |sts|, of a person planned over all of von..bis) of the persons of group
-// assignment eso/esa planned over von..bis, of a piece of them from person
-// |pnr| on (in the order of Pbv_EsoEsa), read in one read each and kept
-// until the next piece; a person the piece misses reads its own.  The
-// piece's persons, as the server tells them apart, go to |personen|.
+// messages (Tag_GetTagesmeldungen), counts (Person_Zahlen_Read, status
+// |sts|, of a person planned over all of von..bis) and, with |quali|, the
+// answers of Qzp_PersonBereich for the qualifications position |esa| asks
+// for, of the persons of group assignment eso/esa planned over von..bis,
+// of a piece of them from person |pnr| on (in the order of Pbv_EsoEsa),
+// read in one read each and kept until the next piece; a person the piece
+// misses reads its own.  The piece's persons, as the server tells them
+// apart, go to |personen|.
 void Person_EinheitVorlesen(const char* plg, const char* eso, const char* esa, const char* von,
-                            const char* bis, const char* pnr, const char* sts,
+                            const char* bis, const char* pnr, const char* sts, bool quali,
                             std::vector<std::string>* personen);
 
 // The plan rows were written since the counter of Kvs730Bdp stood at

@@ -403,6 +403,106 @@ DB_TEST(PersonStoreTest, TheDaysQualificationsAnswerAsTheSingleRead) {
   RunCache_Beenden();
 }
 
+// The piece of a unit's persons answers whether each holds a qualification
+// that the unit's position asks for on every day of its range or on none,
+// as the read per person does, each person over its assignment's range.
+DB_TEST(PersonStoreTest, TheUnitsQualificationRangesAnswerAsTheReadPerPerson) {
+  Pbv("P1", "2027-01-01", "NULL", 1);
+  Pbv("P2", "2027-03-03", "2027-03-05", 1);
+  Pbv("P3", "2027-01-01", "NULL", 1);
+  Pbv("P4", "2027-01-01", "NULL", 1, "A2");  // of another unit
+  for (const char* q :
+       {"('P1', 'Q1', '2027-01-01', NULL)", "('P1', 'Q2', '2027-01-01', '2027-03-03')",
+        "('P2', 'Q1', '2027-03-03', NULL)", "('P2', 'Q2', '2027-03-04', '2027-03-09')",
+        "('P3', 'q1 ', '2027-01-01', NULL)", "('P4', 'Q1', '2027-01-01', NULL)"}) {
+    Sql(std::string("INSERT INTO {S}.Kvs716Qzp (QzpPnr, QzpQfk, QzpVon, QzpBis) VALUES ") + q);
+  }
+  Sql("INSERT INTO {S}.Kvs717Qea (QeaEsa, QeaQfk) VALUES ('A1', 'Q1'), ('A1', 'Q2'),"
+      " ('A2', 'Q3')");
+  // Whether the piece answers the range (with its reads for days of the
+  // range that the answer leaves open).
+  struct Case { const char* pnr; const char* von; const char* bis; const char* qfk; bool served; } cases[] = {
+      {"P1", "20270301", "20270307", "Q1", true},  {"P1", "20270301", "20270307", "Q2", true},
+      {"P2", "20270303", "20270305", "Q1", true},  {"P2", "20270303", "20270305", "Q2", true},
+      {"P3", "20270301", "20270307", "Q1", true},  {"P3", "20270301", "20270307", "Q2", true},
+      {"P1", "20270301", "20270307", "Q3", false}, {"P4", "20270301", "20270307", "Q1", false},
+      {"P2", "20270301", "20270307", "Q1", false},
+  };
+  auto bereich = [](const Case& c) {
+    Qzp_PersonBereich(c.pnr, c.von, c.bis);
+    const PnrSatz p = Person(c.pnr);
+    std::string s;
+    for (const char* day : {"20270301", "20270303", "20270304", "20270305", "20270307"}) {
+      if (std::string(day) >= c.von && std::string(day) <= c.bis) {
+        s += std::to_string(Qzp_PnrQfk_Read(&p, c.qfk, day)) + " ";
+      }
+    }
+    return s;
+  };
+  auto bereichsleser = [] {
+    for (const Statement* st : Statement_Alle()) {
+      if (std::string(st->name) == "Qzp_PersonBereich") return st->executions;
+    }
+    return uint64_t{0};
+  };
+  std::vector<std::string> einzeln;
+  for (const Case& c : cases) {
+    RunCache_Beginnen();
+    einzeln.push_back(bereich(c));
+    RunCache_Beenden();
+  }
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    RunCache_Beginnen();
+    std::vector<std::string> personen;
+    Person_EinheitVorlesen("G1", "E1", "A1", "20270301", "20270307", "", "M", true, &personen);
+    Stmt_Zaehler_Zuruecksetzen();
+    EXPECT_EQ(bereich(c), einzeln[i]) << c.pnr << " " << c.qfk;
+    EXPECT_EQ(bereichsleser(), c.served ? 0u : 1u) << c.pnr << " " << c.qfk;
+    RunCache_Beenden();
+  }
+}
+
+// The piece of a unit's persons answers the hourly rates of their
+// assignments' rate keys on every day of the range, days without a rate
+// included, as the single read does; other spellings read themselves.
+DB_TEST(PersonStoreTest, TheUnitsHourlyRatesAnswerAsTheSingleRead) {
+  for (const char* pnr : {"P1", "P2", "P3", "P4"}) Pbv(pnr, "2027-01-01", "NULL", 1);
+  Sql("UPDATE {S}.Kvs710Pbv SET PbvSst = 's2 ' WHERE PbvPnr = 'P2'");
+  Sql("UPDATE {S}.Kvs710Pbv SET PbvSst = NULL WHERE PbvPnr = 'P3'");
+  Sql("UPDATE {S}.Kvs710Pbv SET PbvSst = 'S3' WHERE PbvPnr = 'P4'");
+  Sql("INSERT INTO {S}.Kvs708Pss (PssKss, PssGvo, PssGbi, PssWrt) VALUES"
+      " ('S1', '2027-01-01', '2027-03-01', 20.5), ('S1', '2027-03-03', NULL, 22.25),"
+      " ('S2', '2027-01-01', NULL, NULL)");
+  struct Case { const char* sst; const char* day; bool served; } cases[] = {
+      {"S1", "20270301", true},  {"S1", "20270302", true},   {"S1", "20270303", true},
+      {"s2 ", "20270301", true}, {"S3", "20270302", true},   {"S2", "20270301", false},
+      {"S1", "20270309", false},
+  };
+  auto lesen = [](const Case& c) {
+    PnrSatz p = Person("P1");
+    p.Sst = c.sst;
+    p.Dat = c.day;
+    p.Wrt = -1.0;
+    const int32_t rc = Pss_KssDat_Read(&p);
+    return std::to_string(rc) + ":" + std::to_string(p.Wrt);
+  };
+  std::vector<std::string> einzeln;
+  RunCache_Beginnen();
+  for (const Case& c : cases) einzeln.push_back(lesen(c));
+  RunCache_Beenden();
+  RunCache_Beginnen();
+  std::vector<std::string> personen;
+  Person_EinheitVorlesen("G1", "E1", "A1", "20270301", "20270307", "", "M", false, &personen);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    Stmt_Zaehler_Zuruecksetzen();
+    EXPECT_EQ(lesen(c), einzeln[i]) << c.sst << " " << c.day;
+    EXPECT_EQ(Stmt_Ausfuehrungen(), c.served ? 0u : 1u) << c.sst << " " << c.day;
+  }
+  RunCache_Beenden();
+}
+
 DB_SUITE(PersonStoreTest);
 
 }  // namespace
