@@ -1,6 +1,8 @@
 #include "plan/renumber.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "frame/rc.h"
@@ -14,14 +16,16 @@ namespace {
 
 // The person and day being placed: rows to number found before the first
 // placement (-1 unknown), rows written since, the slot start of the last
-// one, and whether they came in ascending slot start numbered 1, 2, ...
-// Any write of plan rows but the placements it is told of voids it.
+// one, whether they came in ascending slot start numbered 1, 2, ..., and
+// the slot start and number of each.  Any write of plan rows but the
+// placements it is told of voids it.
 struct Tag {
   Text<8> pnr, day;
   int32_t vorgefunden = -1;
   int32_t platziert = 0;
   int32_t letzter_szv = 0;
   bool geordnet = true;
+  std::vector<std::pair<int32_t, int32_t>> zeilen;
 };
 RunCache<Tag> g_Tag{"Kvs730Bdp"};
 
@@ -77,6 +81,21 @@ void BdpBnr_Upd_Sparsam(const char* pnr, const char* day) {
   if (rc != kRcNoRow) Lesen_Melden(rc, pnr, day);
 }
 
+// Whether every row written carries the number of its slot start among the
+// day's: then whichever row of a slot start the renumbering takes first
+// keeps its number.
+bool Nummern_Stimmen(const Tag& t) {
+  std::vector<int32_t> starts;
+  for (const auto& z : t.zeilen) starts.push_back(z.first);
+  std::sort(starts.begin(), starts.end());
+  starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+  for (const auto& z : t.zeilen) {
+    const auto at = std::lower_bound(starts.begin(), starts.end(), z.first) - starts.begin();
+    if (z.second != at + 1) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void BdpBnr_TagBeginnen(const char* pnr, const char* day) {
@@ -110,12 +129,14 @@ void BdpBnr_Platziert(const char* pnr, const char* day, int32_t szv, int32_t bnr
   if (bnr != t.platziert + 1 || (t.platziert > 0 && szv <= t.letzter_szv)) t.geordnet = false;
   ++t.platziert;
   t.letzter_szv = szv;
+  t.zeilen.emplace_back(szv, bnr);
 }
 
 void BdpBnr_Upd(const char* pnr, const char* day, const char* /*eso*/, const char* /*esa*/) {
   if (RunCache_Aktiv()) {
     Tag& t = g_Tag.Holen();
-    const bool nichts_zu_tun = DieserTag(t, pnr, day) && t.vorgefunden == 0 && t.geordnet;
+    const bool nichts_zu_tun =
+        DieserTag(t, pnr, day) && t.vorgefunden == 0 && (t.geordnet || Nummern_Stimmen(t));
     t = Tag{};
     if (!nichts_zu_tun) BdpBnr_Upd_Sparsam(pnr, day);
     return;

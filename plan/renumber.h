@@ -17,7 +17,8 @@ void BdpBnr_Upd(const char* pnr, const char* day, const char* eso, const char* e
 // with (1, as Fill_BdpSatz gives it, where that is not sure), and
 // BdpBnr_Platziert for every row written.  When no row was found and the
 // rows were written in ascending slot start, each with the number it was
-// given, they are numbered already.
+// given, or each carries the number of its slot start among the day's,
+// they are numbered already.
 void BdpBnr_TagBeginnen(const char* pnr, const char* day);
 void BdpBnr_Vorgefunden(const char* pnr, const char* day, int32_t rows);
 int32_t BdpBnr_Nummer(const char* pnr, const char* day, int32_t szv);

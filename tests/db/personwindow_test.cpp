@@ -285,6 +285,23 @@ DB_TEST(PersonWindowTest, ARowTyingWithASlotOfAnAdditionalLocationIsTakenIn) {
   }
 }
 
+DB_TEST(PersonWindowTest, RowsNumberedByTheirSlotStartsNeedNoRenumbering) {
+  // Placed out of slot order, E2's slot after E1's later one, each row with
+  // the number of its slot start among the day's (E2's tying with E1's
+  // first): the renumbering reads nothing, and the numbers are as without
+  // the caches.
+  Sql("UPDATE {S}.Kvs710Pbv SET PbvAwp = 2");
+  Sql("DELETE FROM {S}.Kvs720Bss");
+  Slot("E1", "WT", "F", T(8), T(12), 2);
+  Slot("E1", "WT", "S", T(12), T(16), 2);
+  Slot("E2", "WT", "Z", T(8), T(10), 2);
+  Sql("INSERT INTO {S}.Kvs711Peo (PeoPnr, PeoEso, PeoVon, PeoBis) VALUES ('P1', 'E2', "
+      "'2027-03-01', NULL)");
+  Beide({}, "rows numbered by their slot starts");
+  EXPECT_EQ(Ausgefuehrt("Bdp_PnrBsz_Cur"), 0u);
+  EXPECT_EQ(Zeilen("BdpBnr = 2"), 4);
+}
+
 }  // namespace
 
 DB_SUITE(PersonWindowTest);
