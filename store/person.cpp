@@ -39,10 +39,30 @@ const Statement kPbvPnrTag("Pbv_PnrTag_Read",
     std::string("SELECT {TOP1} ") + kPbvTagSpalten + " FROM {S}.Kvs710Pbv WHERE PbvPnr = {0}" +
         kPbvAmTag + kPbvTagOrder + " {LIMIT1}");
 
+// A read of a person's day for every day of the base calendar in
+// {d<von>}..{d<bis>} at once: the day first, then whether a row of |tabelle|
+// whose |schluessel| equals {0} is valid on it (|am_tag| with the day as
+// BakDtm; a day without one comes as one row of NULLs), then |spalten|,
+// the rows of a day in the order |folge| after it.
+std::string JedenTag(const std::string& spalten, const std::string& tabelle,
+                     const std::string& schluessel, const std::string& am_tag, int von, int bis,
+                     const std::string& folge) {
+  return "SELECT DENSE_RANK() OVER (ORDER BY BakDtm), {DT:BakDtm}, CASE WHEN " + schluessel +
+         " IS NULL THEN 0 ELSE 1 END, " + spalten + " FROM {B}.Kvs133Bak LEFT JOIN {S}." + tabelle +
+         " ON " + schluessel + " = {0}" + am_tag + " WHERE BakDtm >= {d" + std::to_string(von) +
+         "} AND BakDtm <= {d" + std::to_string(bis) + "} ORDER BY BakDtm" + folge;
+}
+
+constexpr const char* kBsvSpalten = "{DT:BsvGvo}, {DT:BsvGbi}";
+constexpr const char* kBsvAmTag = " AND BsvGvo <= {d1} AND (BsvGbi >= {d1} OR BsvGbi IS NULL)";
 const Statement kBsvGvoGbi("getBsvGvoGbi",
-    "SELECT {DT:BsvGvo}, {DT:BsvGbi} FROM {S}.Kvs310Bsv"
-    " WHERE BsvPnr = {0} AND BsvGvo <= {d1} AND (BsvGbi >= {d1} OR BsvGbi IS NULL)"
-    " ORDER BY BsvPnr, BsvGvo, BsvGbi");
+    std::string("SELECT ") + kBsvSpalten + " FROM {S}.Kvs310Bsv WHERE BsvPnr = {0}" + kBsvAmTag +
+        " ORDER BY BsvPnr, BsvGvo, BsvGbi");
+// The same for every day of a person's range {d1}..{d2}.
+const Statement kBsvBereich("getBsvGvoGbi_Bereich",
+    JedenTag(kBsvSpalten, "Kvs310Bsv", "BsvPnr",
+             Platzhalter_Ersetzen(kBsvAmTag, {{"{d1}", "BakDtm"}}), 1, 2,
+             ", BsvPnr, BsvGvo, BsvGbi"));
 
 // The join of a person's working day with its model, the plan group and the
 // day-type calendar of the plan group.  {0} plan group, {1} person.
@@ -165,21 +185,31 @@ const Statement kPssTagAlle("Pss_KssDat_Tag",
                 " WHERE PssKss IN (SELECT PbvSst FROM {S}.Kvs710Pbv WHERE PbvPnr IN ") +
         kTagPersonen + kPbvAmTag + ")" + kPssAmTag);
 
-// The same for the rate keys of the assignments of a piece's persons
-// (StueckPersonen) and every day of the base calendar in {d3}..{d4}: the
-// key and the day first, a pair without a rate in one row that says so.
-const Statement kPssStueck("Pss_KssDat_Einheit",
+// The same for the rate keys of the assignments of plan group {0}'s group
+// assignments valid in {d1}..{d2} (the first kPssKeysMax of them) and every
+// day of the base calendar in that range: the key and the day first, a
+// pair without a rate in one row that says so.
+constexpr int kPssKeysMax = 100;
+const Statement kPssLauf("Pss_KssDat_Lauf",
     "SELECT DENSE_RANK() OVER (ORDER BY s.PbvSst, BakDtm), s.PbvSst, {DT:BakDtm},"
-    " CASE WHEN PssKss IS NULL THEN 0 ELSE 1 END, PssWrt FROM (SELECT DISTINCT u.PbvSst FROM " +
-        StueckPersonen("PbvPnr, PbvSst") + " WHERE u.PbvSst IS NOT NULL) s"
+    " CASE WHEN PssKss IS NULL THEN 0 ELSE 1 END, PssWrt FROM (SELECT DISTINCT {TOP" +
+        std::to_string(kPssKeysMax) + "} PbvSst FROM {S}.Kvs710Pbv, {S}.Kvs712Pgz"
+        " WHERE PgzPlg = {0} AND PbvEso = PgzEso AND PbvEsa = PgzEsa AND PbvGvo <= {d2}"
+        " AND (PbvGbi >= {d1} OR PbvGbi IS NULL) AND PbvAwp <> " + std::to_string(kArtOhnePlanung) +
+        " AND PbvSst IS NOT NULL ORDER BY PbvSst {LIMIT" + std::to_string(kPssKeysMax) + "}) s"
         " CROSS JOIN {B}.Kvs133Bak LEFT JOIN {S}.Kvs708Pss ON PssKss = s.PbvSst" +
         Platzhalter_Ersetzen(kPssGueltig, {{"{d1}", "BakDtm"}}) +
-        " WHERE BakDtm >= {d3} AND BakDtm <= {d4} ORDER BY s.PbvSst, BakDtm, PssKss, PssGvo");
+        " WHERE BakDtm >= {d1} AND BakDtm <= {d2} ORDER BY s.PbvSst, BakDtm, PssKss, PssGvo");
 
+constexpr const char* kQzpAmTag = " AND QzpVon <= {d2} AND (QzpBis >= {d2} OR QzpBis IS NULL)";
 const Statement kQzpPnrQfk("Qzp_PnrQfk_Read",
-    "SELECT QzpQfk FROM {S}.Kvs716Qzp"
-    " WHERE QzpPnr = {0} AND QzpVon <= {d2} AND (QzpBis >= {d2} OR QzpBis IS NULL)"
-    " AND QzpQfk = {1}");
+    std::string("SELECT QzpQfk FROM {S}.Kvs716Qzp WHERE QzpPnr = {0}") + kQzpAmTag +
+        " AND QzpQfk = {1}");
+// The same for every day of a person's range {d2}..{d3}.
+const Statement kQzpPnrQfkBereich("Qzp_PnrQfk_Bereich",
+    JedenTag("QzpQfk", "Kvs716Qzp", "QzpPnr",
+             " AND QzpQfk = {1}" + Platzhalter_Ersetzen(kQzpAmTag, {{"{d2}", "BakDtm"}}), 2, 3,
+             ""));
 
 // The read above for every person with a plan row of plan group {0} on day
 // {d1} in an over-occupied slot (those the optimisation examines; any other
@@ -207,7 +237,14 @@ RunCache<ResultCache> g_ZtgAbzTag;
 RunCache<ResultCache> g_ErsAzePnrKept;
 RunCache<ResultCache> g_PsePsmCurKept;
 RunCache<ResultCache> g_PssKssDat;
-RunCache<ResultCache> g_PssEinheit;  // the rates of the piece being planned
+// The rates of plan creation's run (Pss_KssDat_Lauf), read for the plan
+// group and period named; the answers depend on the rates alone.
+RunCache<ResultCache> g_PssLauf;
+struct PssGelesen {
+  Text<5> plg;
+  Text<8> von, bis;
+};
+RunCache<PssGelesen> g_PssGelesen{"Kvs708Pss"};
 RunCache<ResultCache> g_QeaQlf2EsaKept;
 RunCache<ResultCache> g_QzpPnrQfkKept;
 // The working days and daily messages of the piece of a unit's persons
@@ -277,15 +314,28 @@ const uint32_t* const g_BdpZaehler = Tabelle_Zaehler("Kvs730Bdp");
 
 // The person of Qzp_PersonBereich and what its qualifications read so far
 // answer for every day of the range: 0 held, 100 not held, -1 ask the day.
+// tage: the days of the range were read at once (Qzp_PnrQfk_Bereich).
 struct QualiBereich {
   Text<8> pnr, von, bis;
   struct Antwort {
     Text<5> qfk;
     int32_t rc;
+    bool tage;
   };
   std::vector<Antwort> antworten;
 };
 RunCache<QualiBereich> g_Quali{"Kvs716Qzp"};
+
+// The person of Bsv_PersonBereich and whether the employment periods of
+// the days of its range were read (into g_BsvTage).
+struct BsvBereich {
+  Text<8> pnr, von, bis;
+  bool gelesen = false;
+};
+RunCache<BsvBereich> g_Bsv{"Kvs310Bsv"};
+RunCache<ResultCache> g_BsvTage;
+// At most this many days of a range are kept.
+constexpr std::size_t kBereichTageMax = 1000;
 
 Cursor g_PbvEsoEsa;
 Cursor g_ZtgAbzPnr;
@@ -411,14 +461,52 @@ int32_t Pbv_PnrTag_Read(PnrSatz* rec) {
 
 // ---- employment period ------------------------------------------------------
 
+void Bsv_PersonBereich(const char* pnr, const char* von, const char* bis) {
+  if (!RunCache_Aktiv()) return;
+  BsvBereich& b = g_Bsv.Holen();
+  b.pnr.assign(pnr);
+  b.von.assign(von);
+  b.bis.assign(bis);
+  b.gelesen = false;
+}
+
+namespace {
+
+struct Zeitraum { Text<8> von, bis; };
+void BindZeitraum(Row& r, Zeitraum& x) {
+  r.text(x.von);
+  r.text(x.bis);
+}
+
+// The kept periods of the days of the person's range, read at the first
+// day asked for; nullptr for a day outside it.
+ResultCache* BsvTage(const PnrSatz& rec) {
+  if (!RunCache_Aktiv()) return nullptr;
+  BsvBereich& b = g_Bsv.Holen();
+  const std::string_view tag = rec.Dat.view();
+  if (b.pnr.empty() || !(rec.Pnr == b.pnr) || tag < b.von.view() || tag > b.bis.view()) {
+    return nullptr;
+  }
+  ResultCache* kept = RunCache_Ergebnisse(g_BsvTage);
+  if (!b.gelesen) {
+    b.gelesen = true;
+    *kept = ResultCache(kBereichTageMax);
+    const Text<8> pnr = b.pnr;
+    Stmt_ReadGrouped<Zeitraum>(kBsvBereich, {P(b.pnr), P(b.von), P(b.bis)}, BindZeitraum,
+                               [kept, &pnr](std::string_view day, ResultImagePtr image) {
+                                 kept->Put(kBsvGvoGbi, {P(pnr), P(day)}, std::move(image));
+                               },
+                               1, /*leer=*/true);
+  }
+  return kept;
+}
+
+}  // namespace
+
 int32_t getBsvGvoGbi(PnrSatz* rec) {
-  struct Zeitraum { Text<8> von, bis; } z{};
-  int32_t rc = Stmt_ReadOne(kBsvGvoGbi, {P(rec->Pnr), P(rec->Dat)}, &z,
-                            [](Row& r, Zeitraum& x) {
-                              r.text(x.von);
-                              r.text(x.bis);
-                            },
-                            /*consult_diag=*/false);
+  Zeitraum z{};
+  int32_t rc = Stmt_ReadOne(BsvTage(*rec), kBsvGvoGbi, {P(rec->Pnr), P(rec->Dat)}, &z,
+                            BindZeitraum, /*consult_diag=*/false);
   if (rc != 0) return rc;
   rec->BsvVon = Datum_Zahl(z.von.c_str());
   rec->BsvBis = z.bis.empty() ? kOffenesEnde : Datum_Zahl(z.bis.c_str());
@@ -547,8 +635,8 @@ int32_t Tag_GetTagesmeldungen_Close() { return Cursor_Close(g_TagGet); }
 int32_t Pss_KssDat_Read(PnrSatz* rec) {
   double wrt = 0.0;  // a NULL rate reads as 0
   const Param params[] = {P(rec->Sst), P(rec->Dat)};
-  // The rates of the piece of a unit first, then those read before.
-  ResultCache* einheit = RunCache_Ergebnisse(g_PssEinheit);
+  // The rates of plan creation's run first, then those read before.
+  ResultCache* einheit = RunCache_Ergebnisse(g_PssLauf);
   ResultCache* kept = einheit != nullptr && einheit->Find(kPssKssDat, Params(params, 2)) != nullptr
                           ? einheit
                           : RunCache_Ergebnisse(g_PssKssDat);
@@ -622,8 +710,27 @@ int32_t Quali_Immer(QualiBereich& q, const char* qualification) {
   QualiBereich::Antwort a{};
   a.qfk.assign(qualification);
   a.rc = rc != 0 ? -1 : z.immer > 0 ? 0 : z.irgendwann == 0 ? kRcNoRow : -1;
+  a.tage = false;
   q.antworten.push_back(a);
   return a.rc;
+}
+
+// Where the answer depends on the day: the days of the range read into
+// |kept| at once, the first time.
+void Quali_Tage(QualiBereich& q, const char* qualification, ResultCache* kept) {
+  for (QualiBereich::Antwort& a : q.antworten) {
+    if (!(a.qfk == qualification) || a.tage) continue;
+    a.tage = true;
+    const Text<8> pnr = q.pnr;
+    const Text<5> qfk = a.qfk;
+    Stmt_ReadGrouped<Text<5>>(
+        kQzpPnrQfkBereich, {P(pnr), P(qfk), P(q.von), P(q.bis)}, BindQualifikation,
+        [kept, &pnr, &qfk](std::string_view day, ResultImagePtr image) {
+          kept->Put(kQzpPnrQfk, {P(pnr), P(qfk), P(day)}, std::move(image));
+        },
+        1, /*leer=*/true);
+    return;
+  }
 }
 
 }  // namespace
@@ -637,6 +744,7 @@ int32_t Qzp_PnrQfk_Read(const PnrSatz* rec, const char* qualification, const cha
     if (!q.pnr.empty() && rec->Pnr == q.pnr && !(tag < q.von.view()) && !(tag > q.bis.view())) {
       const int32_t rc = Quali_Immer(q, qualification);
       if (rc != -1) return rc;
+      Quali_Tage(q, qualification, kept);
     }
   }
   Text<5> qfk{};
@@ -753,16 +861,23 @@ void Person_EinheitVorlesen(const char* plg, const char* eso, const char* esa, c
                                       std::move(image));
                            },
                            4);
-  // Days beyond a year's read themselves.
-  ResultCache* pss = RunCache_Ergebnisse(g_PssEinheit);
-  *pss = ResultCache(kEinheitStueck * 400);
-  Stmt_ReadGrouped<double>(kPssStueck, Params(stueck, 6), [](Row& r, double& x) { r.f64(x); },
-                           [pss](std::string_view key, ResultImagePtr image) {
-                             std::string_view teil[2];
-                             if (!Gruppenschluessel_Teile(key, teil, 2)) return;
-                             pss->Put(kPssKssDat, {P(teil[0]), P(teil[1])}, std::move(image));
-                           },
-                           2, /*leer=*/true);
+  // The rates once a run; days beyond a year's and keys beyond the first
+  // read themselves.
+  PssGelesen& gelesen = g_PssGelesen.Holen();
+  if (!(gelesen.plg == plg) || !(gelesen.von == von) || !(gelesen.bis == bis)) {
+    gelesen.plg.assign(plg);
+    gelesen.von.assign(von);
+    gelesen.bis.assign(bis);
+    ResultCache* pss = RunCache_Ergebnisse(g_PssLauf);
+    *pss = ResultCache(kPssKeysMax * 400);
+    Stmt_ReadGrouped<double>(kPssLauf, {P(plg), P(von), P(bis)}, [](Row& r, double& x) { r.f64(x); },
+                             [pss](std::string_view key, ResultImagePtr image) {
+                               std::string_view teil[2];
+                               if (!Gruppenschluessel_Teile(key, teil, 2)) return;
+                               pss->Put(kPssKssDat, {P(teil[0]), P(teil[1])}, std::move(image));
+                             },
+                             2, /*leer=*/true);
+  }
   ResultCache* tag = RunCache_Ergebnisse(g_TagEinheit);
   *tag = ResultCache(2 * kEinheitStueck);
   Stmt_ReadGrouped<Meldung>(kTagStueck, Params(stueck, 6), BindMeldung,
