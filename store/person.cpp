@@ -314,9 +314,22 @@ const uint32_t* const g_BdpZaehler = Tabelle_Zaehler("Kvs730Bdp");
 
 // The person of Qzp_PersonBereich and what its qualifications read so far
 // answer for every day of the range: 0 held, 100 not held, -1 ask the day.
-// tage: the days of the range were read at once (Qzp_PnrQfk_Bereich).
-struct QualiBereich {
+// A person and its days von..bis (YYYYMMDD).
+struct PersonTage {
   Text<8> pnr, von, bis;
+  void Setzen(const char* p, const char* v, const char* b) {
+    pnr.assign(p);
+    von.assign(v);
+    bis.assign(b);
+  }
+  // Whether |p| is the person, byte for byte, and |day| one of its days.
+  bool Enthaelt(const Text<8>& p, std::string_view day) const {
+    return !pnr.empty() && p == pnr && !(day < von.view()) && !(day > bis.view());
+  }
+};
+
+// tage: the days of the range were read at once (Qzp_PnrQfk_Bereich).
+struct QualiBereich : PersonTage {
   struct Antwort {
     Text<5> qfk;
     int32_t rc;
@@ -328,8 +341,7 @@ RunCache<QualiBereich> g_Quali{"Kvs716Qzp"};
 
 // The person of Bsv_PersonBereich and whether the employment periods of
 // the days of its range were read (into g_BsvTage).
-struct BsvBereich {
-  Text<8> pnr, von, bis;
+struct BsvBereich : PersonTage {
   bool gelesen = false;
 };
 RunCache<BsvBereich> g_Bsv{"Kvs310Bsv"};
@@ -464,9 +476,7 @@ int32_t Pbv_PnrTag_Read(PnrSatz* rec) {
 void Bsv_PersonBereich(const char* pnr, const char* von, const char* bis) {
   if (!RunCache_Aktiv()) return;
   BsvBereich& b = g_Bsv.Holen();
-  b.pnr.assign(pnr);
-  b.von.assign(von);
-  b.bis.assign(bis);
+  b.Setzen(pnr, von, bis);
   b.gelesen = false;
 }
 
@@ -483,10 +493,7 @@ void BindZeitraum(Row& r, Zeitraum& x) {
 ResultCache* BsvTage(const PnrSatz& rec) {
   if (!RunCache_Aktiv()) return nullptr;
   BsvBereich& b = g_Bsv.Holen();
-  const std::string_view tag = rec.Dat.view();
-  if (b.pnr.empty() || !(rec.Pnr == b.pnr) || tag < b.von.view() || tag > b.bis.view()) {
-    return nullptr;
-  }
+  if (!b.Enthaelt(rec.Pnr, rec.Dat.view())) return nullptr;
   ResultCache* kept = RunCache_Ergebnisse(g_BsvTage);
   if (!b.gelesen) {
     b.gelesen = true;
@@ -685,9 +692,7 @@ int32_t Person_Zahlen_Read(const char* pnr, const char* von, const char* bis, co
 void Qzp_PersonBereich(const char* pnr, const char* von, const char* bis) {
   if (!RunCache_Aktiv()) return;
   QualiBereich& q = g_Quali.Holen();
-  q.pnr.assign(pnr);
-  q.von.assign(von);
-  q.bis.assign(bis);
+  q.Setzen(pnr, von, bis);
   q.antworten.clear();
 }
 
@@ -740,8 +745,7 @@ int32_t Qzp_PnrQfk_Read(const PnrSatz* rec, const char* qualification, const cha
   // An answer kept for the day (Person_TagVorlesen) comes first.
   if (kept != nullptr && !kept->Find(kQzpPnrQfk, {P(rec->Pnr), P(qualification), P(day)})) {
     QualiBereich& q = g_Quali.Holen();
-    const std::string_view tag(day);
-    if (!q.pnr.empty() && rec->Pnr == q.pnr && !(tag < q.von.view()) && !(tag > q.bis.view())) {
+    if (q.Enthaelt(rec->Pnr, day)) {
       const int32_t rc = Quali_Immer(q, qualification);
       if (rc != -1) return rc;
       Quali_Tage(q, qualification, kept);

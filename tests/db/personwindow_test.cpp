@@ -157,6 +157,17 @@ class PersonWindowTest : public PlanDbTest {
     return mit;
   }
 
+  // The person placed into every slot, a rest time of |rzk| hours, and two
+  // slots a day, 08:00-12:00 and 12:00-16:00.
+  void ZweiSlots(int rzk) {
+    Sql("UPDATE {S}.Kvs710Pbv SET PbvAwp = 2");
+    Sql("UPDATE {S}.Kvs712Pgz SET PgzRzk = " + std::to_string(rzk));
+    unit_.PgzRzk = rzk;
+    Sql("DELETE FROM {S}.Kvs720Bss");
+    Slot("E1", "WT", "F", T(8), T(12), 2);
+    Slot("E1", "WT", "S", T(12), T(16), 2);
+  }
+
   // The indicators 1 to 6 of the row planned on |day| at |szv|, as digits.
   std::string Indikatoren(const char* day, int32_t szv = T(8)) {
     const std::vector<std::string> z =
@@ -243,12 +254,7 @@ DB_TEST(PersonWindowTest, ARowTyingWithAnotherLocationsRowIsReadAnew) {
   // That order decides: the rest before 12:00 is taken from the last row
   // ending before it, E9's at 10:00 (too short), not E1's at 12:00; the
   // overlap of the first slot stays marked for the day.
-  Sql("UPDATE {S}.Kvs710Pbv SET PbvAwp = 2");
-  Sql("UPDATE {S}.Kvs712Pgz SET PgzRzk = 3");
-  unit_.PgzRzk = 3;
-  Sql("DELETE FROM {S}.Kvs720Bss");
-  Slot("E1", "WT", "F", T(8), T(12), 2);
-  Slot("E1", "WT", "S", T(12), T(16), 2);
+  ZweiSlots(3);
   const Lauf mit = Beide({{"2027-03-03", "E0", T(8), T(10), T(8), " ", "   "},
                           {"2027-03-03", "E9", T(8), T(10), T(8), " ", "   "}},
                          "a tie at another location");
@@ -267,12 +273,7 @@ DB_TEST(PersonWindowTest, ARowTyingWithASlotOfAnAdditionalLocationIsTakenIn) {
   // ranks of the slots' locations) instead of reading the rows again.  That
   // order decides the next morning: the rest is taken from the last row of
   // the evening before, E1's until 16:00 or the other's until 14:00.
-  Sql("UPDATE {S}.Kvs710Pbv SET PbvAwp = 2");
-  Sql("UPDATE {S}.Kvs712Pgz SET PgzRzk = 17");
-  unit_.PgzRzk = 17;
-  Sql("DELETE FROM {S}.Kvs720Bss");
-  Slot("E1", "WT", "F", T(8), T(12), 2);
-  Slot("E1", "WT", "S", T(12), T(16), 2);
+  ZweiSlots(17);
   for (const char* ort : {"E2", "E0", "e0"}) {
     Sql("DELETE FROM {S}.Kvs711Peo");
     Sql("DELETE FROM {S}.Kvs720Bss WHERE BssBsz = 'Z'");
@@ -290,10 +291,7 @@ DB_TEST(PersonWindowTest, RowsNumberedByTheirSlotStartsNeedNoRenumbering) {
   // the number of its slot start among the day's (E2's tying with E1's
   // first): the renumbering reads nothing, and the numbers are as without
   // the caches.
-  Sql("UPDATE {S}.Kvs710Pbv SET PbvAwp = 2");
-  Sql("DELETE FROM {S}.Kvs720Bss");
-  Slot("E1", "WT", "F", T(8), T(12), 2);
-  Slot("E1", "WT", "S", T(12), T(16), 2);
+  ZweiSlots(11);
   Slot("E2", "WT", "Z", T(8), T(10), 2);
   Sql("INSERT INTO {S}.Kvs711Peo (PeoPnr, PeoEso, PeoVon, PeoBis) VALUES ('P1', 'E2', "
       "'2027-03-01', NULL)");
