@@ -263,15 +263,26 @@ void PersonFenster_Beenden() {
   f.zeilen.clear();
 }
 
-bool PersonFenster_Umfeld(const PnrSatz* p, std::vector<BdpUmfeld>* rows) {
+namespace {
+
+// The window, read where it is to be read, when it holds exactly the rows
+// of the person and day of |p|; else nullptr.
+Fenster* Exakt(const PnrSatz* p) {
   Fenster* f = Offen();
   if (f == nullptr || !(p->Pnr == f->pnr) || !Datum_Gueltig(p->Dat.c_str()) ||
       std::strcmp(p->Dat.c_str(), f->von.c_str()) < 0 ||
       std::strcmp(p->Dat.c_str(), f->bis.c_str()) > 0) {
-    return false;
+    return nullptr;
   }
   if (f->zustand == Zustand::Lesen) Lesen(*f);
-  if (f->zustand != Zustand::Exakt) return false;
+  return f->zustand == Zustand::Exakt ? f : nullptr;
+}
+
+}  // namespace
+
+bool PersonFenster_Umfeld(const PnrSatz* p, std::vector<BdpUmfeld>* rows) {
+  Fenster* f = Exakt(p);
+  if (f == nullptr) return false;
 
   // The rows from the day before to the day after, as Bdp_Umfeld selects
   // them, with its three conditions made of the window's.
@@ -299,6 +310,32 @@ bool PersonFenster_Umfeld(const PnrSatz* p, std::vector<BdpUmfeld>* rows) {
     u.Nummer = tag && z.KeinDummy == 1 ? 1 : 0;
     rows->push_back(u);
   }
+  return true;
+}
+
+bool PersonFenster_Tag(const PnrSatz* p, std::vector<BdpSatz>* rows) {
+  Fenster* f = Exakt(p);
+  if (f == nullptr) return false;
+  std::vector<BdpSatz> tag;
+  for (const BdpFenster& z : f->zeilen) {
+    if (z.Zeile.Bdt == p->Dat && z.Aktiv == 1 && z.KeinDummy == 1 && z.NichtErsetzt == 1) {
+      tag.push_back(z.Zeile);
+    }
+  }
+  std::stable_sort(tag.begin(), tag.end(), [](const BdpSatz& a, const BdpSatz& b) {
+    return a.Szv != b.Szv ? a.Szv < b.Szv : a.Szb < b.Szb;
+  });
+  // Rows of one slot start and end come in an order only the server knows:
+  // they must stand for the same time.
+  for (std::size_t i = 1; i < tag.size(); ++i) {
+    const BdpSatz& a = tag[i - 1];
+    const BdpSatz& b = tag[i];
+    if (a.Szv == b.Szv && a.Szb == b.Szb &&
+        (a.Asw != b.Asw || a.Osv != b.Osv || a.Osb != b.Osb)) {
+      return false;
+    }
+  }
+  *rows = std::move(tag);
   return true;
 }
 

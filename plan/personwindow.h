@@ -47,6 +47,12 @@ void PersonFenster_Beenden();
 // not answer for that person and day.
 bool PersonFenster_Umfeld(const PnrSatz* p, std::vector<BdpUmfeld>* rows);
 
+// The rows Bdp_PnrDat would read for the person and day of |p| (active,
+// neither dummy nor replaced), in its order, with the columns the window
+// holds; false, leaving |rows|, when the window does not answer for that
+// person and day or holds rows of one slot start and end that differ.
+bool PersonFenster_Tag(const PnrSatz* p, std::vector<BdpSatz>* rows);
+
 // Whether the window holds the person's rows exactly and would take |row|
 // in: then no row of the person has |row|'s key on the server either (the
 // window holds every row of the person in the range, and a row of the same

@@ -28,7 +28,7 @@ uint64_t Ausgefuehrt(const char* name) {
 
 struct Lauf {
   std::vector<std::string> bdp, err, log;
-  uint64_t umfeld = 0, fenster = 0;
+  uint64_t umfeld = 0, fenster = 0, tag = 0;
   uint64_t andere = 0;  // writes of plan rows other than inserts
 };
 
@@ -39,6 +39,7 @@ struct Vorher {
   int32_t szv, szb, akt;
   const char* sts;
   const char* fc1;
+  int32_t asw = 1, osv = 0, osb = 0;  // a row moved away: 3 and the slot it left
 };
 
 class PersonWindowTest : public PlanDbTest {
@@ -71,7 +72,8 @@ class PersonWindowTest : public PlanDbTest {
                     "BdpBnr, BdpAwp, BdpPau, BdpBzt, BdpOsw, BdpKos) VALUES ('P1', '") +
         v.day + "', '" + v.eso + "', 'A1', 'F', " + std::to_string(v.szv) + ", " +
         std::to_string(v.szb) + ", 2027, 3, 9, 2027, 1, 'WT', 0, 0, 'KST1', '" + v.fc1 +
-        "', '   ', '   ', '', '', 0, 0, '', 'G1', 1, '" + v.sts + "', 0, 0, 'alt', 'andere', " +
+        "', '   ', '   ', '', '', " + std::to_string(v.osv) + ", " + std::to_string(v.osb) +
+        ", '', 'G1', " + std::to_string(v.asw) + ", '" + v.sts + "', 0, 0, 'alt', 'andere', " +
         azt + ", 0, 0, 0, 0, 0, 0, 0, 0, 0, " + std::to_string(v.akt) + ", 1, 1, 0, " + azt +
         ", 0, 0)");
   }
@@ -126,6 +128,7 @@ class PersonWindowTest : public PlanDbTest {
     RunCache_Schalten(true);
     l.umfeld = Ausgefuehrt("Bdp_Umfeld") + Ausgefuehrt("Bdp_VorNchBsz");
     l.fenster = Ausgefuehrt("Bdp_Fenster");
+    l.tag = Ausgefuehrt("Bdp_PnrDat");
     for (const Statement* st : Statement_Alle()) {
       if (st->writes == Tabelle_Zaehler("Kvs730Bdp") && std::string(st->name) != "Bdp_Insert") {
         l.andere += st->executions;
@@ -298,6 +301,34 @@ DB_TEST(PersonWindowTest, RowsNumberedByTheirSlotStartsNeedNoRenumbering) {
   Beide({}, "rows numbered by their slot starts");
   EXPECT_EQ(Ausgefuehrt("Bdp_PnrBsz_Cur"), 0u);
   EXPECT_EQ(Zeilen("BdpBnr = 2"), 4);
+}
+
+DB_TEST(PersonWindowTest, TheWorkingTimeOfTheDayCountsTheWindowsRows) {
+  // A row planned before within the working time brings the day's sum above
+  // the limit of ten hours; their union does not.  The union takes the rows
+  // of the day from the window, unless two of them have one slot start and
+  // end but stand for other times (a row moved away stands for the slot it
+  // left), whose order only the server knows.
+  struct Case {
+    const char* what;
+    std::vector<Vorher> rows;
+    bool window;
+  } cases[] = {
+      {"an overlapping row", {{"2027-03-03", "E9", T(9), T(12), T(9), " ", "   "}}, true},
+      {"two rows of one slot start and end",
+       {{"2027-03-03", "E8", T(9), T(12), T(9), " ", "   "},
+        {"2027-03-03", "E9", T(9), T(12), T(9), " ", "   "}},
+       true},
+      {"one of them moved away from 13:00-17:00",
+       {{"2027-03-03", "E8", T(9), T(12), T(9), " ", "   "},
+        {"2027-03-03", "E9", T(9), T(12), T(9), " ", "   ", 3, T(13), T(17)}},
+       false},
+  };
+  for (const Case& c : cases) {
+    const Lauf mit = Beide(c.rows, c.what);
+    EXPECT_EQ(mit.tag == 0, c.window) << c.what;
+    EXPECT_EQ(Indikatoren("2027-03-03"), "000100") << c.what;
+  }
 }
 
 }  // namespace
