@@ -217,6 +217,15 @@ void PersonFenster_Geschrieben(const char* pnr) {
   if (s.dabei && s.pnr == pnr) ++s.eigene;
 }
 
+void PersonFenster_Umnummeriert(const char* pnr) {
+  if (!RunCache_Aktiv()) return;
+  PersonFenster_Geschrieben(pnr);
+  Fenster& f = g_Fenster.Holen();
+  if (f.zustand == Zustand::Exakt && f.pnr == pnr && *g_BdpStand == f.stand + 1) {
+    f.stand = *g_BdpStand;
+  }
+}
+
 void PersonFenster_Beginnen(const char* pnr, const char* von, const char* bis) {
   if (!RunCache_Aktiv()) return;
   Stueck& s = g_Stueck.Holen();

@@ -36,6 +36,10 @@ bool PersonFenster_Vorgelesen();
 
 // A plan row of person |pnr| other than an insert told below was written.
 void PersonFenster_Geschrieben(const char* pnr);
+// A placement of the person being planned was written again with another
+// number (BdpBnr, which the window does not hold), every other column as
+// it was written: the window stays when that was the one write since.
+void PersonFenster_Umnummeriert(const char* pnr);
 
 // Opens the window of the person |pnr| over the range von..bis (YYYYMMDD);
 // nothing happens while the caches are not in use.

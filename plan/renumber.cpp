@@ -47,8 +47,9 @@ void Lesen_Melden(int32_t rc, const char* pnr, const char* day) {
 
 // The rows in one cursor; only a row whose number changes is written.  A
 // row written again with its own number would differ only in its write
-// time.
-void BdpBnr_Upd_Sparsam(const char* pnr, const char* day) {
+// time.  |eigene|: the day's rows are all placements of the person's
+// planning, each written back as it was written but for its number.
+void BdpBnr_Upd_Sparsam(const char* pnr, const char* day, bool eigene) {
   // The rows of one person and day, read before any of them is written.
   std::vector<BdpSatz> rows;
   Bdp_PnrBszCur_Open(pnr, day);  // a failed open shows as -1 on the first read
@@ -75,7 +76,11 @@ void BdpBnr_Upd_Sparsam(const char* pnr, const char* day) {
     if (row.Bnr == nr) continue;
     row.Bnr = nr;
     const int32_t urc = Bdp_PKeyUpd(&row);
-    PersonFenster_Geschrieben(pnr);  // a row the person's read found
+    if (eigene && urc == 0) {
+      PersonFenster_Umnummeriert(pnr);
+    } else {
+      PersonFenster_Geschrieben(pnr);  // a row the person's read found
+    }
     if (urc != 0) Upd_Melden(urc, row);
   }
   if (rc != kRcNoRow) Lesen_Melden(rc, pnr, day);
@@ -135,10 +140,10 @@ void BdpBnr_Platziert(const char* pnr, const char* day, int32_t szv, int32_t bnr
 void BdpBnr_Upd(const char* pnr, const char* day, const char* /*eso*/, const char* /*esa*/) {
   if (RunCache_Aktiv()) {
     Tag& t = g_Tag.Holen();
-    const bool nichts_zu_tun =
-        DieserTag(t, pnr, day) && t.vorgefunden == 0 && (t.geordnet || Nummern_Stimmen(t));
+    const bool eigene = DieserTag(t, pnr, day) && t.vorgefunden == 0;
+    const bool nichts_zu_tun = eigene && (t.geordnet || Nummern_Stimmen(t));
     t = Tag{};
-    if (!nichts_zu_tun) BdpBnr_Upd_Sparsam(pnr, day);
+    if (!nichts_zu_tun) BdpBnr_Upd_Sparsam(pnr, day, eigene);
     return;
   }
   BdpSatz rec{};

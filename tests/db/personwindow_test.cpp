@@ -331,6 +331,22 @@ DB_TEST(PersonWindowTest, TheWorkingTimeOfTheDayCountsTheWindowsRows) {
   }
 }
 
+DB_TEST(PersonWindowTest, APlacementRenumberedKeepsTheWindow) {
+  // E1's slot at 12:00 is placed before E2's at 08:00, so the renumbering
+  // of each day writes E1's row again as the second: the window, which
+  // holds no number, stays as it is.
+  Sql("UPDATE {S}.Kvs710Pbv SET PbvAwp = 2");
+  Sql("DELETE FROM {S}.Kvs720Bss");
+  Slot("E1", "WT", "S", T(12), T(16), 2);
+  Slot("E2", "WT", "Z", T(8), T(10), 2);
+  Sql("INSERT INTO {S}.Kvs711Peo (PeoPnr, PeoEso, PeoVon, PeoBis) VALUES ('P1', 'E2', "
+      "'2027-03-01', NULL)");
+  const Lauf mit = Beide({}, "a placement renumbered");
+  EXPECT_EQ(mit.andere, 4u);
+  EXPECT_EQ(mit.fenster, 1u);
+  EXPECT_EQ(Zeilen("BdpBnr = 2 AND BdpEso = 'E1'"), 4);
+}
+
 }  // namespace
 
 DB_SUITE(PersonWindowTest);
