@@ -99,6 +99,18 @@ const Statement kBssBssTtpUnion("Bss_BssTtp_Union",
     " AND (PeoBis >= {d5} OR PeoBis IS NULL))"
     " ORDER BY BssPlg, BssEso, BssEsa, BssTtp, BssVon, BssAsw");
 
+// The two slot reads above for every day type at once: the day type
+// first, then the single read's columns in its order (a day type without
+// slots reads itself).  The single read's parameters, {3} unused.
+std::string AlleTagtypen(const std::string& einzeln) {
+  const std::string innen = Platzhalter_Ersetzen(einzeln.substr(0, einzeln.rfind(" ORDER BY ")),
+                                                 {{" AND BssTtp = {3}", ""}});
+  return "SELECT DENSE_RANK() OVER (ORDER BY BssTtp), BssTtp, " + kBssSpalten + " FROM (" + innen +
+         ") s ORDER BY BssTtp, BssPlg, BssEso, BssEsa, BssVon, BssAsw";
+}
+const Statement kBssEsoAlle("Bss_EsoTtp_Alle", AlleTagtypen(kBssEsoTtp.text));
+const Statement kBssUnionAlle("Bss_BssTtp_Union_Alle", AlleTagtypen(kBssBssTtpUnion.text));
+
 // The validity of a person's additional locations that may be valid on some
 // day of von..bis ({d1}..{d2}): as many rows as those locations.
 const Statement kPeoBereich("Bss_PersonBereich",
@@ -174,9 +186,11 @@ bool NurEigeneSlots(const char* pnr, const char* day) {
 }
 
 // The day of the person's range on which the same additional locations are
-// valid as on |day| and that was asked for first; nullptr when not known.
-// Equal dates give the server's cursor equal rows, so its result is kept.
-const char* ErsterGleicherTag(const char* pnr, const char* day) {
+// valid as on |day| and that was asked for first (|neu| when that is
+// |day|); nullptr when not known.  Equal dates give the server's cursor
+// equal rows, so its result is kept.
+const char* ErsterGleicherTag(const char* pnr, const char* day, bool* neu) {
+  *neu = false;
   PersonBereich& b = g_Person.Holen();
   const std::string_view d(day);
   if (!b.bekannt || !ImBereich(b, pnr, d)) return nullptr;
@@ -191,7 +205,28 @@ const char* ErsterGleicherTag(const char* pnr, const char* day) {
   Text<8> t{};
   t.assign(day);
   b.erster.emplace_back(gueltig, t);
+  *neu = true;
   return b.erster.back().second.c_str();
+}
+
+// The unit whose slots of every day type were read last (Bss_EsoTtp_Alle).
+struct EinheitSlots {
+  Text<5> plg, eso, esa;
+  bool gelesen = false;
+};
+RunCache<EinheitSlots> g_EinheitSlots{"Kvs720Bss"};
+
+// Reads |alle| with |params| (the single read's, the day type left empty)
+// and keeps each day type's slots in |kept| as the single read |st|'s.
+void Tagtypen_Vorlesen(const Statement& alle, const Statement& st, Params params,
+                       ResultCache* kept) {
+  std::vector<Param> einzeln(params.begin(), params.end());
+  Stmt_ReadGrouped<BssSatz>(alle, params, BindBss,
+                            [&](std::string_view ttp, ResultImagePtr image) {
+                              einzeln[3] = P(ttp);
+                              kept->Put(st, Params(einzeln.data(), einzeln.size()),
+                                        std::move(image));
+                            });
 }
 
 }  // namespace
@@ -304,10 +339,24 @@ int32_t Bss_BssTtp_Open(const char* plg, const char* eso, const char* esa, const
     return Cursor_Open(g_BssBssTtp, kBssBssTtp, {P(plg), P(eso), P(esa), P(ttp), P(pnr), P(day)});
   }
   if (NurEigeneSlots(pnr, day)) {
+    EinheitSlots& e = g_EinheitSlots.Holen();
+    if (!e.gelesen || !(e.plg == plg) || !(e.eso == eso) || !(e.esa == esa)) {
+      e.plg.assign(plg);
+      e.eso.assign(eso);
+      e.esa.assign(esa);
+      e.gelesen = true;
+      Tagtypen_Vorlesen(kBssEsoAlle, kBssEsoTtp, {P(plg), P(eso), P(esa), P("")},
+                        &g_BssEsoTtp.Holen());
+    }
     return Cursor_Open<BssSatz>(&g_BssEsoTtp.Holen(), g_BssBssTtp, kBssEsoTtp,
                                 {P(plg), P(eso), P(esa), P(ttp)}, BindBss);
   }
-  if (const char* erster = ErsterGleicherTag(pnr, day)) {
+  bool neu = false;
+  if (const char* erster = ErsterGleicherTag(pnr, day, &neu)) {
+    if (neu) {
+      Tagtypen_Vorlesen(kBssUnionAlle, kBssBssTtpUnion,
+                        {P(plg), P(eso), P(esa), P(""), P(pnr), P(erster)}, &g_BssZusatz.Holen());
+    }
     return Cursor_Open<BssSatz>(&g_BssZusatz.Holen(), g_BssBssTtp, kBssBssTtpUnion,
                                 {P(plg), P(eso), P(esa), P(ttp), P(pnr), P(erster)}, BindBss);
   }

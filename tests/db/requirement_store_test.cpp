@@ -148,6 +148,57 @@ DB_TEST(RequirementStoreTest, SlotsOfOwnAndAdditionalLocations) {
   RunCache_Beenden();
 }
 
+// With the caches the slots of every day type come from one read, of a
+// unit the first time it asks, of a person with additional locations the
+// first time it asks with each set of them; a day type without slots, or
+// spelled otherwise than the slots, reads itself.  Each gives the slots
+// the read without the caches gives.
+DB_TEST(RequirementStoreTest, TheSlotsOfEveryDayTypeAreReadAtOnce) {
+  Slot("E1", "A1", "WT", 480, 960);
+  Slot("E1", "A1", "SA", 480, 960);
+  Slot("E1", "A1", "so ", 600, 720);
+  Slot("E2", "A1", "WT", 600, 900);
+  Slot("E2", "A1", "SO", 360, 720);
+  Sql("INSERT INTO {S}.Kvs711Peo (PeoPnr, PeoEso, PeoVon, PeoBis) VALUES ('P1', 'E2', "
+      "'2027-03-02', '2027-03-04')");
+  auto slots = [](const char* pnr, const char* day, const char* ttp) {
+    std::string got = std::to_string(Bss_BssTtp_Open("G1", "E1", "A1", ttp, pnr, day));
+    BssSatz b{};
+    while (Bss_BssTtp_Read(&b) == 0) {
+      got += std::string(" ") + b.Eso.c_str() + "/" + b.Ttp.c_str() + "/" + std::to_string(b.Von);
+      b = BssSatz{};
+    }
+    Bss_BssTtp_Close();
+    return got;
+  };
+  const char* tage[] = {"20270301", "20270302", "20270303", "20270305"};
+  const char* tagtypen[] = {"WT", "SA", "SO", "XX"};
+  std::vector<std::string> ohne;
+  for (const char* pnr : {"", "P1"}) {
+    for (const char* day : tage) {
+      for (const char* ttp : tagtypen) ohne.push_back(slots(pnr, day, ttp));
+    }
+  }
+  RunCache_Beginnen();
+  Stmt_Zaehler_Zuruecksetzen();
+  std::size_t i = 0;
+  for (const char* pnr : {"", "P1"}) {
+    if (*pnr != '\0') Bss_PersonBereich(pnr, "20270301", "20270305", -1);
+    for (const char* day : tage) {
+      for (const char* ttp : tagtypen) {
+        EXPECT_EQ(slots(pnr, day, ttp), ohne[i++]) << pnr << " " << day << " " << ttp;
+      }
+    }
+  }
+  // One read of the unit's, one of the person's range, one for each of its
+  // two sets of additional locations; XX reads itself for the unit and each
+  // set, SO for the unit and the set of E1 alone (where its slots are
+  // spelled "so "), and also for the set with E2 where the server takes
+  // "SO" and "so " as one.
+  EXPECT_EQ(Stmt_Ausfuehrungen(), 4u + 3u + 2u + (ComparesLikeSqlServer() ? 1u : 0u));
+  RunCache_Beenden();
+}
+
 DB_SUITE(RequirementStoreTest);
 
 }  // namespace
