@@ -20,7 +20,7 @@
 // |---|---|---|---|---|
 // | every `RunCache<ResultCache>` | store/calendar, structure, requirement, person, plancount, plandetail | results of one kind of read, by parameters | the run; the day reads of the optimisation one day | a write of any table their statements name |
 // | `g_Quali` | store/person | the qualification answers of the person being planned | the person | a write of Kvs716Qzp |
-// | `g_Person`, `g_Einheit` | store/requirement | a person's count of additional locations and their validity dates, with the first day asked for of each set valid on a day; a unit's days with target overrides | the person; the unit | a write of Kvs711Peo; of Kvs724Bsa |
+// | `g_Person`, `g_Einheit` | store/requirement | a person's count of additional locations and their validity dates, with the first day asked for of each set valid on a day; a unit's days with target overrides, and on each of them the overrides of all its slots once asked (`g_BsaTag`) | the person; the unit | a write of Kvs711Peo; of Kvs724Bsa |
 // | `g_BssZusatz` | store/requirement | the slot cursor's results for a person with additional locations, read with the first day on which the same of them are valid, every day type at once | the person | a write of Kvs720Bss or Kvs711Peo |
 // | `g_EinheitSlots` | store/requirement | the unit whose slots of every day type were read into the slot cache last | the run | a write of Kvs720Bss |
 // | `g_Einheit`, `g_PlgTag` | store/plancount | slot counts grouped by day and slot: of a unit's period; of a plan group's day | the unit; the day | a write of Kvs730Bdp |

@@ -1,8 +1,10 @@
 #include "store/requirement.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "frame/columns.h"
@@ -59,11 +61,22 @@ const Statement kBssTagUnter("Bss_PKeyRead_Tag",
     " AND BsmAsw = BssAsw AND BsmBdt = {d1} AND BsmFkt < {2})"
     " ORDER BY BssEso, BssEsa, BssTtp, BssVon, BssAsw");
 
-const Statement kBsaReadSoll("Bsa_ReadSoll",
-    "SELECT BsaSol FROM {S}.Kvs724Bsa"
-    " WHERE BsaPlg = {0} AND BsaEso = {1} AND BsaEsa = {2} AND BsaTtp = {3}"
-    " AND BsaVon = {4} AND BsaAsw = {5} AND BsaDtm = {d6}"
-    " ORDER BY BsaPlg, BsaEso, BsaEsa, BsaTtp, BsaVon, BsaAsw, BsaDtm, BsaSol");
+constexpr const char* kBsaSlotTag =
+    "BsaPlg = {0} AND BsaEso = {1} AND BsaEsa = {2} AND BsaTtp = {3}"
+    " AND BsaVon = {4} AND BsaAsw = {5} AND BsaDtm = {d6}";
+constexpr const char* kBsaOrder = " BsaPlg, BsaEso, BsaEsa, BsaTtp, BsaVon, BsaAsw, BsaDtm, BsaSol";
+const Statement kBsaReadSoll("Bsa_ReadSoll", std::string("SELECT BsaSol FROM {S}.Kvs724Bsa WHERE ") +
+                                                 kBsaSlotTag + " ORDER BY" + kBsaOrder);
+// The same for every slot of a unit ({0}..{2}) on day {d6}: the slot's day
+// type, start and kind first, then whether it has an override (a slot
+// without one comes as one row of NULLs), then the single read's column.
+const Statement kBsaTag("Bsa_ReadSoll_Tag",
+    "SELECT DENSE_RANK() OVER (ORDER BY BssTtp, BssVon, BssAsw), BssTtp, BssVon, BssAsw,"
+    " CASE WHEN BsaPlg IS NULL THEN 0 ELSE 1 END, BsaSol FROM {S}.Kvs720Bss"
+    " LEFT JOIN {S}.Kvs724Bsa ON " +
+        Platzhalter_Ersetzen(kBsaSlotTag, {{"{3}", "BssTtp"}, {"{4}", "BssVon"}, {"{5}", "BssAsw"}}) +
+        " WHERE BssPlg = {0} AND BssEso = {1} AND BssEsa = {2}"
+        " ORDER BY BssTtp, BssVon, BssAsw," + kBsaOrder);
 
 // The slots of the location itself and of the person's additional locations
 // valid on the day.  A person number is never empty, so the empty one of the
@@ -275,14 +288,36 @@ Cursor g_BsaBereich;
 constexpr std::size_t kBsaTageMax = 400;
 
 // The unit of Bsa_EinheitBereich: days von..bis and those of them with an
-// override (bekannt false: unknown).
+// override (bekannt false: unknown), each with whether the overrides of
+// all the unit's slots on it were read (into g_BsaTag).
 struct EinheitBereich {
   Text<5> plg, eso, esa;
   Text<8> von, bis;
   bool bekannt = false;
-  std::vector<Text<8>> tage;
+  std::vector<std::pair<Text<8>, bool>> tage;
 };
 RunCache<EinheitBereich> g_Einheit{"Kvs724Bsa"};
+RunCache<ResultCache> g_BsaTag;
+
+// Reads the overrides of every slot of the unit on |tag| into g_BsaTag.
+void Bsa_TagVorlesen(const EinheitBereich& e, const Text<8>& tag) {
+  ResultCache* kept = RunCache_Ergebnisse(g_BsaTag);
+  Stmt_ReadGrouped<int32_t>(
+      kBsaTag, {P(e.plg), P(e.eso), P(e.esa), P(""), P(int32_t{0}), P(int32_t{0}), P(tag)},
+      [](Row& r, int32_t& x) { r.i32(x); },
+      [kept, &e, &tag](std::string_view slot, ResultImagePtr image) {
+        std::string_view teil[3];
+        int32_t von = 0, asw = 0;
+        if (!Gruppenschluessel_Teile(slot, teil, 3) || !Gruppenschluessel_Zahl(teil[1], &von) ||
+            !Gruppenschluessel_Zahl(teil[2], &asw)) {
+          return;
+        }
+        kept->Put(kBsaReadSoll,
+                  {P(e.plg), P(e.eso), P(e.esa), P(teil[0]), P(von), P(asw), P(tag)},
+                  std::move(image));
+      },
+      3, /*leer=*/true);
+}
 
 }  // namespace
 
@@ -297,6 +332,7 @@ void Bsa_EinheitBereich(const char* plg, const char* eso, const char* esa, const
   e.bis.assign(bis);
   e.tage.clear();
   e.bekannt = false;
+  g_BsaTag.Holen() = ResultCache();  // the unit before's are of no more use
   // A failed read leaves the days unknown: every day is then read.
   if (Cursor_Open(g_BsaBereich, kBsaBereich, {P(plg), P(eso), P(esa), P(von), P(bis)}) != 0) {
     Cursor_Close(g_BsaBereich);
@@ -306,7 +342,7 @@ void Bsa_EinheitBereich(const char* plg, const char* eso, const char* esa, const
   int32_t rc;
   while ((rc = Cursor_Read(g_BsaBereich, &tag, [](Row& r, Text<8>& x) { r.text(x); })) == 0 &&
          e.tage.size() < kBsaTageMax) {
-    e.tage.push_back(tag);
+    e.tage.emplace_back(tag, false);
     tag.clear();
   }
   Cursor_Close(g_BsaBereich);
@@ -314,18 +350,23 @@ void Bsa_EinheitBereich(const char* plg, const char* eso, const char* esa, const
 }
 
 int32_t Bsa_ReadSoll(const BsmSatz* rec, int32_t* sol) {
+  ResultCache* kept = nullptr;
   if (RunCache_Aktiv()) {
-    const EinheitBereich& e = g_Einheit.Holen();
+    EinheitBereich& e = g_Einheit.Holen();
     const std::string_view tag = rec->Bdt.view();
     if (e.bekannt && rec->Plg == e.plg && rec->Eso == e.eso && rec->Esa == e.esa &&
         !(tag < e.von.view()) && !(tag > e.bis.view())) {
-      bool mit = false;
-      for (const Text<8>& t : e.tage) mit = mit || t == tag;
-      if (!mit) return kRcNoRow;
+      auto it = std::find_if(e.tage.begin(), e.tage.end(),
+                             [tag](const auto& t) { return t.first == tag; });
+      if (it == e.tage.end()) return kRcNoRow;
+      // A day with overrides: those of all the unit's slots at once.
+      if (!it->second) Bsa_TagVorlesen(e, it->first);
+      it->second = true;
+      kept = RunCache_Ergebnisse(g_BsaTag);
     }
   }
   int32_t wert = 0;  // a NULL target delivers 0
-  int32_t rc = Stmt_ReadOne(kBsaReadSoll,
+  int32_t rc = Stmt_ReadOne(kept, kBsaReadSoll,
                             {P(rec->Plg), P(rec->Eso), P(rec->Esa), P(rec->Ttp), P(rec->Szv),
                              P(rec->Asw), P(rec->Bdt)},
                             &wert, [](Row& r, int32_t& x) { r.i32(x); });
