@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "frame/rc.h"
@@ -10,6 +9,7 @@
 #include "frame/text.h"
 #include "plan/personwindow.h"
 #include "store/plandetail.h"
+#include "store/requirement.h"
 #include "frame/runcache.h"
 
 namespace {
@@ -25,7 +25,7 @@ struct Tag {
   int32_t platziert = 0;
   int32_t letzter_szv = 0;
   bool geordnet = true;
-  std::vector<std::pair<int32_t, int32_t>> zeilen;
+  std::vector<BdpSatz> zeilen;
 };
 RunCache<Tag> g_Tag{"Kvs730Bdp"};
 
@@ -86,17 +86,37 @@ void BdpBnr_Upd_Sparsam(const char* pnr, const char* day, bool eigene) {
   if (rc != kRcNoRow) Lesen_Melden(rc, pnr, day);
 }
 
-// Whether every row written carries the number of its slot start among the
-// day's: then whichever row of a slot start the renumbering takes first
-// keeps its number.
+// Whether |a| comes before |b| of the same slot start in the renumbering's
+// order (plan group, location and position as the server orders them,
+// then kind and BdpAkt); false with |bekannt| cleared where only the
+// server could tell.
+bool Vorher(const BdpSatz& a, const BdpSatz& b, bool* bekannt) {
+  if (!(a.Plg == b.Plg) || !(a.Eso == b.Eso) || !(a.Esa == b.Esa)) {
+    const int32_t ra = a.Plg == b.Plg ? Bss_OrtRang(a.Plg, a.Eso, a.Esa) : -1;
+    const int32_t rb = ra < 0 ? -1 : Bss_OrtRang(b.Plg, b.Eso, b.Esa);
+    if (rb < 0) {
+      *bekannt = false;
+      return false;
+    }
+    if (ra != rb) return ra < rb;
+  }
+  return a.Asw != b.Asw ? a.Asw < b.Asw : a.Akt < b.Akt;
+}
+
+// Whether the first row of each slot start, which the renumbering numbers,
+// carries the number of its slot start among the day's already.
 bool Nummern_Stimmen(const Tag& t) {
   std::vector<int32_t> starts;
-  for (const auto& z : t.zeilen) starts.push_back(z.first);
+  for (const BdpSatz& z : t.zeilen) starts.push_back(z.Szv);
   std::sort(starts.begin(), starts.end());
   starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
-  for (const auto& z : t.zeilen) {
-    const auto at = std::lower_bound(starts.begin(), starts.end(), z.first) - starts.begin();
-    if (z.second != at + 1) return false;
+  bool bekannt = true;
+  for (std::size_t k = 0; k < starts.size(); ++k) {
+    const BdpSatz* erste = nullptr;
+    for (const BdpSatz& z : t.zeilen) {
+      if (z.Szv == starts[k] && (erste == nullptr || Vorher(z, *erste, &bekannt))) erste = &z;
+    }
+    if (!bekannt || erste->Bnr != static_cast<int32_t>(k) + 1) return false;
   }
   return true;
 }
@@ -126,15 +146,16 @@ int32_t BdpBnr_Nummer(const char* pnr, const char* day, int32_t szv) {
   return t.platziert + 1;
 }
 
-void BdpBnr_Platziert(const char* pnr, const char* day, int32_t szv, int32_t bnr) {
+void BdpBnr_Platziert(const BdpSatz& row) {
   if (!RunCache_Aktiv()) return;
   g_Tag.Nachziehen();
   Tag& t = g_Tag.Holen();
-  if (!DieserTag(t, pnr, day)) return;
+  if (!DieserTag(t, row.Pnr.c_str(), row.Bdt.c_str())) return;
+  const int32_t szv = row.Szv, bnr = row.Bnr;
   if (bnr != t.platziert + 1 || (t.platziert > 0 && szv <= t.letzter_szv)) t.geordnet = false;
   ++t.platziert;
   t.letzter_szv = szv;
-  t.zeilen.emplace_back(szv, bnr);
+  t.zeilen.push_back(row);
 }
 
 void BdpBnr_Upd(const char* pnr, const char* day, const char* /*eso*/, const char* /*esa*/) {

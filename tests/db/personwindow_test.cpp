@@ -290,17 +290,29 @@ DB_TEST(PersonWindowTest, ARowTyingWithASlotOfAnAdditionalLocationIsTakenIn) {
 }
 
 DB_TEST(PersonWindowTest, RowsNumberedByTheirSlotStartsNeedNoRenumbering) {
-  // Placed out of slot order, E2's slot after E1's later one, each row with
-  // the number of its slot start among the day's (E2's tying with E1's
-  // first): the renumbering reads nothing, and the numbers are as without
-  // the caches.
-  ZweiSlots(11);
-  Slot("E2", "WT", "Z", T(8), T(10), 2);
-  Sql("INSERT INTO {S}.Kvs711Peo (PeoPnr, PeoEso, PeoVon, PeoBis) VALUES ('P1', 'E2', "
-      "'2027-03-01', NULL)");
-  Beide({}, "rows numbered by their slot starts");
-  EXPECT_EQ(Ausgefuehrt("Bdp_PnrBsz_Cur"), 0u);
-  EXPECT_EQ(Zeilen("BdpBnr = 2"), 4);
+  // Placed out of slot order, the other location's slot after E1's later
+  // one: where the first row of each slot start in the renumbering's order
+  // (by the ranks of the slots' locations) carries the number of its slot
+  // start among the day's, the renumbering reads nothing.  The numbers are
+  // as without the caches either way.
+  struct Case {
+    const char* ort;
+    int32_t von, bis;
+    bool liest;
+  } cases[] = {
+      {"E2", T(8), T(10), false},   // tying with E1's first, both numbered 1
+      {"E2", T(12), T(14), false},  // after E1's second, which is numbered 2
+      {"E0", T(12), T(14), true},   // before it, numbered 1 where 2 belongs
+  };
+  for (const Case& c : cases) {
+    ZweiSlots(11);
+    Slot(c.ort, "WT", "Z", c.von, c.bis, 2);
+    Sql("DELETE FROM {S}.Kvs711Peo");
+    Sql(std::string("INSERT INTO {S}.Kvs711Peo (PeoPnr, PeoEso, PeoVon, PeoBis) VALUES ('P1', '") +
+        c.ort + "', '2027-03-01', NULL)");
+    Beide({}, c.ort);
+    EXPECT_EQ(Ausgefuehrt("Bdp_PnrBsz_Cur") > 0, c.liest) << c.ort << " " << c.von;
+  }
 }
 
 DB_TEST(PersonWindowTest, TheWorkingTimeOfTheDayCountsTheWindowsRows) {
