@@ -265,10 +265,7 @@ void Bss_TagVorlesen(const char* plg, const char* day) {
       [kept, &p](std::string_view slot, ResultImagePtr image) {
         std::string_view teil[5];
         int32_t von = 0, asw = 0;
-        if (!Gruppenschluessel_Teile(slot, teil, 5) || !Gruppenschluessel_Zahl(teil[3], &von) ||
-            !Gruppenschluessel_Zahl(teil[4], &asw)) {
-          return;
-        }
+        if (!Gruppenschluessel_Slot(slot, teil, 5, &von, &asw)) return;
         kept->Put(kBssPKeyRead, {P(p), P(teil[0]), P(teil[1]), P(teil[2]), P(von), P(asw)},
                   std::move(image));
       },
@@ -308,10 +305,7 @@ void Bsa_TagVorlesen(const EinheitBereich& e, const Text<8>& tag) {
       [kept, &e, &tag](std::string_view slot, ResultImagePtr image) {
         std::string_view teil[3];
         int32_t von = 0, asw = 0;
-        if (!Gruppenschluessel_Teile(slot, teil, 3) || !Gruppenschluessel_Zahl(teil[1], &von) ||
-            !Gruppenschluessel_Zahl(teil[2], &asw)) {
-          return;
-        }
+        if (!Gruppenschluessel_Slot(slot, teil, 3, &von, &asw)) return;
         kept->Put(kBsaReadSoll,
                   {P(e.plg), P(e.eso), P(e.esa), P(teil[0]), P(von), P(asw), P(tag)},
                   std::move(image));
