@@ -19,3 +19,9 @@ bool Gruppenschluessel_Zahl(std::string_view text, int32_t* wert) {
   *wert = v;
   return true;
 }
+
+bool Gruppenschluessel_Slot(std::string_view key, std::string_view* teile, std::size_t n,
+                            int32_t* von, int32_t* asw) {
+  return n >= 2 && Gruppenschluessel_Teile(key, teile, n) &&
+         Gruppenschluessel_Zahl(teile[n - 2], von) && Gruppenschluessel_Zahl(teile[n - 1], asw);
+}

@@ -11,3 +11,8 @@ bool Gruppenschluessel_Teile(std::string_view key, std::string_view* teile, std:
 
 // A whole number as the server wrote it in a key text; false for anything else.
 bool Gruppenschluessel_Zahl(std::string_view text, int32_t* wert);
+
+// The |n| texts of a slot's key, the last two its start and kind as whole
+// numbers into |von| and |asw|; false when it is not such a key.
+bool Gruppenschluessel_Slot(std::string_view key, std::string_view* teile, std::size_t n,
+                            int32_t* von, int32_t* asw);

@@ -20,15 +20,18 @@
 // |---|---|---|---|---|
 // | every `RunCache<ResultCache>` | store/calendar, structure, requirement, person, plancount, plandetail | results of one kind of read, by parameters | the run; the day reads of the optimisation one day | a write of any table their statements name |
 // | `g_Quali` | store/person | the qualification answers of the person being planned | the person | a write of Kvs716Qzp |
-// | `g_Person`, `g_Einheit` | store/requirement | a person's count of additional locations and their validity dates, with the first day asked for of each set valid on a day; a unit's days with target overrides | the person; the unit | a write of Kvs711Peo; of Kvs724Bsa |
-// | `g_BssZusatz` | store/requirement | the slot cursor's results for a person with additional locations, read with the first day on which the same of them are valid | the person | a write of Kvs720Bss or Kvs711Peo |
+// | `g_Person`, `g_Einheit` | store/requirement | a person's count of additional locations and their validity dates, with the first day asked for of each set valid on a day; a unit's days with target overrides, and on each of them the overrides of all its slots once asked (`g_BsaTag`) | the person; the unit | a write of Kvs711Peo; of Kvs724Bsa |
+// | `g_BssZusatz` | store/requirement | the slot cursor's results for a person with additional locations, read with the first day on which the same of them are valid, every day type at once | the person | a write of Kvs720Bss or Kvs711Peo |
+// | `g_EinheitSlots` | store/requirement | the unit whose slots of every day type were read into the slot cache last | the run | a write of Kvs720Bss |
 // | `g_Einheit`, `g_PlgTag` | store/plancount | slot counts grouped by day and slot: of a unit's period; of a plan group's day | the unit; the day | a write of Kvs730Bdp |
 // | `g_Tag` | store/proposal | the open proposals written on a day that began without any | the day | a write of Kvs735Bdk other than its own inserts |
 // | `g_Vorgeschlagen` | optimise/proposal | the plan rows this optimisation proposed a move away from | the run | a write of Kvs735Bdk other than its own inserts |
 // | `g_SchluesselTag` | store/summary | a plan group's summary rows of a day by key (at most 4,000), for the cross-unit recount's key reads | the day | a write of Kvs725Bsm other than the key update of one of them, whose row is then read again |
 // | `g_Modell` | store/summary_day | the plan group's summary rows of the optimisation's day (at most 200,000, packed, some 250 bytes each with the orders of its cursors; a bigger day is read from the server), read in pieces of 2,000 | the day | a write of Kvs725Bsm other than its own key update |
-// | `g_ZtgEinheit`, `g_TagEinheit` | store/person | the working days and daily messages of a piece of 100 persons of a unit | the piece | a write of their tables |
+// | `g_ZtgEinheit`, `g_TagEinheit`, `g_QzpEinheit` | store/person | the working days, daily messages and qualification answers over the persons' ranges of a piece of 100 persons of a unit | the piece | a write of their tables |
+// | `g_PssLauf`, `g_BsvTage` | store/person | the hourly rates of the plan group's rate keys on the days of plan creation's period; the employment periods of the days of the person being planned | the run; the person | a write of Kvs708Pss; of Kvs310Bsv |
 // | `g_ZahlenEinheit`, `g_FensterEinheit` | store/person, store/plandetail | the counts and person windows of a piece of 100 persons of a unit, asked only before a plan row of the person is written | the piece | a write of Kvs730Bdp other than the inserts and renumberings told of the person being planned, one of the piece's persons |
+// | `g_OrtRaenge` | store/requirement | the server's ranks of the location keys of a plan group's slots | the run | a write of Kvs720Bss |
 // | `g_Fenster` | plan/personwindow | the rows of the person being planned | the person | a write of Kvs730Bdp other than the placement it is told of: read again |
 // | `g_Tag` | plan/renumber | what is known of the numbering of a person's day | the day | a write of Kvs730Bdp other than the placements it is told of |
 // | `g_Leer` | optimise/scan | searches for over-occupied partners that found none, by level and selection | the run | a write of Kvs725Bsm other than the two recounts of its own proposal when they turn no row over-occupied |

@@ -320,9 +320,8 @@ void TagArbZt_Netto(PnrSatz* p) {
   Spanne_Stempeln(p->Dat.view(), p->ZtVon, p->ZtBis, &arbeitszeit.start, &arbeitszeit.end);
   bool eingefuegt = false;
 
-  int32_t rc = Bdp_PnrDat_Open(p->Pnr.c_str(), p->Dat.c_str());
-  BdpSatz row{};
-  while (n < kMaxIntervalle && (rc = Bdp_PnrDat_Read(&row)) == kRcOk) {
+  // A row's interval, the working time before the first that starts later.
+  auto aufnehmen = [&](const BdpSatz& row) {
     const bool quelle = row.Asw == kArtOhnePlanung;
     Intervall iv{};
     Spanne_Stempeln(p->Dat.view(), quelle ? row.Osv : row.Szv, quelle ? row.Osb : row.Szb,
@@ -330,15 +329,26 @@ void TagArbZt_Netto(PnrSatz* p) {
     if (!eingefuegt && Vergleich(iv.start, arbeitszeit.start) > 0) {
       liste[n++] = arbeitszeit;
       eingefuegt = true;
-      if (n == kMaxIntervalle) break;
+      if (n == kMaxIntervalle) return;
     }
     liste[n++] = iv;
-    row = BdpSatz{};
-  }
-  Bdp_PnrDat_Close();
-  if (!Rc_OkOrNoRow(rc)) {
-    Log_Printf("-Fehler: TagArbZt_Netto->Bdp_PnrDat_Read() RC: %ld! PNR: %s DAT: %s",
-               static_cast<long>(rc), p->Pnr.c_str(), p->Dat.c_str());
+  };
+  // The rows of the day from the person window where it holds them.
+  std::vector<BdpSatz> tag;
+  if (PersonFenster_Tag(p, &tag)) {
+    for (std::size_t i = 0; i < tag.size() && n < kMaxIntervalle; ++i) aufnehmen(tag[i]);
+  } else {
+    int32_t rc = Bdp_PnrDat_Open(p->Pnr.c_str(), p->Dat.c_str());
+    BdpSatz row{};
+    while (n < kMaxIntervalle && (rc = Bdp_PnrDat_Read(&row)) == kRcOk) {
+      aufnehmen(row);
+      row = BdpSatz{};
+    }
+    Bdp_PnrDat_Close();
+    if (!Rc_OkOrNoRow(rc)) {
+      Log_Printf("-Fehler: TagArbZt_Netto->Bdp_PnrDat_Read() RC: %ld! PNR: %s DAT: %s",
+                 static_cast<long>(rc), p->Pnr.c_str(), p->Dat.c_str());
+    }
   }
   if (!eingefuegt && n < kMaxIntervalle) liste[n++] = arbeitszeit;
 

@@ -128,7 +128,7 @@ void Einreihen(const BdpSatz& row, bool fremd) {
     Bdp_NichtMehrStapeln();
     Einfuegen_Gescheitert(row, rc);
   });
-  BdpBnr_Platziert(row.Pnr.c_str(), row.Bdt.c_str(), row.Szv, row.Bnr);
+  BdpBnr_Platziert(row);
   PersonFenster_Eingefuegt(row);
 }
 
@@ -153,7 +153,7 @@ void AddBesetzung(PnrSatz* person, const BssSatz* slot, ErrSatz* err) {
       Einreihen(row, !(row.Eso == person->Eso));
     } else {
       const int32_t rc = Bdp_Insert(&row);
-      if (rc == kRcOk) BdpBnr_Platziert(row.Pnr.c_str(), row.Bdt.c_str(), row.Szv, row.Bnr);
+      if (rc == kRcOk) BdpBnr_Platziert(row);
       // The person window holds the row too; after a failed insert it is
       // read again, as after any write it does not take in.
       if (rc == kRcOk) PersonFenster_Eingefuegt(row);

@@ -9,6 +9,8 @@
 
 #include "frame/rc.h"
 #include "store/person.h"
+#include "store/requirement.h"
+#include "store/structure.h"
 #include "frame/runcache.h"
 #include "util/timeutil.h"
 
@@ -158,21 +160,29 @@ bool Als_Fensterzeile(const BdpSatz& row, BdpFenster* z) {
 
 // Where |neu| belongs among the rows: after the rows of earlier days and of
 // the day with a lower BdpAkt.  Rows of the same day and BdpAkt follow the
-// plan group, location and position (compared by the server's collation)
-// and only then the slot start and kind: -1 unless those three are the
-// same byte for byte as the new row's.
+// plan group, location and position as the server orders them (the ranks
+// of their keys among the plan group's slot keys) and only then the slot
+// start and kind: -1 where a rank is not known (another spelling of the
+// plan group, a key of no slot) or the key is there twice.
 long Position(const std::vector<BdpFenster>& zeilen, const BdpSatz& neu) {
   long at = -1;
+  int32_t rang_neu = -2;  // not asked for yet
   for (std::size_t i = 0; i < zeilen.size(); ++i) {
     const BdpSatz& z = zeilen[i].Zeile;
     const int tag = std::strcmp(z.Bdt.c_str(), neu.Bdt.c_str());
     const bool gleich = tag == 0 && z.Akt == neu.Akt;
-    if (gleich && (!(z.Plg == neu.Plg) || !(z.Eso == neu.Eso) || !(z.Esa == neu.Esa) ||
-                   (z.Szv == neu.Szv && z.Asw == neu.Asw))) {
-      return -1;  // an order only the server knows, or the key twice
+    int ort = 0;  // z's location key against neu's: below 0 before it, 0 one value
+    if (gleich && (!(z.Plg == neu.Plg) || !(z.Eso == neu.Eso) || !(z.Esa == neu.Esa))) {
+      if (!(z.Plg == neu.Plg)) return -1;
+      if (rang_neu == -2) rang_neu = Bss_OrtRang(neu.Plg, neu.Eso, neu.Esa);
+      const int32_t rang = rang_neu < 0 ? -1 : Bss_OrtRang(z.Plg, z.Eso, z.Esa);
+      if (rang < 0) return -1;
+      ort = rang < rang_neu ? -1 : rang > rang_neu ? 1 : 0;
     }
+    if (gleich && ort == 0 && z.Szv == neu.Szv && z.Asw == neu.Asw) return -1;  // the key twice
     if (at < 0 && (tag > 0 || (tag == 0 && z.Akt > neu.Akt) ||
-                   (gleich && (z.Szv > neu.Szv || (z.Szv == neu.Szv && z.Asw > neu.Asw))))) {
+                   (gleich && (ort > 0 || (ort == 0 && (z.Szv > neu.Szv ||
+                                                        (z.Szv == neu.Szv && z.Asw > neu.Asw))))))) {
       at = static_cast<long>(i);
     }
     if (tag > 0) break;
@@ -187,7 +197,11 @@ void PersonFenster_EinheitVorlesen(const char* plg, const char* eso, const char*
   if (!RunCache_Aktiv()) return;
   Stueck& s = g_Stueck.Holen();
   s = Stueck{};
-  Person_EinheitVorlesen(plg, eso, esa, von, bis, pnr, kBdpStsManuell, &s.personen);
+  // The qualifications are asked only where plan creation checks them.
+  PlgSatz g{};
+  g.PlgPlg.assign(plg);
+  const bool quali = Plg_PKey_Read(&g, 1) != kRcOk || g.PlgQu == 1;
+  Person_EinheitVorlesen(plg, eso, esa, von, bis, pnr, kBdpStsManuell, quali, &s.personen);
   Bdp_Fenster_EinheitVorlesen(eso, esa, von, bis, pnr);
 }
 
@@ -201,6 +215,15 @@ void PersonFenster_Geschrieben(const char* pnr) {
   if (!RunCache_Aktiv()) return;
   Stueck& s = g_Stueck.Holen();
   if (s.dabei && s.pnr == pnr) ++s.eigene;
+}
+
+void PersonFenster_Umnummeriert(const char* pnr) {
+  if (!RunCache_Aktiv()) return;
+  PersonFenster_Geschrieben(pnr);
+  Fenster& f = g_Fenster.Holen();
+  if (f.zustand == Zustand::Exakt && f.pnr == pnr && *g_BdpStand == f.stand + 1) {
+    f.stand = *g_BdpStand;
+  }
 }
 
 void PersonFenster_Beginnen(const char* pnr, const char* von, const char* bis) {
@@ -249,15 +272,26 @@ void PersonFenster_Beenden() {
   f.zeilen.clear();
 }
 
-bool PersonFenster_Umfeld(const PnrSatz* p, std::vector<BdpUmfeld>* rows) {
+namespace {
+
+// The window, read where it is to be read, when it holds exactly the rows
+// of the person and day of |p|; else nullptr.
+Fenster* Exakt(const PnrSatz* p) {
   Fenster* f = Offen();
   if (f == nullptr || !(p->Pnr == f->pnr) || !Datum_Gueltig(p->Dat.c_str()) ||
       std::strcmp(p->Dat.c_str(), f->von.c_str()) < 0 ||
       std::strcmp(p->Dat.c_str(), f->bis.c_str()) > 0) {
-    return false;
+    return nullptr;
   }
   if (f->zustand == Zustand::Lesen) Lesen(*f);
-  if (f->zustand != Zustand::Exakt) return false;
+  return f->zustand == Zustand::Exakt ? f : nullptr;
+}
+
+}  // namespace
+
+bool PersonFenster_Umfeld(const PnrSatz* p, std::vector<BdpUmfeld>* rows) {
+  Fenster* f = Exakt(p);
+  if (f == nullptr) return false;
 
   // The rows from the day before to the day after, as Bdp_Umfeld selects
   // them, with its three conditions made of the window's.
@@ -285,6 +319,32 @@ bool PersonFenster_Umfeld(const PnrSatz* p, std::vector<BdpUmfeld>* rows) {
     u.Nummer = tag && z.KeinDummy == 1 ? 1 : 0;
     rows->push_back(u);
   }
+  return true;
+}
+
+bool PersonFenster_Tag(const PnrSatz* p, std::vector<BdpSatz>* rows) {
+  Fenster* f = Exakt(p);
+  if (f == nullptr) return false;
+  std::vector<BdpSatz> tag;
+  for (const BdpFenster& z : f->zeilen) {
+    if (z.Zeile.Bdt == p->Dat && z.Aktiv == 1 && z.KeinDummy == 1 && z.NichtErsetzt == 1) {
+      tag.push_back(z.Zeile);
+    }
+  }
+  std::stable_sort(tag.begin(), tag.end(), [](const BdpSatz& a, const BdpSatz& b) {
+    return a.Szv != b.Szv ? a.Szv < b.Szv : a.Szb < b.Szb;
+  });
+  // Rows of one slot start and end come in an order only the server knows:
+  // they must stand for the same time.
+  for (std::size_t i = 1; i < tag.size(); ++i) {
+    const BdpSatz& a = tag[i - 1];
+    const BdpSatz& b = tag[i];
+    if (a.Szv == b.Szv && a.Szb == b.Szb &&
+        (a.Asw != b.Asw || a.Osv != b.Osv || a.Osb != b.Osb)) {
+      return false;
+    }
+  }
+  *rows = std::move(tag);
   return true;
 }
 

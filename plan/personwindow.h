@@ -36,6 +36,10 @@ bool PersonFenster_Vorgelesen();
 
 // A plan row of person |pnr| other than an insert told below was written.
 void PersonFenster_Geschrieben(const char* pnr);
+// A placement of the person being planned was written again with another
+// number (BdpBnr, which the window does not hold), every other column as
+// it was written: the window stays when that was the one write since.
+void PersonFenster_Umnummeriert(const char* pnr);
 
 // Opens the window of the person |pnr| over the range von..bis (YYYYMMDD);
 // nothing happens while the caches are not in use.
@@ -46,6 +50,12 @@ void PersonFenster_Beenden();
 // they count for, in its order; false, leaving |rows|, when the window does
 // not answer for that person and day.
 bool PersonFenster_Umfeld(const PnrSatz* p, std::vector<BdpUmfeld>* rows);
+
+// The rows Bdp_PnrDat would read for the person and day of |p| (active,
+// neither dummy nor replaced), in its order, with the columns the window
+// holds; false, leaving |rows|, when the window does not answer for that
+// person and day or holds rows of one slot start and end that differ.
+bool PersonFenster_Tag(const PnrSatz* p, std::vector<BdpSatz>* rows);
 
 // Whether the window holds the person's rows exactly and would take |row|
 // in: then no row of the person has |row|'s key on the server either (the

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+struct BdpSatz;
+
 // Numbers the person's rows of the day that are not dummy rows 1, 2, ...
 // in ascending slot start (inactive and replaced rows included); location and
 // position are not used.  Failed updates and a failed read are logged.
@@ -17,8 +19,10 @@ void BdpBnr_Upd(const char* pnr, const char* day, const char* eso, const char* e
 // with (1, as Fill_BdpSatz gives it, where that is not sure), and
 // BdpBnr_Platziert for every row written.  When no row was found and the
 // rows were written in ascending slot start, each with the number it was
-// given, they are numbered already.
+// given, or the first of each slot start in the renumbering's order
+// carries the number of its slot start among the day's, they are numbered
+// already.
 void BdpBnr_TagBeginnen(const char* pnr, const char* day);
 void BdpBnr_Vorgefunden(const char* pnr, const char* day, int32_t rows);
 int32_t BdpBnr_Nummer(const char* pnr, const char* day, int32_t szv);
-void BdpBnr_Platziert(const char* pnr, const char* day, int32_t szv, int32_t bnr);
+void BdpBnr_Platziert(const BdpSatz& row);

@@ -143,6 +143,7 @@ void Person_ArbZtErmitteln(PnrSatz* person) {
 
   Bss_PersonBereich(person->Pnr.c_str(), von.c_str(), bis.c_str(), zahlen.Zusatzorte);
   Qzp_PersonBereich(person->Pnr.c_str(), von.c_str(), bis.c_str());
+  Bsv_PersonBereich(person->Pnr.c_str(), von.c_str(), bis.c_str());
   Ztg_AbzPnr_Open(person->Plg.c_str(), person->Pnr.c_str(), von.c_str(), bis.c_str());
   int32_t rc = Ztg_AbzPnr_Read(person);
   if (rc == kRcNoRow) {

@@ -39,10 +39,30 @@ const Statement kPbvPnrTag("Pbv_PnrTag_Read",
     std::string("SELECT {TOP1} ") + kPbvTagSpalten + " FROM {S}.Kvs710Pbv WHERE PbvPnr = {0}" +
         kPbvAmTag + kPbvTagOrder + " {LIMIT1}");
 
+// A read of a person's day for every day of the base calendar in
+// {d<von>}..{d<bis>} at once: the day first, then whether a row of |tabelle|
+// whose |schluessel| equals {0} is valid on it (|am_tag| with the day as
+// BakDtm; a day without one comes as one row of NULLs), then |spalten|,
+// the rows of a day in the order |folge| after it.
+std::string JedenTag(const std::string& spalten, const std::string& tabelle,
+                     const std::string& schluessel, const std::string& am_tag, int von, int bis,
+                     const std::string& folge) {
+  return "SELECT DENSE_RANK() OVER (ORDER BY BakDtm), {DT:BakDtm}, CASE WHEN " + schluessel +
+         " IS NULL THEN 0 ELSE 1 END, " + spalten + " FROM {B}.Kvs133Bak LEFT JOIN {S}." + tabelle +
+         " ON " + schluessel + " = {0}" + am_tag + " WHERE BakDtm >= {d" + std::to_string(von) +
+         "} AND BakDtm <= {d" + std::to_string(bis) + "} ORDER BY BakDtm" + folge;
+}
+
+constexpr const char* kBsvSpalten = "{DT:BsvGvo}, {DT:BsvGbi}";
+constexpr const char* kBsvAmTag = " AND BsvGvo <= {d1} AND (BsvGbi >= {d1} OR BsvGbi IS NULL)";
 const Statement kBsvGvoGbi("getBsvGvoGbi",
-    "SELECT {DT:BsvGvo}, {DT:BsvGbi} FROM {S}.Kvs310Bsv"
-    " WHERE BsvPnr = {0} AND BsvGvo <= {d1} AND (BsvGbi >= {d1} OR BsvGbi IS NULL)"
-    " ORDER BY BsvPnr, BsvGvo, BsvGbi");
+    std::string("SELECT ") + kBsvSpalten + " FROM {S}.Kvs310Bsv WHERE BsvPnr = {0}" + kBsvAmTag +
+        " ORDER BY BsvPnr, BsvGvo, BsvGbi");
+// The same for every day of a person's range {d1}..{d2}.
+const Statement kBsvBereich("getBsvGvoGbi_Bereich",
+    JedenTag(kBsvSpalten, "Kvs310Bsv", "BsvPnr",
+             Platzhalter_Ersetzen(kBsvAmTag, {{"{d1}", "BakDtm"}}), 1, 2,
+             ", BsvPnr, BsvGvo, BsvGbi"));
 
 // The join of a person's working day with its model, the plan group and the
 // day-type calendar of the plan group.  {0} plan group, {1} person.
@@ -154,8 +174,8 @@ const Statement kTagStueck("Tag_GetTagesmeldungen_Einheit",
     std::string(kStueckSchluessel) + "{DT:TagTag}, TagTgb, TagHtv, TagHtn FROM " + kStueckPersonen +
         ", {S}.Kvs327Tag WHERE TagPnr = u.PbvPnr" + kTagCodes + StueckTage("TagTag") + "TagTag");
 
-constexpr const char* kPssAmTag =
-    " AND PssGvo <= {d1} AND (PssGbi >= {d1} OR PssGbi IS NULL) ORDER BY PssKss, PssGvo";
+constexpr const char* kPssGueltig = " AND PssGvo <= {d1} AND (PssGbi >= {d1} OR PssGbi IS NULL)";
+const std::string kPssAmTag = std::string(kPssGueltig) + " ORDER BY PssKss, PssGvo";
 const Statement kPssKssDat("Pss_KssDat_Read",
     std::string("SELECT PssWrt FROM {S}.Kvs708Pss WHERE PssKss = {0}") + kPssAmTag);
 // The same for the rate keys that the assignments of those persons of a
@@ -165,10 +185,31 @@ const Statement kPssTagAlle("Pss_KssDat_Tag",
                 " WHERE PssKss IN (SELECT PbvSst FROM {S}.Kvs710Pbv WHERE PbvPnr IN ") +
         kTagPersonen + kPbvAmTag + ")" + kPssAmTag);
 
+// The same for the rate keys of the assignments of plan group {0}'s group
+// assignments valid in {d1}..{d2} (the first kPssKeysMax of them) and every
+// day of the base calendar in that range: the key and the day first, a
+// pair without a rate in one row that says so.
+constexpr int kPssKeysMax = 100;
+const Statement kPssLauf("Pss_KssDat_Lauf",
+    "SELECT DENSE_RANK() OVER (ORDER BY s.PbvSst, BakDtm), s.PbvSst, {DT:BakDtm},"
+    " CASE WHEN PssKss IS NULL THEN 0 ELSE 1 END, PssWrt FROM (SELECT DISTINCT {TOP" +
+        std::to_string(kPssKeysMax) + "} PbvSst FROM {S}.Kvs710Pbv, {S}.Kvs712Pgz"
+        " WHERE PgzPlg = {0} AND PbvEso = PgzEso AND PbvEsa = PgzEsa AND PbvGvo <= {d2}"
+        " AND (PbvGbi >= {d1} OR PbvGbi IS NULL) AND PbvAwp <> " + std::to_string(kArtOhnePlanung) +
+        " AND PbvSst IS NOT NULL ORDER BY PbvSst {LIMIT" + std::to_string(kPssKeysMax) + "}) s"
+        " CROSS JOIN {B}.Kvs133Bak LEFT JOIN {S}.Kvs708Pss ON PssKss = s.PbvSst" +
+        Platzhalter_Ersetzen(kPssGueltig, {{"{d1}", "BakDtm"}}) +
+        " WHERE BakDtm >= {d1} AND BakDtm <= {d2} ORDER BY s.PbvSst, BakDtm, PssKss, PssGvo");
+
+constexpr const char* kQzpAmTag = " AND QzpVon <= {d2} AND (QzpBis >= {d2} OR QzpBis IS NULL)";
 const Statement kQzpPnrQfk("Qzp_PnrQfk_Read",
-    "SELECT QzpQfk FROM {S}.Kvs716Qzp"
-    " WHERE QzpPnr = {0} AND QzpVon <= {d2} AND (QzpBis >= {d2} OR QzpBis IS NULL)"
-    " AND QzpQfk = {1}");
+    std::string("SELECT QzpQfk FROM {S}.Kvs716Qzp WHERE QzpPnr = {0}") + kQzpAmTag +
+        " AND QzpQfk = {1}");
+// The same for every day of a person's range {d2}..{d3}.
+const Statement kQzpPnrQfkBereich("Qzp_PnrQfk_Bereich",
+    JedenTag("QzpQfk", "Kvs716Qzp", "QzpPnr",
+             " AND QzpQfk = {1}" + Platzhalter_Ersetzen(kQzpAmTag, {{"{d2}", "BakDtm"}}), 2, 3,
+             ""));
 
 // The read above for every person with a plan row of plan group {0} on day
 // {d1} in an over-occupied slot (those the optimisation examines; any other
@@ -196,6 +237,14 @@ RunCache<ResultCache> g_ZtgAbzTag;
 RunCache<ResultCache> g_ErsAzePnrKept;
 RunCache<ResultCache> g_PsePsmCurKept;
 RunCache<ResultCache> g_PssKssDat;
+// The rates of plan creation's run (Pss_KssDat_Lauf), read for the plan
+// group and period named; the answers depend on the rates alone.
+RunCache<ResultCache> g_PssLauf;
+struct PssGelesen {
+  Text<5> plg;
+  Text<8> von, bis;
+};
+RunCache<PssGelesen> g_PssGelesen{"Kvs708Pss"};
 RunCache<ResultCache> g_QeaQlf2EsaKept;
 RunCache<ResultCache> g_QzpPnrQfkKept;
 // The working days and daily messages of the piece of a unit's persons
@@ -206,10 +255,33 @@ RunCache<ResultCache> g_TagEinheit;
 // Whether a person holds a qualification on every day of von..bis (a row
 // valid on the first and on the last day), and whether on any (a row valid
 // on some day of them).
+constexpr const char* kQzpImmer =
+    "COALESCE(SUM(CASE WHEN QzpVon <= {d2} AND (QzpBis >= {d3} OR QzpBis IS NULL)"
+    " THEN 1 ELSE 0 END), 0), count(QzpPnr)";
+constexpr const char* kQzpIrgendwann = " AND QzpVon <= {d3} AND (QzpBis >= {d2} OR QzpBis IS NULL)";
 const Statement kQzpBereich("Qzp_PersonBereich",
-    "SELECT COALESCE(SUM(CASE WHEN QzpVon <= {d2} AND (QzpBis >= {d3} OR QzpBis IS NULL)"
-    " THEN 1 ELSE 0 END), 0), count(*) FROM {S}.Kvs716Qzp"
-    " WHERE QzpPnr = {0} AND QzpQfk = {1} AND QzpVon <= {d3} AND (QzpBis >= {d2} OR QzpBis IS NULL)");
+    std::string("SELECT ") + kQzpImmer + " FROM {S}.Kvs716Qzp WHERE QzpPnr = {0} AND QzpQfk = {1}" +
+        kQzpIrgendwann);
+// The same for the persons of a piece (kStueckPersonen, each range as
+// Person_Planbereich takes it) and every qualification that position {2}
+// asks for: the person's key and the qualification first.
+const std::string kQzpStueckBereich =
+    "(SELECT u.PbvPnr, u.PbvGvo, u.PbvGbi,"
+    " CASE WHEN u.PbvGvo > {d3} THEN u.PbvGvo ELSE {d3} END AS QzpRv,"
+    " CASE WHEN u.PbvGbi IS NULL OR u.PbvGbi > {d4} THEN {d4} ELSE u.PbvGbi END AS QzpRb"
+    " FROM " + kStueckPersonen + ") b";
+const Statement kQzpStueck("Qzp_PersonBereich_Einheit",
+    "SELECT DENSE_RANK() OVER (ORDER BY b.PbvPnr, b.PbvGvo, b.PbvGbi, q.QeaQfk),"
+    " b.PbvPnr, {DT:b.PbvGvo}, {DT:b.PbvGbi}, q.QeaQfk, " +
+        Platzhalter_Ersetzen(kQzpImmer, {{"{d2}", "b.QzpRv"}, {"{d3}", "b.QzpRb"}}) + " FROM " +
+        kQzpStueckBereich +
+        " CROSS JOIN (SELECT DISTINCT QeaQfk FROM {S}.Kvs717Qea WHERE QeaEsa = {2}) q"
+        " LEFT JOIN {S}.Kvs716Qzp ON QzpPnr = b.PbvPnr AND QzpQfk = q.QeaQfk" +
+        Platzhalter_Ersetzen(kQzpIrgendwann, {{"{d2}", "b.QzpRv"}, {"{d3}", "b.QzpRb"}}) +
+        " GROUP BY b.PbvPnr, b.PbvGvo, b.PbvGbi, q.QeaQfk"
+        " ORDER BY b.PbvPnr, b.PbvGvo, b.PbvGbi, q.QeaQfk");
+// The answers of the piece being planned.
+RunCache<ResultCache> g_QzpEinheit;
 
 // Three counts over the person's days von..bis in one read: days with a
 // plan row of status {3} (Bdp_ReadKorrTage), daily messages with a code
@@ -242,15 +314,40 @@ const uint32_t* const g_BdpZaehler = Tabelle_Zaehler("Kvs730Bdp");
 
 // The person of Qzp_PersonBereich and what its qualifications read so far
 // answer for every day of the range: 0 held, 100 not held, -1 ask the day.
-struct QualiBereich {
+// A person and its days von..bis (YYYYMMDD).
+struct PersonTage {
   Text<8> pnr, von, bis;
+  void Setzen(const char* p, const char* v, const char* b) {
+    pnr.assign(p);
+    von.assign(v);
+    bis.assign(b);
+  }
+  // Whether |p| is the person, byte for byte, and |day| one of its days.
+  bool Enthaelt(const Text<8>& p, std::string_view day) const {
+    return !pnr.empty() && p == pnr && !(day < von.view()) && !(day > bis.view());
+  }
+};
+
+// tage: the days of the range were read at once (Qzp_PnrQfk_Bereich).
+struct QualiBereich : PersonTage {
   struct Antwort {
     Text<5> qfk;
     int32_t rc;
+    bool tage;
   };
   std::vector<Antwort> antworten;
 };
 RunCache<QualiBereich> g_Quali{"Kvs716Qzp"};
+
+// The person of Bsv_PersonBereich and whether the employment periods of
+// the days of its range were read (into g_BsvTage).
+struct BsvBereich : PersonTage {
+  bool gelesen = false;
+};
+RunCache<BsvBereich> g_Bsv{"Kvs310Bsv"};
+RunCache<ResultCache> g_BsvTage;
+// At most this many days of a range are kept.
+constexpr std::size_t kBereichTageMax = 1000;
 
 Cursor g_PbvEsoEsa;
 Cursor g_ZtgAbzPnr;
@@ -376,14 +473,47 @@ int32_t Pbv_PnrTag_Read(PnrSatz* rec) {
 
 // ---- employment period ------------------------------------------------------
 
+void Bsv_PersonBereich(const char* pnr, const char* von, const char* bis) {
+  if (!RunCache_Aktiv()) return;
+  BsvBereich& b = g_Bsv.Holen();
+  b.Setzen(pnr, von, bis);
+  b.gelesen = false;
+}
+
+namespace {
+
+struct Zeitraum { Text<8> von, bis; };
+void BindZeitraum(Row& r, Zeitraum& x) {
+  r.text(x.von);
+  r.text(x.bis);
+}
+
+// The kept periods of the days of the person's range, read at the first
+// day asked for; nullptr for a day outside it.
+ResultCache* BsvTage(const PnrSatz& rec) {
+  if (!RunCache_Aktiv()) return nullptr;
+  BsvBereich& b = g_Bsv.Holen();
+  if (!b.Enthaelt(rec.Pnr, rec.Dat.view())) return nullptr;
+  ResultCache* kept = RunCache_Ergebnisse(g_BsvTage);
+  if (!b.gelesen) {
+    b.gelesen = true;
+    *kept = ResultCache(kBereichTageMax);
+    const Text<8> pnr = b.pnr;
+    Stmt_ReadGrouped<Zeitraum>(kBsvBereich, {P(b.pnr), P(b.von), P(b.bis)}, BindZeitraum,
+                               [kept, &pnr](std::string_view day, ResultImagePtr image) {
+                                 kept->Put(kBsvGvoGbi, {P(pnr), P(day)}, std::move(image));
+                               },
+                               1, /*leer=*/true);
+  }
+  return kept;
+}
+
+}  // namespace
+
 int32_t getBsvGvoGbi(PnrSatz* rec) {
-  struct Zeitraum { Text<8> von, bis; } z{};
-  int32_t rc = Stmt_ReadOne(kBsvGvoGbi, {P(rec->Pnr), P(rec->Dat)}, &z,
-                            [](Row& r, Zeitraum& x) {
-                              r.text(x.von);
-                              r.text(x.bis);
-                            },
-                            /*consult_diag=*/false);
+  Zeitraum z{};
+  int32_t rc = Stmt_ReadOne(BsvTage(*rec), kBsvGvoGbi, {P(rec->Pnr), P(rec->Dat)}, &z,
+                            BindZeitraum, /*consult_diag=*/false);
   if (rc != 0) return rc;
   rec->BsvVon = Datum_Zahl(z.von.c_str());
   rec->BsvBis = z.bis.empty() ? kOffenesEnde : Datum_Zahl(z.bis.c_str());
@@ -511,8 +641,13 @@ int32_t Tag_GetTagesmeldungen_Close() { return Cursor_Close(g_TagGet); }
 
 int32_t Pss_KssDat_Read(PnrSatz* rec) {
   double wrt = 0.0;  // a NULL rate reads as 0
-  int32_t rc = Stmt_ReadOne(RunCache_Ergebnisse(g_PssKssDat), kPssKssDat,
-                            {P(rec->Sst), P(rec->Dat)}, &wrt,
+  const Param params[] = {P(rec->Sst), P(rec->Dat)};
+  // The rates of plan creation's run first, then those read before.
+  ResultCache* einheit = RunCache_Ergebnisse(g_PssLauf);
+  ResultCache* kept = einheit != nullptr && einheit->Find(kPssKssDat, Params(params, 2)) != nullptr
+                          ? einheit
+                          : RunCache_Ergebnisse(g_PssKssDat);
+  int32_t rc = Stmt_ReadOne(kept, kPssKssDat, Params(params, 2), &wrt,
                             [](Row& r, double& x) { r.f64(x); },
                             /*consult_diag=*/false);
   if (rc == 0) rec->Wrt = wrt;
@@ -557,30 +692,50 @@ int32_t Person_Zahlen_Read(const char* pnr, const char* von, const char* bis, co
 void Qzp_PersonBereich(const char* pnr, const char* von, const char* bis) {
   if (!RunCache_Aktiv()) return;
   QualiBereich& q = g_Quali.Holen();
-  q.pnr.assign(pnr);
-  q.von.assign(von);
-  q.bis.assign(bis);
+  q.Setzen(pnr, von, bis);
   q.antworten.clear();
 }
 
 namespace {
 
 // The answer for every day of the person's range, -1 when it depends on the day.
+struct Zahlen { int32_t immer, irgendwann; };
+void BindQzpZahlen(Row& r, Zahlen& x) {
+  r.i32(x.immer);
+  r.i32(x.irgendwann);
+}
+
 int32_t Quali_Immer(QualiBereich& q, const char* qualification) {
   for (const QualiBereich::Antwort& a : q.antworten) {
     if (a.qfk == qualification) return a.rc;
   }
-  struct Zahlen { int32_t immer, irgendwann; } z{-1, -1};
-  int32_t rc = Stmt_ReadOne(kQzpBereich, {P(q.pnr), P(qualification), P(q.von), P(q.bis)}, &z,
-                            [](Row& r, Zahlen& x) {
-                              r.i32(x.immer);
-                              r.i32(x.irgendwann);
-                            });
+  Zahlen z{-1, -1};
+  int32_t rc = Stmt_ReadOne(RunCache_Ergebnisse(g_QzpEinheit), kQzpBereich,
+                            {P(q.pnr), P(qualification), P(q.von), P(q.bis)}, &z, BindQzpZahlen);
   QualiBereich::Antwort a{};
   a.qfk.assign(qualification);
   a.rc = rc != 0 ? -1 : z.immer > 0 ? 0 : z.irgendwann == 0 ? kRcNoRow : -1;
+  a.tage = false;
   q.antworten.push_back(a);
   return a.rc;
+}
+
+// Where the answer depends on the day: the days of the range read into
+// |kept| at once, the first time.
+void Quali_Tage(QualiBereich& q, const char* qualification, ResultCache* kept) {
+  for (QualiBereich::Antwort& a : q.antworten) {
+    if (!(a.qfk == qualification) || a.tage) continue;
+    a.tage = true;
+    const Text<8> pnr = q.pnr;
+    const Text<5> qfk = a.qfk;
+    Stmt_ReadGrouped<Text<5>>(
+        kQzpPnrQfkBereich, {P(pnr), P(qfk), P(q.von), P(q.bis)}, BindQualifikation,
+        [kept, &pnr, &qfk](std::string_view day, ResultImagePtr image) {
+          kept->Put(kQzpPnrQfk, {P(pnr), P(qfk), P(day)}, std::move(image));
+        },
+        1, /*leer=*/true);
+    return;
+  }
 }
 
 }  // namespace
@@ -590,10 +745,10 @@ int32_t Qzp_PnrQfk_Read(const PnrSatz* rec, const char* qualification, const cha
   // An answer kept for the day (Person_TagVorlesen) comes first.
   if (kept != nullptr && !kept->Find(kQzpPnrQfk, {P(rec->Pnr), P(qualification), P(day)})) {
     QualiBereich& q = g_Quali.Holen();
-    const std::string_view tag(day);
-    if (!q.pnr.empty() && rec->Pnr == q.pnr && !(tag < q.von.view()) && !(tag > q.bis.view())) {
+    if (q.Enthaelt(rec->Pnr, day)) {
       const int32_t rc = Quali_Immer(q, qualification);
       if (rc != -1) return rc;
+      Quali_Tage(q, qualification, kept);
     }
   }
   Text<5> qfk{};
@@ -662,7 +817,7 @@ void Person_Planbereich(const char* gvo, const char* gbi, const char* von, const
 int Person_EinheitStueck() { return kEinheitStueck; }
 
 void Person_EinheitVorlesen(const char* plg, const char* eso, const char* esa, const char* von,
-                            const char* bis, const char* pnr, const char* sts,
+                            const char* bis, const char* pnr, const char* sts, bool quali,
                             std::vector<std::string>* personen) {
   personen->clear();
   if (!RunCache_Aktiv()) return;
@@ -680,9 +835,9 @@ void Person_EinheitVorlesen(const char* plg, const char* eso, const char* esa, c
   const std::string p(plg), v(von), b(bis);
   // A key is the person and the assignment's days; its range as the
   // person's planning takes it.  The piece before is of no more use.
-  auto bereich = [&v, &b](std::string_view key, std::string_view teil[3], Text<8>* rv,
-                          Text<8>* rb) {
-    if (!Gruppenschluessel_Teile(key, teil, 3)) return false;
+  auto bereich = [&v, &b](std::string_view key, std::string_view* teil, std::size_t n,
+                          Text<8>* rv, Text<8>* rb) {
+    if (!Gruppenschluessel_Teile(key, teil, n)) return false;
     const std::string gvo(teil[1]), gbi(teil[2]);
     Person_Planbereich(gvo.c_str(), gbi.c_str(), v.c_str(), b.c_str(), rv, rb);
     return true;
@@ -694,18 +849,46 @@ void Person_EinheitVorlesen(const char* plg, const char* eso, const char* esa, c
                             [ztg, &p, &bereich](std::string_view key, ResultImagePtr image) {
                               std::string_view teil[3];
                               Text<8> rv{}, rb{};
-                              if (!bereich(key, teil, &rv, &rb)) return;
+                              if (!bereich(key, teil, 3, &rv, &rb)) return;
                               ztg->Put(kZtgAbzPnr, {P(p), P(teil[0]), P(rv), P(rb)},
                                        std::move(image));
                             },
                             3);
+  ResultCache* qzp = RunCache_Ergebnisse(g_QzpEinheit);
+  *qzp = ResultCache(kEinheitStueck * 64);
+  if (quali) Stmt_ReadGrouped<Zahlen>(kQzpStueck, Params(stueck, 6), BindQzpZahlen,
+                           [qzp, &bereich](std::string_view key, ResultImagePtr image) {
+                             std::string_view teil[4];
+                             Text<8> rv{}, rb{};
+                             if (!bereich(key, teil, 4, &rv, &rb)) return;
+                             qzp->Put(kQzpBereich, {P(teil[0]), P(teil[3]), P(rv), P(rb)},
+                                      std::move(image));
+                           },
+                           4);
+  // The rates once a run; days beyond a year's and keys beyond the first
+  // read themselves.
+  PssGelesen& gelesen = g_PssGelesen.Holen();
+  if (!(gelesen.plg == plg) || !(gelesen.von == von) || !(gelesen.bis == bis)) {
+    gelesen.plg.assign(plg);
+    gelesen.von.assign(von);
+    gelesen.bis.assign(bis);
+    ResultCache* pss = RunCache_Ergebnisse(g_PssLauf);
+    *pss = ResultCache(kPssKeysMax * 400);
+    Stmt_ReadGrouped<double>(kPssLauf, {P(plg), P(von), P(bis)}, [](Row& r, double& x) { r.f64(x); },
+                             [pss](std::string_view key, ResultImagePtr image) {
+                               std::string_view teil[2];
+                               if (!Gruppenschluessel_Teile(key, teil, 2)) return;
+                               pss->Put(kPssKssDat, {P(teil[0]), P(teil[1])}, std::move(image));
+                             },
+                             2, /*leer=*/true);
+  }
   ResultCache* tag = RunCache_Ergebnisse(g_TagEinheit);
   *tag = ResultCache(2 * kEinheitStueck);
   Stmt_ReadGrouped<Meldung>(kTagStueck, Params(stueck, 6), BindMeldung,
                             [tag, &bereich](std::string_view key, ResultImagePtr image) {
                               std::string_view teil[3];
                               Text<8> rv{}, rb{};
-                              if (!bereich(key, teil, &rv, &rb)) return;
+                              if (!bereich(key, teil, 3, &rv, &rb)) return;
                               tag->Put(kTagGet, {P(teil[0]), P(rv), P(rb)}, std::move(image));
                             },
                             3);

@@ -68,6 +68,10 @@ int32_t Pbv_PnrTag_Read(PnrSatz* rec);
 // Employment period of Pnr on Dat into BsvVon/BsvBis (20991231 when open);
 // 0, 100 with the cache unchanged, or the error (a failed fetch gives -1).
 int32_t getBsvGvoGbi(PnrSatz* rec);
+// While the caches are in use: the person whose days von..bis (YYYYMMDD)
+// getBsvGvoGbi is asked next; the first of them it is asked reads the
+// periods of all of them at once.
+void Bsv_PersonBereich(const char* pnr, const char* von, const char* bis);
 
 // Working days of |pnr| in von..bis whose model has a target, with the day
 // types of plan group |plg|.  The read also sets ZtVon/ZtBis by Zrm, Fnr 0
@@ -123,7 +127,7 @@ int32_t Person_Zahlen_Read(const char* pnr, const char* von, const char* bis, co
 // While the caches are in use: the person whose qualifications on the days
 // von..bis (YYYYMMDD) are asked next.  For each qualification one read finds
 // whether the person holds it on all of those days or on none; only in
-// between is each day read.
+// between are the days read, all of them at once.
 void Qzp_PersonBereich(const char* pnr, const char* von, const char* bis);
 // Qualifications that position |esa| requires, one code per read.
 int32_t Qea_Qlf2Esa_Open(const char* esa);
@@ -151,14 +155,16 @@ int Person_EinheitStueck();
 const std::string& Person_EinheitStueck_Sql();
 
 // While the caches are in use: the working days (Ztg_AbzPnr), daily
-// messages (Tag_GetTagesmeldungen) and counts (Person_Zahlen_Read, status
-// |sts|, of a person planned over all of von..bis) of the persons of group
-// assignment eso/esa planned over von..bis, of a piece of them from person
-// |pnr| on (in the order of Pbv_EsoEsa), read in one read each and kept
-// until the next piece; a person the piece misses reads its own.  The
-// piece's persons, as the server tells them apart, go to |personen|.
+// messages (Tag_GetTagesmeldungen), counts (Person_Zahlen_Read, status
+// |sts|, of a person planned over all of von..bis) and, with |quali|, the
+// answers of Qzp_PersonBereich for the qualifications position |esa| asks
+// for, of the persons of group assignment eso/esa planned over von..bis,
+// of a piece of them from person |pnr| on (in the order of Pbv_EsoEsa),
+// read in one read each and kept until the next piece; a person the piece
+// misses reads its own.  The piece's persons, as the server tells them
+// apart, go to |personen|.
 void Person_EinheitVorlesen(const char* plg, const char* eso, const char* esa, const char* von,
-                            const char* bis, const char* pnr, const char* sts,
+                            const char* bis, const char* pnr, const char* sts, bool quali,
                             std::vector<std::string>* personen);
 
 // The plan rows were written since the counter of Kvs730Bdp stood at

@@ -507,10 +507,7 @@ void Bdp_TagVorlesen(const char* plg, const char* day) {
         // Location, position, start and kind as the server wrote them.
         std::string_view teil[4];
         int32_t szv = 0, asw = 0;
-        if (!Gruppenschluessel_Teile(slot, teil, 4) || !Gruppenschluessel_Zahl(teil[2], &szv) ||
-            !Gruppenschluessel_Zahl(teil[3], &asw)) {
-          return;
-        }
+        if (!Gruppenschluessel_Slot(slot, teil, 4, &szv, &asw)) return;
         bszpnr->Put(kBdpBszPnr,
                     {P(p), P(teil[0]), P(teil[1]), P(d), P(szv), P(asw), P(kBdpAktInaktiv),
                      P(kBdpStsPlan), P(int32_t{0}), P(kKeinCode)},

@@ -1,7 +1,10 @@
 #include "store/requirement.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "frame/columns.h"
@@ -58,11 +61,22 @@ const Statement kBssTagUnter("Bss_PKeyRead_Tag",
     " AND BsmAsw = BssAsw AND BsmBdt = {d1} AND BsmFkt < {2})"
     " ORDER BY BssEso, BssEsa, BssTtp, BssVon, BssAsw");
 
-const Statement kBsaReadSoll("Bsa_ReadSoll",
-    "SELECT BsaSol FROM {S}.Kvs724Bsa"
-    " WHERE BsaPlg = {0} AND BsaEso = {1} AND BsaEsa = {2} AND BsaTtp = {3}"
-    " AND BsaVon = {4} AND BsaAsw = {5} AND BsaDtm = {d6}"
-    " ORDER BY BsaPlg, BsaEso, BsaEsa, BsaTtp, BsaVon, BsaAsw, BsaDtm, BsaSol");
+constexpr const char* kBsaSlotTag =
+    "BsaPlg = {0} AND BsaEso = {1} AND BsaEsa = {2} AND BsaTtp = {3}"
+    " AND BsaVon = {4} AND BsaAsw = {5} AND BsaDtm = {d6}";
+constexpr const char* kBsaOrder = " BsaPlg, BsaEso, BsaEsa, BsaTtp, BsaVon, BsaAsw, BsaDtm, BsaSol";
+const Statement kBsaReadSoll("Bsa_ReadSoll", std::string("SELECT BsaSol FROM {S}.Kvs724Bsa WHERE ") +
+                                                 kBsaSlotTag + " ORDER BY" + kBsaOrder);
+// The same for every slot of a unit ({0}..{2}) on day {d6}: the slot's day
+// type, start and kind first, then whether it has an override (a slot
+// without one comes as one row of NULLs), then the single read's column.
+const Statement kBsaTag("Bsa_ReadSoll_Tag",
+    "SELECT DENSE_RANK() OVER (ORDER BY BssTtp, BssVon, BssAsw), BssTtp, BssVon, BssAsw,"
+    " CASE WHEN BsaPlg IS NULL THEN 0 ELSE 1 END, BsaSol FROM {S}.Kvs720Bss"
+    " LEFT JOIN {S}.Kvs724Bsa ON " +
+        Platzhalter_Ersetzen(kBsaSlotTag, {{"{3}", "BssTtp"}, {"{4}", "BssVon"}, {"{5}", "BssAsw"}}) +
+        " WHERE BssPlg = {0} AND BssEso = {1} AND BssEsa = {2}"
+        " ORDER BY BssTtp, BssVon, BssAsw," + kBsaOrder);
 
 // The slots of the location itself and of the person's additional locations
 // valid on the day.  A person number is never empty, so the empty one of the
@@ -98,6 +112,18 @@ const Statement kBssBssTtpUnion("Bss_BssTtp_Union",
     " AND (PeoBis >= {d5} OR PeoBis IS NULL))"
     " ORDER BY BssPlg, BssEso, BssEsa, BssTtp, BssVon, BssAsw");
 
+// The two slot reads above for every day type at once: the day type
+// first, then the single read's columns in its order (a day type without
+// slots reads itself).  The single read's parameters, {3} unused.
+std::string AlleTagtypen(const std::string& einzeln) {
+  const std::string innen = Platzhalter_Ersetzen(einzeln.substr(0, einzeln.rfind(" ORDER BY ")),
+                                                 {{" AND BssTtp = {3}", ""}});
+  return "SELECT DENSE_RANK() OVER (ORDER BY BssTtp), BssTtp, " + kBssSpalten + " FROM (" + innen +
+         ") s ORDER BY BssTtp, BssPlg, BssEso, BssEsa, BssVon, BssAsw";
+}
+const Statement kBssEsoAlle("Bss_EsoTtp_Alle", AlleTagtypen(kBssEsoTtp.text));
+const Statement kBssUnionAlle("Bss_BssTtp_Union_Alle", AlleTagtypen(kBssBssTtpUnion.text));
+
 // The validity of a person's additional locations that may be valid on some
 // day of von..bis ({d1}..{d2}): as many rows as those locations.
 const Statement kPeoBereich("Bss_PersonBereich",
@@ -107,6 +133,33 @@ const Statement kPeoBereich("Bss_PersonBereich",
 Cursor g_PeoBereich;
 
 Cursor g_BssBssTtp;
+
+// The location keys of a plan group's slots with the server's rank of
+// each; a plan group of more keys than kOrteMax is not ranked.
+constexpr int32_t kOrteMax = 20000;
+const Statement kBssOrtRang("Bss_OrtRang",
+    "SELECT {TOP" + std::to_string(kOrteMax + 1) + "} DENSE_RANK() OVER (ORDER BY BssPlg, BssEso, BssEsa),"
+    " BssPlg, BssEso, BssEsa FROM (SELECT DISTINCT BssPlg, BssEso, BssEsa FROM {S}.Kvs720Bss"
+    " WHERE BssPlg = {0}) s ORDER BY BssPlg, BssEso, BssEsa {LIMIT" + std::to_string(kOrteMax + 1) + "}");
+Cursor g_BssOrtRang;
+
+// The ranks by the bytes of plan group, location and position joined by a
+// zero byte, for the plan group spelled |plg| (gelesen: read, perhaps empty).
+struct OrtRaenge {
+  Text<5> plg;
+  bool gelesen = false;
+  std::unordered_map<std::string, int32_t> rang;
+};
+RunCache<OrtRaenge> g_OrtRaenge{"Kvs720Bss"};
+
+std::string OrtSchluessel(std::string_view plg, std::string_view eso, std::string_view esa) {
+  std::string k(plg);
+  k.push_back('\0');
+  k.append(eso);
+  k.push_back('\0');
+  k.append(esa);
+  return k;
+}
 
 // The slots of a location and a slot by its key; the mean value written
 // by Bss_Mwt_Upd voids them, as every write of the slots does.
@@ -146,9 +199,11 @@ bool NurEigeneSlots(const char* pnr, const char* day) {
 }
 
 // The day of the person's range on which the same additional locations are
-// valid as on |day| and that was asked for first; nullptr when not known.
-// Equal dates give the server's cursor equal rows, so its result is kept.
-const char* ErsterGleicherTag(const char* pnr, const char* day) {
+// valid as on |day| and that was asked for first (|neu| when that is
+// |day|); nullptr when not known.  Equal dates give the server's cursor
+// equal rows, so its result is kept.
+const char* ErsterGleicherTag(const char* pnr, const char* day, bool* neu) {
+  *neu = false;
   PersonBereich& b = g_Person.Holen();
   const std::string_view d(day);
   if (!b.bekannt || !ImBereich(b, pnr, d)) return nullptr;
@@ -163,7 +218,28 @@ const char* ErsterGleicherTag(const char* pnr, const char* day) {
   Text<8> t{};
   t.assign(day);
   b.erster.emplace_back(gueltig, t);
+  *neu = true;
   return b.erster.back().second.c_str();
+}
+
+// The unit whose slots of every day type were read last (Bss_EsoTtp_Alle).
+struct EinheitSlots {
+  Text<5> plg, eso, esa;
+  bool gelesen = false;
+};
+RunCache<EinheitSlots> g_EinheitSlots{"Kvs720Bss"};
+
+// Reads |alle| with |params| (the single read's, the day type left empty)
+// and keeps each day type's slots in |kept| as the single read |st|'s.
+void Tagtypen_Vorlesen(const Statement& alle, const Statement& st, Params params,
+                       ResultCache* kept) {
+  std::vector<Param> einzeln(params.begin(), params.end());
+  Stmt_ReadGrouped<BssSatz>(alle, params, BindBss,
+                            [&](std::string_view ttp, ResultImagePtr image) {
+                              einzeln[3] = P(ttp);
+                              kept->Put(st, Params(einzeln.data(), einzeln.size()),
+                                        std::move(image));
+                            });
 }
 
 }  // namespace
@@ -189,10 +265,7 @@ void Bss_TagVorlesen(const char* plg, const char* day) {
       [kept, &p](std::string_view slot, ResultImagePtr image) {
         std::string_view teil[5];
         int32_t von = 0, asw = 0;
-        if (!Gruppenschluessel_Teile(slot, teil, 5) || !Gruppenschluessel_Zahl(teil[3], &von) ||
-            !Gruppenschluessel_Zahl(teil[4], &asw)) {
-          return;
-        }
+        if (!Gruppenschluessel_Slot(slot, teil, 5, &von, &asw)) return;
         kept->Put(kBssPKeyRead, {P(p), P(teil[0]), P(teil[1]), P(teil[2]), P(von), P(asw)},
                   std::move(image));
       },
@@ -212,14 +285,33 @@ Cursor g_BsaBereich;
 constexpr std::size_t kBsaTageMax = 400;
 
 // The unit of Bsa_EinheitBereich: days von..bis and those of them with an
-// override (bekannt false: unknown).
+// override (bekannt false: unknown), each with whether the overrides of
+// all the unit's slots on it were read (into g_BsaTag).
 struct EinheitBereich {
   Text<5> plg, eso, esa;
   Text<8> von, bis;
   bool bekannt = false;
-  std::vector<Text<8>> tage;
+  std::vector<std::pair<Text<8>, bool>> tage;
 };
 RunCache<EinheitBereich> g_Einheit{"Kvs724Bsa"};
+RunCache<ResultCache> g_BsaTag;
+
+// Reads the overrides of every slot of the unit on |tag| into g_BsaTag.
+void Bsa_TagVorlesen(const EinheitBereich& e, const Text<8>& tag) {
+  ResultCache* kept = RunCache_Ergebnisse(g_BsaTag);
+  Stmt_ReadGrouped<int32_t>(
+      kBsaTag, {P(e.plg), P(e.eso), P(e.esa), P(""), P(int32_t{0}), P(int32_t{0}), P(tag)},
+      [](Row& r, int32_t& x) { r.i32(x); },
+      [kept, &e, &tag](std::string_view slot, ResultImagePtr image) {
+        std::string_view teil[3];
+        int32_t von = 0, asw = 0;
+        if (!Gruppenschluessel_Slot(slot, teil, 3, &von, &asw)) return;
+        kept->Put(kBsaReadSoll,
+                  {P(e.plg), P(e.eso), P(e.esa), P(teil[0]), P(von), P(asw), P(tag)},
+                  std::move(image));
+      },
+      3, /*leer=*/true);
+}
 
 }  // namespace
 
@@ -234,6 +326,7 @@ void Bsa_EinheitBereich(const char* plg, const char* eso, const char* esa, const
   e.bis.assign(bis);
   e.tage.clear();
   e.bekannt = false;
+  g_BsaTag.Holen() = ResultCache();  // the unit before's are of no more use
   // A failed read leaves the days unknown: every day is then read.
   if (Cursor_Open(g_BsaBereich, kBsaBereich, {P(plg), P(eso), P(esa), P(von), P(bis)}) != 0) {
     Cursor_Close(g_BsaBereich);
@@ -243,7 +336,7 @@ void Bsa_EinheitBereich(const char* plg, const char* eso, const char* esa, const
   int32_t rc;
   while ((rc = Cursor_Read(g_BsaBereich, &tag, [](Row& r, Text<8>& x) { r.text(x); })) == 0 &&
          e.tage.size() < kBsaTageMax) {
-    e.tage.push_back(tag);
+    e.tage.emplace_back(tag, false);
     tag.clear();
   }
   Cursor_Close(g_BsaBereich);
@@ -251,18 +344,23 @@ void Bsa_EinheitBereich(const char* plg, const char* eso, const char* esa, const
 }
 
 int32_t Bsa_ReadSoll(const BsmSatz* rec, int32_t* sol) {
+  ResultCache* kept = nullptr;
   if (RunCache_Aktiv()) {
-    const EinheitBereich& e = g_Einheit.Holen();
+    EinheitBereich& e = g_Einheit.Holen();
     const std::string_view tag = rec->Bdt.view();
     if (e.bekannt && rec->Plg == e.plg && rec->Eso == e.eso && rec->Esa == e.esa &&
         !(tag < e.von.view()) && !(tag > e.bis.view())) {
-      bool mit = false;
-      for (const Text<8>& t : e.tage) mit = mit || t == tag;
-      if (!mit) return kRcNoRow;
+      auto it = std::find_if(e.tage.begin(), e.tage.end(),
+                             [tag](const auto& t) { return t.first == tag; });
+      if (it == e.tage.end()) return kRcNoRow;
+      // A day with overrides: those of all the unit's slots at once.
+      if (!it->second) Bsa_TagVorlesen(e, it->first);
+      it->second = true;
+      kept = RunCache_Ergebnisse(g_BsaTag);
     }
   }
   int32_t wert = 0;  // a NULL target delivers 0
-  int32_t rc = Stmt_ReadOne(kBsaReadSoll,
+  int32_t rc = Stmt_ReadOne(kept, kBsaReadSoll,
                             {P(rec->Plg), P(rec->Eso), P(rec->Esa), P(rec->Ttp), P(rec->Szv),
                              P(rec->Asw), P(rec->Bdt)},
                             &wert, [](Row& r, int32_t& x) { r.i32(x); });
@@ -276,10 +374,24 @@ int32_t Bss_BssTtp_Open(const char* plg, const char* eso, const char* esa, const
     return Cursor_Open(g_BssBssTtp, kBssBssTtp, {P(plg), P(eso), P(esa), P(ttp), P(pnr), P(day)});
   }
   if (NurEigeneSlots(pnr, day)) {
+    EinheitSlots& e = g_EinheitSlots.Holen();
+    if (!e.gelesen || !(e.plg == plg) || !(e.eso == eso) || !(e.esa == esa)) {
+      e.plg.assign(plg);
+      e.eso.assign(eso);
+      e.esa.assign(esa);
+      e.gelesen = true;
+      Tagtypen_Vorlesen(kBssEsoAlle, kBssEsoTtp, {P(plg), P(eso), P(esa), P("")},
+                        &g_BssEsoTtp.Holen());
+    }
     return Cursor_Open<BssSatz>(&g_BssEsoTtp.Holen(), g_BssBssTtp, kBssEsoTtp,
                                 {P(plg), P(eso), P(esa), P(ttp)}, BindBss);
   }
-  if (const char* erster = ErsterGleicherTag(pnr, day)) {
+  bool neu = false;
+  if (const char* erster = ErsterGleicherTag(pnr, day, &neu)) {
+    if (neu) {
+      Tagtypen_Vorlesen(kBssUnionAlle, kBssBssTtpUnion,
+                        {P(plg), P(eso), P(esa), P(""), P(pnr), P(erster)}, &g_BssZusatz.Holen());
+    }
     return Cursor_Open<BssSatz>(&g_BssZusatz.Holen(), g_BssBssTtp, kBssBssTtpUnion,
                                 {P(plg), P(eso), P(esa), P(ttp), P(pnr), P(erster)}, BindBss);
   }
@@ -322,6 +434,33 @@ void Bss_PersonBereich(const char* pnr, const char* von, const char* bis, int32_
   if (rc != kRcNoRow) return;
   b.anzahl = static_cast<int32_t>(n);
   b.bekannt = n <= kPeoZeilenMax;
+}
+
+int32_t Bss_OrtRang(const Text<5>& plg, const Text<5>& eso, const Text<5>& esa) {
+  if (!RunCache_Aktiv()) return -1;
+  OrtRaenge& o = g_OrtRaenge.Holen();
+  if (!o.gelesen || !(o.plg == plg)) {
+    o = OrtRaenge{};
+    o.plg = plg;
+    o.gelesen = true;
+    struct Ort { int32_t rang; Text<5> plg, eso, esa; } x{};
+    const auto lesen = [](Row& r, Ort& y) {
+      r.i32(y.rang);
+      r.text(y.plg);
+      r.text(y.eso);
+      r.text(y.esa);
+    };
+    int32_t rc = Cursor_Open(g_BssOrtRang, kBssOrtRang, {P(plg)});
+    while (rc == 0 && (rc = Cursor_Read(g_BssOrtRang, &x, lesen)) == 0) {
+      o.rang[OrtSchluessel(x.plg.view(), x.eso.view(), x.esa.view())] = x.rang;
+      x = Ort{};
+    }
+    Cursor_Close(g_BssOrtRang);
+    // A failed read, or too many keys, ranks none.
+    if (rc != kRcNoRow || o.rang.size() > static_cast<std::size_t>(kOrteMax)) o.rang.clear();
+  }
+  const auto it = o.rang.find(OrtSchluessel(plg.view(), eso.view(), esa.view()));
+  return it == o.rang.end() ? -1 : it->second;
 }
 
 int32_t Bss_BssTtp_Read(BssSatz* rec) { return Cursor_Read(g_BssBssTtp, rec, BindBss); }

@@ -36,10 +36,18 @@ void Bsa_EinheitBereich(const char* plg, const char* eso, const char* esa, const
 
 // Slots of a day type that a person may fill on a day: those of the
 // location and of the person's additional locations valid on the day.
+// While the caches are in use the slots of every day type are read at
+// once, of a unit the first time it asks, of a person with additional
+// locations the first time it asks with each set of them.
 int32_t Bss_BssTtp_Open(const char* plg, const char* eso, const char* esa, const char* ttp,
                         const char* pnr, const char* day);
 int32_t Bss_BssTtp_Read(BssSatz* rec);
 int32_t Bss_BssTtp_Close();
+// While the caches are in use: the server's rank of the location key
+// plg/eso/esa among the slot keys of plan group |plg| (DENSE_RANK by the
+// three columns, the order of plan rows of one day and slot start), found
+// by its bytes; -1 when that is not known.
+int32_t Bss_OrtRang(const Text<5>& plg, const Text<5>& eso, const Text<5>& esa);
 // While the caches are in use (frame/runcache.h): the person whose days
 // von..bis (YYYYMMDD) the next cursors ask for, with the number of its
 // additional locations valid on any of those days (Person_Zahlen_Read), or

@@ -386,10 +386,7 @@ void Bsm_TagSchluessel(const char* plg, const char* day) {
       [&](std::string_view key, ResultImagePtr image) {
         std::string_view teil[4];
         int32_t szv = 0, asw = 0;
-        if (!Gruppenschluessel_Teile(key, teil, 4) || !Gruppenschluessel_Zahl(teil[2], &szv) ||
-            !Gruppenschluessel_Zahl(teil[3], &asw)) {
-          return;
-        }
+        if (!Gruppenschluessel_Slot(key, teil, 4, &szv, &asw)) return;
         zeilen += image->rows.size();
         letzter = SchluesselText(teil[0], teil[1], szv, asw);
         t.zeilen[letzter] = std::move(image);

@@ -16,6 +16,15 @@ namespace {
 
 std::string Lit(const std::string& v) { return v == "NULL" ? v : "'" + v + "'"; }
 
+// Executions of the statement |name| since the last reset.
+uint64_t Ausgefuehrt(const char* name) {
+  uint64_t n = 0;
+  for (const Statement* s : Statement_Alle()) {
+    if (std::string(s->name) == name) n += s->executions;
+  }
+  return n;
+}
+
 PnrSatz Person(const char* pnr, int32_t zrm = 1, int32_t awp = 1) {
   PnrSatz p{};
   PnrSatz_Init(&p, 1);
@@ -150,20 +159,42 @@ DB_TEST(PersonStoreTest, AssignmentsOfAUnitInAPeriod) {
 DB_TEST(PersonStoreTest, EmploymentPeriodIsCachedAsNumbers) {
   Sql("INSERT INTO {S}.Kvs310Bsv (BsvPnr, BsvGvo, BsvGbi) VALUES ('P1', '2026-01-01', NULL)");
   Sql("INSERT INTO {S}.Kvs310Bsv (BsvPnr, BsvGvo, BsvGbi) VALUES ('P2', '2026-01-01', '2027-03-05')");
+  Sql("INSERT INTO {S}.Kvs310Bsv (BsvPnr, BsvGvo, BsvGbi) VALUES ('P2', '2027-03-07', NULL)");
+  Sql("INSERT INTO {S}.Kvs310Bsv (BsvPnr, BsvGvo, BsvGbi) VALUES ('P2', '2027-03-05', '2027-03-09')");
+  Sql("INSERT INTO {S}.Kvs310Bsv (BsvPnr, BsvGvo, BsvGbi) VALUES ('p4 ', '2027-03-02', NULL)");
   struct Case { const char* pnr; const char* day; int32_t rc, von, bis; } cases[] = {
       {"P1", "20270301", 0, 20260101, 20991231},  // open end
-      {"P2", "20270305", 0, 20260101, 20270305},  // on the last day
-      {"P2", "20270306", 100, 7, 8},              // after the end: cache kept
+      {"P2", "20270305", 0, 20260101, 20270305},  // on the last day, the earlier of two
+      {"P2", "20270306", 0, 20270305, 20270309},
+      {"P2", "20270307", 0, 20270305, 20270309},  // the earlier of two
       {"P3", "20270301", 100, 7, 8},
+      {"P4", "20270303", -2, 0, 0},               // as the server compares the person
   };
-  for (const Case& c : cases) {
-    PnrSatz p = Person(c.pnr);
-    p.Dat = c.day;
-    p.BsvVon = 7;
-    p.BsvBis = 8;
-    EXPECT_EQ(getBsvGvoGbi(&p), c.rc) << c.pnr << " " << c.day;
-    EXPECT_EQ(p.BsvVon, c.von) << c.pnr << " " << c.day;
-    EXPECT_EQ(p.BsvBis, c.bis) << c.pnr << " " << c.day;
+  // The same with the caches, each person's days read at once, the first
+  // asked for being the one read; days outside the range read themselves.
+  for (const bool caches : {false, true}) {
+    if (caches) RunCache_Beginnen();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.pnr) + " " + c.day + (caches ? " with caches" : ""));
+      Bsv_PersonBereich(c.pnr, "20270301", "20270306");
+      Stmt_Zaehler_Zuruecksetzen();
+      PnrSatz p = Person(c.pnr);
+      p.Dat = c.day;
+      p.BsvVon = 7;
+      p.BsvBis = 8;
+      const int32_t rc = getBsvGvoGbi(&p);
+      const bool drinnen = std::string(c.day) <= "20270306";
+      EXPECT_EQ(Ausgefuehrt("getBsvGvoGbi"), caches && drinnen ? 0u : 1u);
+      EXPECT_EQ(Ausgefuehrt("getBsvGvoGbi_Bereich"), caches && drinnen ? 1u : 0u);
+      if (c.rc == -2) {  // P4
+        EXPECT_EQ(rc, ComparesLikeSqlServer() ? 0 : 100);
+        continue;
+      }
+      EXPECT_EQ(rc, c.rc);
+      EXPECT_EQ(p.BsvVon, c.von);
+      EXPECT_EQ(p.BsvBis, c.bis);
+    }
+    if (caches) RunCache_Beenden();
   }
 }
 
@@ -399,6 +430,103 @@ DB_TEST(PersonStoreTest, TheDaysQualificationsAnswerAsTheSingleRead) {
     Stmt_Zaehler_Zuruecksetzen();
     EXPECT_EQ(lesen(c), single[i]) << c.pnr << " " << c.qfk;
     EXPECT_EQ(Stmt_Ausfuehrungen(), c.served ? 0u : 1u) << c.pnr << " " << c.qfk;
+  }
+  RunCache_Beenden();
+}
+
+// The piece of a unit's persons answers whether each holds a qualification
+// that the unit's position asks for on every day of its range or on none,
+// as the read per person does, each person over its assignment's range.
+DB_TEST(PersonStoreTest, TheUnitsQualificationRangesAnswerAsTheReadPerPerson) {
+  Pbv("P1", "2027-01-01", "NULL", 1);
+  Pbv("P2", "2027-03-03", "2027-03-05", 1);
+  Pbv("P3", "2027-01-01", "NULL", 1);
+  Pbv("P4", "2027-01-01", "NULL", 1, "A2");  // of another unit
+  for (const char* q :
+       {"('P1', 'Q1', '2027-01-01', NULL)", "('P1', 'Q2', '2027-01-01', '2027-03-03')",
+        "('P2', 'Q1', '2027-03-03', NULL)", "('P2', 'Q2', '2027-03-04', '2027-03-09')",
+        "('P3', 'q1 ', '2027-01-01', NULL)", "('P4', 'Q1', '2027-01-01', NULL)"}) {
+    Sql(std::string("INSERT INTO {S}.Kvs716Qzp (QzpPnr, QzpQfk, QzpVon, QzpBis) VALUES ") + q);
+  }
+  Sql("INSERT INTO {S}.Kvs717Qea (QeaEsa, QeaQfk) VALUES ('A1', 'Q1'), ('A1', 'Q2'),"
+      " ('A2', 'Q3')");
+  // Whether the piece answers the range (with its reads for days of the
+  // range that the answer leaves open).
+  struct Case { const char* pnr; const char* von; const char* bis; const char* qfk; bool served; } cases[] = {
+      {"P1", "20270301", "20270307", "Q1", true},  {"P1", "20270301", "20270307", "Q2", true},
+      {"P2", "20270303", "20270305", "Q1", true},  {"P2", "20270303", "20270305", "Q2", true},
+      {"P3", "20270301", "20270307", "Q1", true},  {"P3", "20270301", "20270307", "Q2", true},
+      {"P1", "20270301", "20270307", "Q3", false}, {"P4", "20270301", "20270307", "Q1", false},
+      {"P2", "20270301", "20270307", "Q1", false},
+  };
+  auto bereich = [](const Case& c) {
+    Qzp_PersonBereich(c.pnr, c.von, c.bis);
+    const PnrSatz p = Person(c.pnr);
+    std::string s;
+    for (const char* day : {"20270301", "20270303", "20270304", "20270305", "20270307"}) {
+      if (std::string(day) >= c.von && std::string(day) <= c.bis) {
+        s += std::to_string(Qzp_PnrQfk_Read(&p, c.qfk, day)) + " ";
+      }
+    }
+    return s;
+  };
+  std::vector<std::string> einzeln;  // without the caches: a read of each day
+  for (const Case& c : cases) einzeln.push_back(bereich(c));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    RunCache_Beginnen();
+    std::vector<std::string> personen;
+    Person_EinheitVorlesen("G1", "E1", "A1", "20270301", "20270307", "", "M", true, &personen);
+    Stmt_Zaehler_Zuruecksetzen();
+    EXPECT_EQ(bereich(c), einzeln[i]) << c.pnr << " " << c.qfk;
+    EXPECT_EQ(Ausgefuehrt("Qzp_PersonBereich"), c.served ? 0u : 1u) << c.pnr << " " << c.qfk;
+    RunCache_Beenden();
+  }
+}
+
+// Plan creation reads once the hourly rates of the rate keys of its plan
+// group's assignments on every day of its period, days without a rate
+// included, and they answer as the single read does; other spellings read
+// themselves.
+DB_TEST(PersonStoreTest, TheRunsHourlyRatesAnswerAsTheSingleRead) {
+  Sql("INSERT INTO {S}.Kvs712Pgz (PgzPlg, PgzEso, PgzEsa, PgzAzk, PgzRzk) "
+      "VALUES ('G1', 'E1', 'A1', 10, 11)");
+  for (const char* pnr : {"P1", "P2", "P3", "P4"}) Pbv(pnr, "2027-01-01", "NULL", 1);
+  Sql("UPDATE {S}.Kvs710Pbv SET PbvSst = 's2 ' WHERE PbvPnr = 'P2'");
+  Sql("UPDATE {S}.Kvs710Pbv SET PbvSst = NULL WHERE PbvPnr = 'P3'");
+  Sql("UPDATE {S}.Kvs710Pbv SET PbvSst = 'S3' WHERE PbvPnr = 'P4'");
+  Sql("INSERT INTO {S}.Kvs708Pss (PssKss, PssGvo, PssGbi, PssWrt) VALUES"
+      " ('S1', '2027-01-01', '2027-03-01', 20.5), ('S1', '2027-03-03', NULL, 22.25),"
+      " ('S2', '2027-01-01', NULL, NULL)");
+  struct Case { const char* sst; const char* day; bool served; } cases[] = {
+      {"S1", "20270301", true},  {"S1", "20270302", true},   {"S1", "20270303", true},
+      {"s2 ", "20270301", true}, {"S3", "20270302", true},   {"S2", "20270301", false},
+      {"S1", "20270309", false},
+  };
+  auto lesen = [](const Case& c) {
+    PnrSatz p = Person("P1");
+    p.Sst = c.sst;
+    p.Dat = c.day;
+    p.Wrt = -1.0;
+    const int32_t rc = Pss_KssDat_Read(&p);
+    return std::to_string(rc) + ":" + std::to_string(p.Wrt);
+  };
+  std::vector<std::string> einzeln;
+  RunCache_Beginnen();
+  for (const Case& c : cases) einzeln.push_back(lesen(c));
+  RunCache_Beenden();
+  RunCache_Beginnen();
+  std::vector<std::string> personen;
+  Person_EinheitVorlesen("G1", "E1", "A1", "20270301", "20270307", "", "M", false, &personen);
+  Stmt_Zaehler_Zuruecksetzen();
+  // The next piece reads them no more.
+  Person_EinheitVorlesen("G1", "E1", "A1", "20270301", "20270307", "P3", "M", false, &personen);
+  EXPECT_EQ(Ausgefuehrt("Pss_KssDat_Lauf"), 0u);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    Stmt_Zaehler_Zuruecksetzen();
+    EXPECT_EQ(lesen(c), einzeln[i]) << c.sst << " " << c.day;
+    EXPECT_EQ(Stmt_Ausfuehrungen(), c.served ? 0u : 1u) << c.sst << " " << c.day;
   }
   RunCache_Beenden();
 }

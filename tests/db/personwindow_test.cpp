@@ -28,7 +28,7 @@ uint64_t Ausgefuehrt(const char* name) {
 
 struct Lauf {
   std::vector<std::string> bdp, err, log;
-  uint64_t umfeld = 0, fenster = 0;
+  uint64_t umfeld = 0, fenster = 0, tag = 0;
   uint64_t andere = 0;  // writes of plan rows other than inserts
 };
 
@@ -39,6 +39,7 @@ struct Vorher {
   int32_t szv, szb, akt;
   const char* sts;
   const char* fc1;
+  int32_t asw = 1, osv = 0, osb = 0;  // a row moved away: 3 and the slot it left
 };
 
 class PersonWindowTest : public PlanDbTest {
@@ -71,7 +72,8 @@ class PersonWindowTest : public PlanDbTest {
                     "BdpBnr, BdpAwp, BdpPau, BdpBzt, BdpOsw, BdpKos) VALUES ('P1', '") +
         v.day + "', '" + v.eso + "', 'A1', 'F', " + std::to_string(v.szv) + ", " +
         std::to_string(v.szb) + ", 2027, 3, 9, 2027, 1, 'WT', 0, 0, 'KST1', '" + v.fc1 +
-        "', '   ', '   ', '', '', 0, 0, '', 'G1', 1, '" + v.sts + "', 0, 0, 'alt', 'andere', " +
+        "', '   ', '   ', '', '', " + std::to_string(v.osv) + ", " + std::to_string(v.osb) +
+        ", '', 'G1', " + std::to_string(v.asw) + ", '" + v.sts + "', 0, 0, 'alt', 'andere', " +
         azt + ", 0, 0, 0, 0, 0, 0, 0, 0, 0, " + std::to_string(v.akt) + ", 1, 1, 0, " + azt +
         ", 0, 0)");
   }
@@ -126,6 +128,7 @@ class PersonWindowTest : public PlanDbTest {
     RunCache_Schalten(true);
     l.umfeld = Ausgefuehrt("Bdp_Umfeld") + Ausgefuehrt("Bdp_VorNchBsz");
     l.fenster = Ausgefuehrt("Bdp_Fenster");
+    l.tag = Ausgefuehrt("Bdp_PnrDat");
     for (const Statement* st : Statement_Alle()) {
       if (st->writes == Tabelle_Zaehler("Kvs730Bdp") && std::string(st->name) != "Bdp_Insert") {
         l.andere += st->executions;
@@ -155,6 +158,17 @@ class PersonWindowTest : public PlanDbTest {
     EXPECT_GT(ohne.umfeld, 0u) << what;
     EXPECT_EQ(ohne.fenster, 0u) << what;
     return mit;
+  }
+
+  // The person placed into every slot, a rest time of |rzk| hours, and two
+  // slots a day, 08:00-12:00 and 12:00-16:00.
+  void ZweiSlots(int rzk) {
+    Sql("UPDATE {S}.Kvs710Pbv SET PbvAwp = 2");
+    Sql("UPDATE {S}.Kvs712Pgz SET PgzRzk = " + std::to_string(rzk));
+    unit_.PgzRzk = rzk;
+    Sql("DELETE FROM {S}.Kvs720Bss");
+    Slot("E1", "WT", "F", T(8), T(12), 2);
+    Slot("E1", "WT", "S", T(12), T(16), 2);
   }
 
   // The indicators 1 to 6 of the row planned on |day| at |szv|, as digits.
@@ -243,12 +257,7 @@ DB_TEST(PersonWindowTest, ARowTyingWithAnotherLocationsRowIsReadAnew) {
   // That order decides: the rest before 12:00 is taken from the last row
   // ending before it, E9's at 10:00 (too short), not E1's at 12:00; the
   // overlap of the first slot stays marked for the day.
-  Sql("UPDATE {S}.Kvs710Pbv SET PbvAwp = 2");
-  Sql("UPDATE {S}.Kvs712Pgz SET PgzRzk = 3");
-  unit_.PgzRzk = 3;
-  Sql("DELETE FROM {S}.Kvs720Bss");
-  Slot("E1", "WT", "F", T(8), T(12), 2);
-  Slot("E1", "WT", "S", T(12), T(16), 2);
+  ZweiSlots(3);
   const Lauf mit = Beide({{"2027-03-03", "E0", T(8), T(10), T(8), " ", "   "},
                           {"2027-03-03", "E9", T(8), T(10), T(8), " ", "   "}},
                          "a tie at another location");
@@ -258,6 +267,96 @@ DB_TEST(PersonWindowTest, ARowTyingWithAnotherLocationsRowIsReadAnew) {
   EXPECT_EQ(Indikatoren("2027-03-03", T(8)), "000100");
   EXPECT_EQ(Indikatoren("2027-03-03", T(12)), "001100");
   EXPECT_EQ(Indikatoren("2027-03-04", T(12)), "000000");
+}
+
+DB_TEST(PersonWindowTest, ARowTyingWithASlotOfAnAdditionalLocationIsTakenIn) {
+  // Persons placed into every slot, a rest time of 17 hours, and a slot of
+  // an additional location starting with E1's last slot of the day: the
+  // window takes its row in where the server orders it among E1's (by the
+  // ranks of the slots' locations) instead of reading the rows again.  That
+  // order decides the next morning: the rest is taken from the last row of
+  // the evening before, E1's until 16:00 or the other's until 14:00.
+  ZweiSlots(17);
+  for (const char* ort : {"E2", "E0", "e0"}) {
+    Sql("DELETE FROM {S}.Kvs711Peo");
+    Sql("DELETE FROM {S}.Kvs720Bss WHERE BssBsz = 'Z'");
+    Sql(std::string("INSERT INTO {S}.Kvs711Peo (PeoPnr, PeoEso, PeoVon, PeoBis) VALUES ('P1', '") +
+        ort + "', '2027-03-01', NULL)");
+    Slot(ort, "WT", "Z", T(12), T(14), 2);
+    const Lauf mit = Beide({}, ort);
+    EXPECT_EQ(mit.umfeld, 0u) << ort;
+    EXPECT_LE(mit.fenster, 1u + mit.andere) << ort;
+  }
+}
+
+DB_TEST(PersonWindowTest, RowsNumberedByTheirSlotStartsNeedNoRenumbering) {
+  // Placed out of slot order, the other location's slot after E1's later
+  // one: where the first row of each slot start in the renumbering's order
+  // (by the ranks of the slots' locations) carries the number of its slot
+  // start among the day's, the renumbering reads nothing.  The numbers are
+  // as without the caches either way.
+  struct Case {
+    const char* ort;
+    int32_t von, bis;
+    bool liest;
+  } cases[] = {
+      {"E2", T(8), T(10), false},   // tying with E1's first, both numbered 1
+      {"E2", T(12), T(14), false},  // after E1's second, which is numbered 2
+      {"E0", T(12), T(14), true},   // before it, numbered 1 where 2 belongs
+  };
+  for (const Case& c : cases) {
+    ZweiSlots(11);
+    Slot(c.ort, "WT", "Z", c.von, c.bis, 2);
+    Sql("DELETE FROM {S}.Kvs711Peo");
+    Sql(std::string("INSERT INTO {S}.Kvs711Peo (PeoPnr, PeoEso, PeoVon, PeoBis) VALUES ('P1', '") +
+        c.ort + "', '2027-03-01', NULL)");
+    Beide({}, c.ort);
+    EXPECT_EQ(Ausgefuehrt("Bdp_PnrBsz_Cur") > 0, c.liest) << c.ort << " " << c.von;
+  }
+}
+
+DB_TEST(PersonWindowTest, TheWorkingTimeOfTheDayCountsTheWindowsRows) {
+  // A row planned before within the working time brings the day's sum above
+  // the limit of ten hours; their union does not.  The union takes the rows
+  // of the day from the window, unless two of them have one slot start and
+  // end but stand for other times (a row moved away stands for the slot it
+  // left), whose order only the server knows.
+  struct Case {
+    const char* what;
+    std::vector<Vorher> rows;
+    bool window;
+  } cases[] = {
+      {"an overlapping row", {{"2027-03-03", "E9", T(9), T(12), T(9), " ", "   "}}, true},
+      {"two rows of one slot start and end",
+       {{"2027-03-03", "E8", T(9), T(12), T(9), " ", "   "},
+        {"2027-03-03", "E9", T(9), T(12), T(9), " ", "   "}},
+       true},
+      {"one of them moved away from 13:00-17:00",
+       {{"2027-03-03", "E8", T(9), T(12), T(9), " ", "   "},
+        {"2027-03-03", "E9", T(9), T(12), T(9), " ", "   ", 3, T(13), T(17)}},
+       false},
+  };
+  for (const Case& c : cases) {
+    const Lauf mit = Beide(c.rows, c.what);
+    EXPECT_EQ(mit.tag == 0, c.window) << c.what;
+    EXPECT_EQ(Indikatoren("2027-03-03"), "000100") << c.what;
+  }
+}
+
+DB_TEST(PersonWindowTest, APlacementRenumberedKeepsTheWindow) {
+  // E1's slot at 12:00 is placed before E2's at 08:00, so the renumbering
+  // of each day writes E1's row again as the second: the window, which
+  // holds no number, stays as it is.
+  Sql("UPDATE {S}.Kvs710Pbv SET PbvAwp = 2");
+  Sql("DELETE FROM {S}.Kvs720Bss");
+  Slot("E1", "WT", "S", T(12), T(16), 2);
+  Slot("E2", "WT", "Z", T(8), T(10), 2);
+  Sql("INSERT INTO {S}.Kvs711Peo (PeoPnr, PeoEso, PeoVon, PeoBis) VALUES ('P1', 'E2', "
+      "'2027-03-01', NULL)");
+  const Lauf mit = Beide({}, "a placement renumbered");
+  EXPECT_EQ(mit.andere, 4u);
+  EXPECT_EQ(mit.fenster, 1u);
+  EXPECT_EQ(Zeilen("BdpBnr = 2 AND BdpEso = 'E1'"), 4);
 }
 
 }  // namespace

@@ -60,21 +60,26 @@ DB_TEST(RequirementStoreTest, SlotKeyRead) {
 }
 
 DB_TEST(RequirementStoreTest, TargetOverrideOfTheDay) {
-  auto bsa = [&](const std::string& day, const std::string& sol) {
+  auto bsa = [&](const std::string& ttp, const std::string& day, const std::string& sol) {
     Sql("INSERT INTO {S}.Kvs724Bsa (BsaPlg, BsaEso, BsaEsa, BsaTtp, BsaVon, BsaAsw, BsaDtm, "
-        "BsaSol) VALUES ('G1', 'E1', 'A1', 'WT', 480, 1, '" + day + "', " + sol + ")");
+        "BsaSol) VALUES ('G1', 'E1', 'A1', '" + ttp + "', 480, 1, '" + day + "', " + sol + ")");
   };
-  bsa("2027-03-02", "0");
-  bsa("2027-03-03", "4");
-  bsa("2027-03-04", "NULL");
+  bsa("WT", "2027-03-02", "0");
+  bsa("WT", "2027-03-03", "4");
+  bsa("WT", "2027-03-04", "NULL");
+  bsa("wt ", "2027-03-05", "6");  // another spelling of the slot's day type
+  bsa("WT", "2027-03-05", "5");
+  Sql("INSERT INTO {S}.Kvs720Bss (BssPlg, BssEso, BssEsa, BssTtp, BssVon, BssAsw) VALUES "
+      "('G1', 'E1', 'A1', 'WT', 480, 1), ('G1', 'E1', 'A1', 'WT', 480, 2)");
   struct Case { const char* day; int32_t asw, rc, sol; } cases[] = {
       {"20270301", 1, 100, -1},  // no override: the preset stays
       {"20270302", 1, 0, 0},     // an override to 0
       {"20270303", 1, 0, 4},
       {"20270304", 1, 0, 0},     // NULL target
       {"20270303", 2, 100, -1},  // other slot
+      {"20270305", 1, 0, -2},    // the first as the server orders them
   };
-  for (const Case& c : cases) {
+  auto lesen = [](const Case& c, int32_t* sol) {
     BsmSatz m{};
     m.Plg = "G1";
     m.Eso = "E1";
@@ -83,10 +88,30 @@ DB_TEST(RequirementStoreTest, TargetOverrideOfTheDay) {
     m.Szv = 480;
     m.Asw = c.asw;
     m.Bdt = c.day;
-    int32_t sol = -1;
-    EXPECT_EQ(Bsa_ReadSoll(&m, &sol), c.rc) << c.day << " " << c.asw;
-    EXPECT_EQ(sol, c.sol) << c.day << " " << c.asw;
+    *sol = -1;
+    return Bsa_ReadSoll(&m, sol);
+  };
+  std::vector<int32_t> einzeln;
+  for (const Case& c : cases) {
+    int32_t sol = 0;
+    EXPECT_EQ(lesen(c, &sol), c.rc) << c.day << " " << c.asw;
+    if (c.sol != -2) {
+      EXPECT_EQ(sol, c.sol) << c.day << " " << c.asw;
+    }
+    einzeln.push_back(sol);
   }
+  // With the caches, the unit's days told first: a day without overrides
+  // reads nothing, a day with them one read for all of the unit's slots.
+  RunCache_Beginnen();
+  Bsa_EinheitBereich("G1", "E1", "A1", "20270301", "20270307");
+  Stmt_Zaehler_Zuruecksetzen();
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    int32_t sol = 0;
+    EXPECT_EQ(lesen(cases[i], &sol), cases[i].rc) << cases[i].day << " " << cases[i].asw;
+    EXPECT_EQ(sol, einzeln[i]) << cases[i].day << " " << cases[i].asw;
+  }
+  EXPECT_EQ(Stmt_Ausfuehrungen(), 4u);
+  RunCache_Beenden();
 }
 
 DB_TEST(RequirementStoreTest, SlotsOfOwnAndAdditionalLocations) {
@@ -145,6 +170,57 @@ DB_TEST(RequirementStoreTest, SlotsOfOwnAndAdditionalLocations) {
       if (c.pnr == std::string(pnr)) check(c);
     }
   }
+  RunCache_Beenden();
+}
+
+// With the caches the slots of every day type come from one read, of a
+// unit the first time it asks, of a person with additional locations the
+// first time it asks with each set of them; a day type without slots, or
+// spelled otherwise than the slots, reads itself.  Each gives the slots
+// the read without the caches gives.
+DB_TEST(RequirementStoreTest, TheSlotsOfEveryDayTypeAreReadAtOnce) {
+  Slot("E1", "A1", "WT", 480, 960);
+  Slot("E1", "A1", "SA", 480, 960);
+  Slot("E1", "A1", "so ", 600, 720);
+  Slot("E2", "A1", "WT", 600, 900);
+  Slot("E2", "A1", "SO", 360, 720);
+  Sql("INSERT INTO {S}.Kvs711Peo (PeoPnr, PeoEso, PeoVon, PeoBis) VALUES ('P1', 'E2', "
+      "'2027-03-02', '2027-03-04')");
+  auto slots = [](const char* pnr, const char* day, const char* ttp) {
+    std::string got = std::to_string(Bss_BssTtp_Open("G1", "E1", "A1", ttp, pnr, day));
+    BssSatz b{};
+    while (Bss_BssTtp_Read(&b) == 0) {
+      got += std::string(" ") + b.Eso.c_str() + "/" + b.Ttp.c_str() + "/" + std::to_string(b.Von);
+      b = BssSatz{};
+    }
+    Bss_BssTtp_Close();
+    return got;
+  };
+  const char* tage[] = {"20270301", "20270302", "20270303", "20270305"};
+  const char* tagtypen[] = {"WT", "SA", "SO", "XX"};
+  std::vector<std::string> ohne;
+  for (const char* pnr : {"", "P1"}) {
+    for (const char* day : tage) {
+      for (const char* ttp : tagtypen) ohne.push_back(slots(pnr, day, ttp));
+    }
+  }
+  RunCache_Beginnen();
+  Stmt_Zaehler_Zuruecksetzen();
+  std::size_t i = 0;
+  for (const char* pnr : {"", "P1"}) {
+    if (*pnr != '\0') Bss_PersonBereich(pnr, "20270301", "20270305", -1);
+    for (const char* day : tage) {
+      for (const char* ttp : tagtypen) {
+        EXPECT_EQ(slots(pnr, day, ttp), ohne[i++]) << pnr << " " << day << " " << ttp;
+      }
+    }
+  }
+  // One read of the unit's, one of the person's range, one for each of its
+  // two sets of additional locations; XX reads itself for the unit and each
+  // set, SO for the unit and the set of E1 alone (where its slots are
+  // spelled "so "), and also for the set with E2 where the server takes
+  // "SO" and "so " as one.
+  EXPECT_EQ(Stmt_Ausfuehrungen(), 4u + 3u + 2u + (ComparesLikeSqlServer() ? 1u : 0u));
   RunCache_Beenden();
 }
 

@@ -44,3 +44,24 @@ TEST(Gruppenschluessel, ReadsAWholeNumberOnly) {
     EXPECT_EQ(wert, c.wert);
   }
 }
+
+TEST(Gruppenschluessel, ASlotsKeyEndsInItsStartAndKind) {
+  using namespace std::string_literals;
+  const struct {
+    std::string key;
+    bool ok;
+  } cases[] = {
+      {"WT\0" "480\0" "2"s, true}, {"WT\0" "480\0" "x"s, false}, {"WT\0" "480"s, false},
+      {"WT\0" "4.5\0" "2"s, false},
+  };
+  for (const auto& c : cases) {
+    std::string_view teil[3];
+    int32_t von = 7, asw = 7;
+    EXPECT_EQ(Gruppenschluessel_Slot(c.key, teil, 3, &von, &asw), c.ok) << c.key.size();
+    if (c.ok) {
+      EXPECT_EQ(teil[0], "WT");
+      EXPECT_EQ(von, 480);
+      EXPECT_EQ(asw, 2);
+    }
+  }
+}
