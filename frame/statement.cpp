@@ -421,23 +421,19 @@ Param P(double v) {
 
 double Param_Gerundet(double v) { return std::round(v * 1e6) / 1e6; }
 
-ParamKopie::ParamKopie(Params params) {
+ParamKopie::ParamKopie(Params params) : params_(params.begin(), params.end()) {
   // One buffer for all texts (a queued row has dozens): reserved at once,
   // so that the views below never move.
   std::size_t laenge = 0;
-  for (const Param& p : params) {
+  for (const Param& p : params_) {
     if (p.kind == Param::kText) laenge += p.text.size();
   }
   texte_.reserve(laenge);
-  params_.reserve(params.size());
-  for (const Param& p : params) {
-    Param q = p;
-    if (p.kind == Param::kText) {
-      const std::size_t von = texte_.size();
-      texte_.append(p.text);
-      q.text = std::string_view(texte_.data() + von, p.text.size());
-    }
-    params_.push_back(q);
+  for (Param& p : params_) {
+    if (p.kind != Param::kText) continue;
+    const std::size_t von = texte_.size();
+    texte_.append(p.text);
+    p.text = std::string_view(texte_.data() + von, p.text.size());
   }
 }
 
