@@ -132,12 +132,13 @@ const Statement kTagGet("Tag_GetTagesmeldungen",
     "SELECT {DT:TagTag}, TagTgb, TagHtv, TagHtn" + kTagWhere + " ORDER BY TagTag");
 
 // The persons of a piece as a derived table "u" of |spalten| (PbvPnr
-// first): those of group assignment {1}/{2} planned over {d3}..{d4}, the
-// first kEinheitStueck rows of |spalten| from person {5} on, the server
+// first) and the columns |mehr| (each with its name and a comma): those of
+// group assignment {1}/{2} planned over {d3}..{d4}, the first
+// kEinheitStueck rows of |spalten| from person {5} on, the server
 // comparing them.
-std::string StueckPersonen(const std::string& spalten) {
+std::string StueckPersonen(const std::string& spalten, const std::string& mehr = "") {
   const std::string n = std::to_string(kEinheitStueck);
-  return "(SELECT DISTINCT {TOP" + n + "} " + spalten + " FROM {S}.Kvs710Pbv"
+  return "(SELECT DISTINCT {TOP" + n + "} " + mehr + spalten + " FROM {S}.Kvs710Pbv"
          " WHERE PbvEso = {1} AND PbvEsa = {2} AND PbvGvo <= {d4}"
          " AND (PbvGbi >= {d3} OR PbvGbi IS NULL) AND PbvAwp <> " +
          std::to_string(kArtOhnePlanung) + " AND PbvPnr >= {5} ORDER BY " + spalten +
@@ -150,16 +151,20 @@ const std::string& StueckNurPersonen() {
 
 // The two reads of a person's range above for a piece of the persons: each
 // of their assignments' ranges is its own key (the person, the assignment's
-// first and last day), the rows of the single read follow.
-const std::string kStueckPersonen = StueckPersonen("PbvPnr, PbvGvo, PbvGbi");
-constexpr const char* kStueckSchluessel =
-    "SELECT DENSE_RANK() OVER (ORDER BY u.PbvPnr, u.PbvGvo, u.PbvGbi),"
-    " u.PbvPnr, {DT:u.PbvGvo}, {DT:u.PbvGbi}, ";
+// first and last day), the rows of the single read follow.  The key's rank
+// and texts come with the piece's few rows, not with each row of the join,
+// and the rows follow the rank (a person's rows compare equal to it, so the
+// single read's order by person holds within a key).
+const std::string kStueckPersonen = StueckPersonen(
+    "PbvPnr, PbvGvo, PbvGbi",
+    "DENSE_RANK() OVER (ORDER BY PbvPnr, PbvGvo, PbvGbi) AS r, {DT:PbvGvo} AS gvo,"
+    " {DT:PbvGbi} AS gbi, ");
+constexpr const char* kStueckSchluessel = "SELECT u.r, u.PbvPnr, u.gvo, u.gbi, ";
 // The days of a row ({spalte}) inside the range of its key.
 std::string StueckTage(const char* spalte) {
   const std::string c(spalte);
   return " AND " + c + " >= {d3} AND " + c + " >= u.PbvGvo AND " + c + " <= {d4} AND (u.PbvGbi IS NULL OR " +
-         c + " <= u.PbvGbi) ORDER BY u.PbvPnr, u.PbvGvo, u.PbvGbi, ";
+         c + " <= u.PbvGbi) ORDER BY u.r, ";
 }
 std::string ZtgJoinStueck() {
   std::string j = kZtgJoin;
@@ -169,7 +174,7 @@ std::string ZtgJoinStueck() {
 }
 const Statement kZtgAbzStueck("Ztg_AbzPnr_Einheit",
     std::string(kStueckSchluessel) + kZtgPnrSpalten + ZtgJoinStueck() + " AND AzvSol <> 0" +
-        StueckTage("ZtgVon") + "ZtgPnr, ZtgVon, ZtgAzt, AzvGvo");
+        StueckTage("ZtgVon") + "ZtgVon, ZtgAzt, AzvGvo");
 const Statement kTagStueck("Tag_GetTagesmeldungen_Einheit",
     std::string(kStueckSchluessel) + "{DT:TagTag}, TagTgb, TagHtv, TagHtn FROM " + kStueckPersonen +
         ", {S}.Kvs327Tag WHERE TagPnr = u.PbvPnr" + kTagCodes + StueckTage("TagTag") + "TagTag");

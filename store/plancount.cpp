@@ -309,11 +309,14 @@ struct EinheitZeile {
 // ---- the plan group on one day (the optimisation) ----
 
 // Per location, position and slot of a plan group on one day: {0} plan
-// group, {d1} the day, {2} on Gruppiert's.
+// group, {d1} the day, {2} on Gruppiert's.  Grouped by the assignment kind
+// first: no index offers that order, so SQLite takes the day's index rather
+// than the slot index, whose order of location and position costs a scan of
+// the plan group's rows.
 const Statement kBdpPlgTag("Bdp_PlgTagZahlen",
     "SELECT BdpEso, BdpEsa, BdpSzv, BdpAsw, " + AllesSpalten(Gruppiert(2)) + kSzbSpalten +
     " FROM {S}.Kvs730Bdp WHERE BdpPlg = {0} AND BdpBdt = {d1}"
-    " GROUP BY BdpEso, BdpEsa, BdpSzv, BdpAsw");
+    " GROUP BY BdpAsw, BdpEso, BdpEsa, BdpSzv");
 Cursor g_BdpPlgTag;
 
 // At most this many slots of a day are kept; a day with more is counted

@@ -105,33 +105,23 @@ const Statement kBdkEsaDel("Bdk_EsaDel",
     "DELETE FROM {S}.Kvs735Bdk WHERE BdkPlg = {0} AND BdkBdt >= {d3} AND BdkBdt <= {d4}"
     " AND ((BdkEso = {1} AND BdkEsa = {2}) OR (BdkOso = {1} AND BdkOsa = {2}))");
 
-// Neutral text of a scalar subquery: how many more spellings (by their
-// bytes) than values (as the server compares texts) the union of |selects|
-// holds, each a SELECT of one text column named k; 0 where every value is
-// spelled one way.
-std::string WeitereSchreibweisen(std::initializer_list<std::string_view> selects) {
-  std::string u;
-  for (const std::string_view sel : selects) {
-    if (!u.empty()) u += " UNION ALL ";
-    u.append(sel);
-  }
-  return "(SELECT count(DISTINCT {BYTES:k}) - count(DISTINCT k) FROM (" + u + ") u)";
-}
-
-// {0} status, {1} day: the open proposals of the day, and how many more
-// spellings than values the keys of the day's plan and summary rows have
-// (persons; locations; positions), counted by their bytes and as the server
-// compares them.  Where none has a second spelling, keys compare by their
-// bytes as the server compares them.
+// {0} status, {d1} day: the open proposals of the day.
 const Statement kBdkTagOffen("Bdk_TagOffen",
-    "SELECT (SELECT count(*) FROM {S}.Kvs735Bdk WHERE BdkSta = {0} AND BdkBdt = {d1}), " +
-        WeitereSchreibweisen({"SELECT BdpPnr AS k FROM {S}.Kvs730Bdp WHERE BdpBdt = {d1}"}) +
-        ", " +
-        WeitereSchreibweisen({"SELECT BdpEso AS k FROM {S}.Kvs730Bdp WHERE BdpBdt = {d1}",
-                              "SELECT BsmEso FROM {S}.Kvs725Bsm WHERE BsmBdt = {d1}"}) +
-        ", " +
-        WeitereSchreibweisen({"SELECT BdpEsa AS k FROM {S}.Kvs730Bdp WHERE BdpBdt = {d1}",
-                              "SELECT BsmEsa FROM {S}.Kvs725Bsm WHERE BsmBdt = {d1}"}));
+    "SELECT count(*) FROM {S}.Kvs735Bdk WHERE BdkSta = {0} AND BdkBdt = {d1}");
+
+// How many more spellings (by their bytes) than values (as the server
+// compares texts) the keys of the day's ({d0}) plan and summary rows have:
+// persons; locations; positions.  One pass over the day's rows; the
+// summary rows have no person (NULL, which no count takes).
+std::string WeitereSchreibweisen(const char* k) {
+  return std::string("count(DISTINCT {BYTES:") + k + "}) - count(DISTINCT " + k + ")";
+}
+const Statement kBdkTagSchreibweisen("Bdk_TagSchreibweisen",
+    "SELECT " + WeitereSchreibweisen("p") + ", " + WeitereSchreibweisen("o") + ", " +
+        WeitereSchreibweisen("a") +
+        " FROM (SELECT BdpPnr AS p, BdpEso AS o, BdpEsa AS a FROM {S}.Kvs730Bdp"
+        " WHERE BdpBdt = {d0} UNION ALL SELECT NULL, BsmEso, BsmEsa FROM {S}.Kvs725Bsm"
+        " WHERE BsmBdt = {d0}) u");
 
 void BindZahl(Row& r, int32_t& n) { r.i32(n); }
 
@@ -139,9 +129,11 @@ void BindZahl(Row& r, int32_t& n) { r.i32(n); }
 // proposals written on it since: by person and slot they leave, by slot
 // they leave (creator "OPTIMIERUNG") and by slot they go to.  The keys are
 // the values as written; they are matched by their bytes, so the day is
-// kept only where the server found each key of the day spelled one way.
+// kept only where the server finds each key of the day spelled one way.
+// Counts from no proposal are 0 whatever the spellings: the server is asked
+// about them at the first open proposal (eindeutig).
 struct OffenerTag {
-  bool leer = false;
+  bool leer = false, eindeutig = false;
   Text<10> tag;
   std::map<std::string, int32_t> person, weg, hin;
 };
@@ -174,6 +166,18 @@ bool TagBekannt(const Text<10>& day) {
 
 void TagVergessen() { g_Tag.Leeren(); }
 
+// Whether the server finds every key of the day's plan and summary rows
+// spelled one way (false on a failed read).
+bool EinfachGeschrieben(const Text<10>& day) {
+  struct Mehr { int32_t pnr = -1, eso = -1, esa = -1; } m{};
+  return Stmt_ReadOne(kBdkTagSchreibweisen, {P(day)}, &m, [](Row& r, Mehr& x) {
+           r.i32(x.pnr);
+           r.i32(x.eso);
+           r.i32(x.esa);
+         }) == 0 &&
+         m.pnr == 0 && m.eso == 0 && m.esa == 0;
+}
+
 // Counts the proposal |b| just inserted; |vorher| is the proposals' write
 // stand before the insert.
 void Eingefuegt(const BdkSatz& b, uint64_t vorher) {
@@ -181,10 +185,12 @@ void Eingefuegt(const BdkSatz& b, uint64_t vorher) {
   OffenerTag& t = g_Tag.Holen();
   if (!t.leer) return;
   if (b.Sta == kBdkStaOffen) {
-    if (!(b.Bdt == t.tag) || t.person.size() >= kTagVorschlaegeMax) {
+    if (!(b.Bdt == t.tag) || t.person.size() >= kTagVorschlaegeMax ||
+        (!t.eindeutig && !EinfachGeschrieben(t.tag))) {
       TagVergessen();
       return;
     }
+    t.eindeutig = true;
     ++t.person[Schluessel({b.Pnr.view(), b.Eso.view(), b.Esa.view()}, b.Szv, 0)];
     if (b.Erf == kBdkErfOptimierung) ++t.weg[Schluessel({b.Eso.view(), b.Esa.view()}, b.Szv, b.Asw)];
     ++t.hin[Schluessel({b.Oso.view(), b.Osa.view()}, b.Osv, b.Osw)];
@@ -197,14 +203,8 @@ void Bdk_TagBeginnen(const char* day) {
   TagVergessen();
   if (!RunCache_Aktiv()) return;
   OffenerTag& tag = g_Tag.Holen();
-  struct Tag { int32_t offen = -1, pnr = -1, eso = -1, esa = -1; } t{};
-  if (Stmt_ReadOne(kBdkTagOffen, {P(kBdkStaOffen), P(day)}, &t, [](Row& r, Tag& x) {
-        r.i32(x.offen);
-        r.i32(x.pnr);
-        r.i32(x.eso);
-        r.i32(x.esa);
-      }) != 0 ||
-      t.offen != 0 || t.pnr != 0 || t.eso != 0 || t.esa != 0) {
+  int32_t offen = -1;
+  if (Stmt_ReadOne(kBdkTagOffen, {P(kBdkStaOffen), P(day)}, &offen, BindZahl) != 0 || offen != 0) {
     return;
   }
   tag.leer = true;

@@ -331,15 +331,18 @@ namespace {
 
 // The rows of a plan group's day by key, read at once ({0} plan group, {d1}
 // day): the key after plan group and day first, then Bsm_PKeyRead's
-// columns.  At most kSchluesselTagMax rows are kept.
+// columns.  At most kSchluesselTagMax rows are kept.  Slot first: no index
+// offers that order, so SQLite takes the day's index rather than the key,
+// whose order of location and position costs a scan of the plan group's
+// rows.
 constexpr int32_t kSchluesselTagMax = 4000;
 Paar SchluesselTagPaar() {
   const std::string n = std::to_string(kSchluesselTagMax + 1);
   auto text = [&](bool neu) {
-    return "SELECT {TOP" + n + "} DENSE_RANK() OVER (ORDER BY BsmEso, BsmEsa, BsmSzv, BsmAsw),"
+    return "SELECT {TOP" + n + "} DENSE_RANK() OVER (ORDER BY BsmSzv, BsmAsw, BsmEso, BsmEsa),"
            " BsmEso, BsmEsa, BsmSzv, BsmAsw, " + SelectListe(neu) +
            " FROM {S}.Kvs725Bsm WHERE BsmPlg = {0} AND BsmBdt = {d1}"
-           " ORDER BY BsmEso, BsmEsa, BsmSzv, BsmAsw {LIMIT" + n + "}";
+           " ORDER BY BsmSzv, BsmAsw, BsmEso, BsmEsa {LIMIT" + n + "}";
   };
   return Paar{{"Bsm_PKeyRead_Tag", text(false)}, {"Bsm_PKeyRead_Tag", text(true)}};
 }

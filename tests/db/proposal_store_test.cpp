@@ -310,6 +310,41 @@ DB_TEST(ProposalStoreTest, CountsOfADayAreTheServersHoweverKeysAreSpelled) {
   }
 }
 
+// A day that began without open proposals asks the server about its keys'
+// spellings once, at its first open proposal, and answers its counts from
+// the proposals written on it; a day without any costs its count alone.
+DB_TEST(ProposalStoreTest, ADayAsksAboutSpellingsAtItsFirstOpenProposal) {
+  auto ausfuehrungen = [](const char* name) {
+    uint64_t n = 0;
+    for (const Statement* st : Statement_Alle()) {
+      if (std::string(st->name) == name) n += st->executions;
+    }
+    return n;
+  };
+  BdpSatz row{};
+  row.Pnr = "P1";
+  row.Eso = "E1";
+  row.Esa = "A1";
+  row.Bdt = "20270301";
+  row.Szv = 480;
+  RunCache_Beginnen();
+  const uint64_t gefragt = ausfuehrungen("Bdk_TagSchreibweisen");
+  const uint64_t gezaehlt = ausfuehrungen("Bdk_isPnrVerplant");
+  Bdk_TagBeginnen("20270301");
+  int32_t n = -1;
+  EXPECT_EQ(Bdk_isPnrVerplant(&row, &n), 0);
+  EXPECT_EQ(n, 0);
+  EXPECT_EQ(ausfuehrungen("Bdk_TagSchreibweisen"), gefragt);
+  Insert(Vorschlag("OPTVS1"));
+  Insert(Vorschlag("OPTVS2"));
+  EXPECT_EQ(Bdk_isPnrVerplant(&row, &n), 0);
+  EXPECT_EQ(n, 2);
+  EXPECT_EQ(ausfuehrungen("Bdk_TagSchreibweisen"), gefragt + 1);
+  EXPECT_EQ(ausfuehrungen("Bdk_isPnrVerplant"), gezaehlt);
+  Bdk_TagBeenden();
+  RunCache_Beenden();
+}
+
 DB_SUITE(ProposalStoreTest);
 
 }  // namespace
