@@ -1,4 +1,3 @@
-#include <dlfcn.h>
 // Measures a planning run against its write floors.  Builds the benchmark's
 // data set (bench/dataset.h) in a fresh schema, plans it in-process as the
 // run driver does, with or without the optimisation, then times two floors,
@@ -215,7 +214,6 @@ int main(int argc, char** argv) {
   SchrankeLauf lauf;
   if (!nachher) Schranke_ImLauf(&lauf);
   Stmt_Zaehler_Zuruecksetzen();
-  { auto f = (void(*)())dlsym(RTLD_DEFAULT, "odbcstat_reset"); if (f) f(); }
   auto t0 = std::chrono::steady_clock::now();
   Plangruppen_Ermitteln(&g_Prm);
   double optimierung = 0;  // of the run, the optimisation alone
@@ -227,7 +225,6 @@ int main(int argc, char** argv) {
     optimierung += Sekunden(t1);
   }
   Schranke_ImLauf(nullptr);
-  { auto f = (void(*)(const char*))dlsym(RTLD_DEFAULT, "odbcstat_dump"); if (f) f("run"); }
   optimierung -= lauf.sekunden;
   const double run = Sekunden(t0) - lauf.sekunden;
   const uint64_t statements = Stmt_Ausfuehrungen() - lauf.anweisungen;
