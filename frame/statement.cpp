@@ -279,7 +279,8 @@ int32_t Run(const Statement& st, Params params, SQLHSTMT* out, uint64_t* beruehr
   SQLRETURN x;
   {
     Anfrage_Wache wache;
-    x = SQLExecute(h);
+    x = st.mit_werten_planen ? SQLExecDirect(h, (SQLCHAR*)st.rendered.sql.c_str(), SQL_NTS)
+                             : SQLExecute(h);
   }
   Zeit(st, start);
   if (SQL_SUCCEEDED(x) || x == SQL_NO_DATA) st.on_server = true;
@@ -852,6 +853,7 @@ int32_t Stmt_ReadGrouped(const Statement& batch, Params params, void (*read)(Row
                                                  void* ctx),
                          int key_texts, bool leer) {
   SQLHSTMT h = SQL_NULL_HSTMT;
+  batch.mit_werten_planen = true;  // a day's or a piece's rows: their number varies widely
   int32_t rc = Run(batch, params, &h);
   if (rc != 0 && rc != 1) {
     if (h != SQL_NULL_HSTMT) CloseResult(h);

@@ -93,6 +93,11 @@ struct Statement {
   mutable bool failed_before = false;
   // The handle was executed: the server holds its prepared plan.
   mutable bool on_server = false;
+  // Planned anew with the values of each execution (executed directly):
+  // for a read whose rows depend on its values by the thousand, where a
+  // plan the server keeps for any value (PostgreSQL's generic plan after a
+  // few executions) may expect one row and loop over all of them.
+  mutable bool mit_werten_planen = false;
   // A batch of queued rows (frame/batch.h): how many rows one execution
   // writes; their writes were counted when they were queued.  0 for every
   // other statement.
