@@ -383,6 +383,10 @@ Statement::Statement(AdHoc, const char* n, std::string neutral)
   TabellenLesen(*this);
 }
 
+Statement::Statement(MitWerten, const char* n, std::string neutral) : Statement(n, std::move(neutral)) {
+  mit_werten_planen = true;
+}
+
 Statement::~Statement() {
   if (!registered) DropHandle(*this);
 }
@@ -853,7 +857,6 @@ int32_t Stmt_ReadGrouped(const Statement& batch, Params params, void (*read)(Row
                                                  void* ctx),
                          int key_texts, bool leer) {
   SQLHSTMT h = SQL_NULL_HSTMT;
-  batch.mit_werten_planen = true;  // a day's or a piece's rows: their number varies widely
   int32_t rc = Run(batch, params, &h);
   if (rc != 0 && rc != 1) {
     if (h != SQL_NULL_HSTMT) CloseResult(h);

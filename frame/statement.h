@@ -56,6 +56,10 @@ struct Statement {
   // handle is released with it.
   struct AdHoc {};
   Statement(AdHoc, const char* name, std::string neutral_text);
+  // A read whose rows vary by the thousand with its values (a day's
+  // persons): planned anew for each execution (see mit_werten_planen).
+  struct MitWerten {};
+  Statement(MitWerten, const char* name, std::string neutral_text);
   ~Statement();
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
@@ -97,7 +101,7 @@ struct Statement {
   // for a read whose rows depend on its values by the thousand, where a
   // plan the server keeps for any value (PostgreSQL's generic plan after a
   // few executions) may expect one row and loop over all of them.
-  mutable bool mit_werten_planen = false;
+  bool mit_werten_planen = false;
   // A batch of queued rows (frame/batch.h): how many rows one execution
   // writes; their writes were counted when they were queued.  0 for every
   // other statement.

@@ -100,7 +100,7 @@ const Statement kErsAzePnr("Ers_AzePnr", std::string("SELECT ") + kErsSpalten + 
 // optimisation examines on day {d1}/{d2} of plan group {0}: the person
 // first, then the columns of the single read, in its order.
 const std::string kTagPersonen = Tag_Personen_Sql("{0}");
-const Statement kPbvTagAlle("Pbv_PnrTag_Tag",
+const Statement kPbvTagAlle(Statement::MitWerten{}, "Pbv_PnrTag_Tag",
     std::string("SELECT DENSE_RANK() OVER (ORDER BY PbvPnr), PbvPnr, ") + kPbvTagSpalten +
         " FROM {S}.Kvs710Pbv WHERE PbvPnr IN " + kTagPersonen + kPbvAmTag + kPbvTagOrder);
 std::string ZtgJoinAlle() {
@@ -108,10 +108,10 @@ std::string ZtgJoinAlle() {
   j.replace(j.find("ZtgPnr = {1}"), 12, std::string("ZtgPnr IN ") + kTagPersonen);
   return j;
 }
-const Statement kZtgTagAlle("Ztg_AbzTag_Tag",
+const Statement kZtgTagAlle(Statement::MitWerten{}, "Ztg_AbzTag_Tag",
     std::string("SELECT DENSE_RANK() OVER (ORDER BY ZtgPnr), ZtgPnr, ") + kZtgTagSpalten +
         ZtgJoinAlle() + " AND ZtgVon = {d1}" + kZtgTagOrder);
-const Statement kErsTagAlle("Ers_AzePnr_Tag",
+const Statement kErsTagAlle(Statement::MitWerten{}, "Ers_AzePnr_Tag",
     std::string("SELECT DENSE_RANK() OVER (ORDER BY ZtgPnr), ZtgPnr, ") + kErsSpalten + kErsVon +
         "IN " + Tag_PersonenZeilen_Sql("{0}") + kErsAmTag + " ORDER BY ZtgPnr," + kErsOrder);
 
@@ -185,7 +185,7 @@ const Statement kPssKssDat("Pss_KssDat_Read",
     std::string("SELECT PssWrt FROM {S}.Kvs708Pss WHERE PssKss = {0}") + kPssAmTag);
 // The same for the rate keys that the assignments of those persons of a
 // plan group's day ({0}, {d1}) name on it, the key first.
-const Statement kPssTagAlle("Pss_KssDat_Tag",
+const Statement kPssTagAlle(Statement::MitWerten{}, "Pss_KssDat_Tag",
     std::string("SELECT DENSE_RANK() OVER (ORDER BY PssKss), PssKss, PssWrt FROM {S}.Kvs708Pss"
                 " WHERE PssKss IN (SELECT PbvSst FROM {S}.Kvs710Pbv WHERE PbvPnr IN ") +
         kTagPersonen + kPbvAmTag + ")" + kPssAmTag);
@@ -222,7 +222,7 @@ const Statement kQzpPnrQfkBereich("Qzp_PnrQfk_Bereich",
 // person and the qualification first, then whether a row was found (a pair
 // without one comes as one row of NULLs), so that an answer of no row is
 // known too, then the single read's column.
-const Statement kQzpTagAlle("Qzp_PnrQfk_Tag",
+const Statement kQzpTagAlle(Statement::MitWerten{}, "Qzp_PnrQfk_Tag",
     "SELECT DENSE_RANK() OVER (ORDER BY BdpPnr, QeaQfk), BdpPnr, QeaQfk,"
     " CASE WHEN QzpPnr IS NULL THEN 0 ELSE 1 END, QzpQfk"
     " FROM " + kTagPersonen + " p"

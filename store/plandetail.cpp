@@ -204,7 +204,8 @@ constexpr const char* kPnrDatRest =
     " AND BdpBdt = {d1} AND BdpAkt <> {2} AND BdpSts <> {3} AND BdpSts <> {4}"
     " ORDER BY BdpPnr, BdpBdt, BdpSzv, BdpSzb";
 const Statement kBdpPnrDat("Bdp_PnrDat", kBdpSelect + " WHERE BdpPnr = {0}" + kPnrDatRest);
-const Statement kBdpPnrDatTag("Bdp_PnrDat_Tag", TagJePerson(kBdpSpalten, "{5}", kPnrDatRest));
+const Statement kBdpPnrDatTag(Statement::MitWerten{}, "Bdp_PnrDat_Tag",
+                               TagJePerson(kBdpSpalten, "{5}", kPnrDatRest));
 
 // {2}/{3} the day offsets -1/+1, {4} the inactive marker, {5} "no message",
 // {6} and {7} the statuses left out.  Rows of one day and BdpAkt follow the
@@ -231,7 +232,7 @@ const Statement kBdpUmfeld("Bdp_Umfeld",
     std::string("SELECT ") + kUmfeldSpalten +
     " FROM {S}.Kvs730Bdp WHERE BdpPnr = {0} AND BdpBdt >= {d1+2} AND BdpBdt <= {d1+3}" +
     std::string(kVorNchOrder));
-const Statement kBdpUmfeldTag("Bdp_Umfeld_Tag",
+const Statement kBdpUmfeldTag(Statement::MitWerten{}, "Bdp_Umfeld_Tag",
     TagJePerson(kUmfeldSpalten, "{8}",
                 std::string(" AND BdpBdt >= {d1+2} AND BdpBdt <= {d1+3}") + kVorNchOrder));
 
@@ -315,7 +316,7 @@ const Statement kBdpBszPnr("Bdp_BszPnr_Read",
 // over-occupied ({10}: the factor it lies above) in one read: the slot
 // first (location, position, start, kind), then the columns of the single
 // read, in its order within the slot.
-const Statement kBdpBszPnrTag("Bdp_BszPnr_Tag",
+const Statement kBdpBszPnrTag(Statement::MitWerten{}, "Bdp_BszPnr_Tag",
     "SELECT DENSE_RANK() OVER (ORDER BY BdpEso, BdpEsa, BdpSzv, BdpAsw),"
     " BdpEso, BdpEsa, BdpSzv, BdpAsw, " + kBdpSpalten +
         Tag_UeberbesetztVon_Sql("{0}", "{d3}", "{10}") + kBszPnrBewegbar +
